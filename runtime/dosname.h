@@ -1,0 +1,42 @@
+// DOS file names on Linux. Trailing blanks are trimmed (and a NUL ends a
+// name), "\" becomes "/", and a drive letter or a leading "\" refers to the
+// folder that stands for the DOS root (setting DOS_ROOT; by default the data
+// folder the build prepares, "dos" beside the programs' folder). An existing
+// file is found whatever the case of its name; a file opened as old by a bare
+// name that the working folder lacks is looked for in the DOS root as well,
+// as the DOS APPEND facility did. New files, deletes and renames act only in
+// the working folder or the folder the name gives. CON, NUL, PRN, LPT1 to
+// LPT3, AUX and COM1 to COM4 are devices in any case, with or without ":"
+// or an extension; the printer's bytes go to DOS_PRN (default PRN.OUT in the
+// working folder), appended.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+enum class Device { None, Console, Null, Printer, Aux, Com };
+
+enum class Lookup {
+    Existing,  // open as old, existence query: case-blind, with the DOS-root fallback for bare names
+    Create,    // open as new, delete, rename: the working folder or the named folder only
+};
+
+struct HostName {
+    Device device = Device::None;
+    std::string path;      // the host path (for the printer: the DOS_PRN target)
+    bool found = false;    // a regular file exists at path (a device counts as found for Lookup::Existing)
+    bool via_root = false; // found only through the DOS-root fallback for a bare name
+};
+
+HostName map_name(std::string_view dos_name, Lookup how);
+
+// The folder standing for the DOS root.
+std::string dos_root();
+
+// The name as a program would compare it: trailing blanks and anything from a
+// NUL on removed.
+std::string clean_name(std::string_view dos_name);
+
+}  // namespace rt

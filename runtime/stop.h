@@ -1,0 +1,29 @@
+// The end of a run, the operator pause and the Ctrl-Break stop.
+#pragma once
+
+#include <string_view>
+
+namespace rt {
+
+// Flushes and closes every unit, prints "Execution terminated : " with the
+// stop text or number on standard output, after everything written before,
+// and ends the process. Exit status 0 when the end is one the program calls
+// normal, otherwise the stop number (1 when that is 0 or the stop has a text).
+[[noreturn]] void stop(std::string_view text, bool normal);
+[[noreturn]] void stop(int number, bool normal);
+
+// Prints "Execution suspended : " and the text, then runs each non-empty line
+// read from the keyboard once through /bin/sh -c (the program's open files
+// are not handed on); an empty line or the end of input resumes.
+void pause(std::string_view text);
+
+// Ctrl-Break is SIGINT: the handler prints "Execution terminated because of
+// CTRL-BREAK", runs the restore steps registered by the program (terminal,
+// serial port) in reverse order, and ends the process with status 130.
+// Restore steps must be safe to run from the signal handler.
+using RestoreStep = void (*)();
+void install_break_handler();
+void add_restore_step(RestoreStep step);
+void clear_restore_steps();
+
+}  // namespace rt

@@ -1,0 +1,60 @@
+// A small program for the run-time layer's process tests: it writes a little,
+// then stops, pauses or waits for Ctrl-Break, as its first argument asks.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtime/stop.h"
+#include "runtime/units.h"
+
+namespace {
+
+void restored() {
+    static const char text[] = "restored\n";
+    ssize_t ignored = ::write(STDOUT_FILENO, text, sizeof text - 1);
+    (void)ignored;
+}
+
+void write_file_record() {
+    rt::OpenSpec spec;
+    spec.name = "OUT.TXT";
+    spec.status = rt::Status::New;
+    rt::open(10, spec);
+    rt::write_line(10, "RECORD ONE");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    std::string mode = argv[1];
+    bool normal = argc > 3 && std::strcmp(argv[3], "normal") == 0;
+    if (mode == "stop-text" && argc > 2) {
+        write_file_record();
+        rt::write_line(rt::kScreen, "BEFORE");
+        rt::stop(argv[2], normal);
+    }
+    if (mode == "stop-number" && argc > 2) {
+        rt::write_line(rt::kScreen, "BEFORE");
+        rt::stop(std::atoi(argv[2]), normal);
+    }
+    if (mode == "pause" && argc > 2) {
+        rt::pause(argv[2]);
+        rt::write_line(rt::kScreen, "RESUMED");
+        std::string line;
+        int status = rt::read_line(rt::kKeyboard, line);
+        rt::write_line(rt::kScreen, status == rt::IOS_OK ? "NEXT " + line : "NO MORE INPUT");
+        rt::stop("NORMALLY", true);
+    }
+    if (mode == "break") {
+        rt::install_break_handler();
+        rt::add_restore_step(restored);
+        write_file_record();
+        rt::write_line(rt::kScreen, "READY");
+        for (int i = 0; i < 500; ++i) usleep(10000);
+        rt::stop("NO BREAK CAME", false);
+    }
+    return 2;
+}

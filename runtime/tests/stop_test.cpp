@@ -1,0 +1,72 @@
+// The stop's message and exit status, the pause, and Ctrl-Break.
+#include <gtest/gtest.h>
+
+#include "tools/testkit/testkit.h"
+
+namespace {
+
+testkit::RunResult drive(std::vector<std::string> args, std::string input = "", int signal_after_ms = -1) {
+    testkit::RunSpec spec;
+    spec.program = RT_DRIVER;
+    spec.args = std::move(args);
+    spec.input = std::move(input);
+    spec.signal_after_ms = signal_after_ms;
+    return testkit::run(spec);
+}
+
+struct StopCase {
+    std::vector<std::string> args;
+    std::string output;
+    int status;
+};
+
+TEST(Stop, MessageComesAfterEverythingWrittenAndStatusTellsNormalFromFailure) {
+    const StopCase cases[] = {
+        {{"stop-text", "NORMALLY", "normal"}, "BEFORE\nExecution terminated : NORMALLY\n", 0},
+        {{"stop-text", "ABNORMALLY", "fail"}, "BEFORE\nExecution terminated : ABNORMALLY\n", 1},
+        {{"stop-number", "0", "normal"}, "BEFORE\nExecution terminated : 0\n", 0},
+        // The severe-message stop prints 0 but is a failure.
+        {{"stop-number", "0", "fail"}, "BEFORE\nExecution terminated : 0\n", 1},
+        {{"stop-number", "3", "fail"}, "BEFORE\nExecution terminated : 3\n", 3},
+    };
+    for (const auto& c : cases) {
+        auto r = drive(c.args);
+        EXPECT_EQ(r.output, c.output) << c.args[1];
+        EXPECT_EQ(r.exit_status, c.status) << c.args[1];
+    }
+}
+
+TEST(Stop, ClosesFilesSoTheirRecordsAreKept) {
+    auto r = drive({"stop-text", "NORMALLY", "normal"});
+    EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");
+}
+
+TEST(Pause, RunsEachTypedLineOnceAndResumesOnAnEmptyLine) {
+    auto r = drive({"pause", "CHANGE PAPER"}, "echo one > SHELL.TXT\necho two >> SHELL.TXT\n\nAFTER\n");
+    EXPECT_EQ(r.output, "Execution suspended : CHANGE PAPER\nRESUMED\nNEXT AFTER\nExecution terminated : NORMALLY\n");
+    EXPECT_EQ(r.files["SHELL.TXT"], "one\ntwo\n");
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(Pause, EndOfInputResumes) {
+    auto r = drive({"pause", "WAIT"}, "");
+    EXPECT_EQ(r.output, "Execution suspended : WAIT\nRESUMED\nNO MORE INPUT\nExecution terminated : NORMALLY\n");
+}
+
+TEST(Pause, TypedLineIsOneShellArgumentAndCannotReadTheProgramsInput) {
+    // The command sees no keyboard: "cat" ends at once and the next line
+    // still reaches the program.
+    auto r = drive({"pause", "X"}, "cat > GOT.TXT; echo 'a b' > Q.TXT\n\nLATER\n");
+    EXPECT_EQ(r.files["GOT.TXT"], "");
+    EXPECT_EQ(r.files["Q.TXT"], "a b\n");
+    EXPECT_NE(r.output.find("NEXT LATER"), std::string::npos);
+}
+
+TEST(Break, PrintsItsMessageRunsRestoreStepsAndFails) {
+    auto r = drive({"break"}, "", 300);
+    EXPECT_EQ(r.output, "READY\nExecution terminated because of CTRL-BREAK\nrestored\n");
+    EXPECT_NE(r.exit_status, 0);
+    EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#include "services/hooks.h"
+
+namespace svc {
+
+ServiceHooks hooks;
+
+}  // namespace svc

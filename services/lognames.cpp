@@ -1,0 +1,93 @@
+#include "services/lognames.h"
+
+#include "runtime/fixtext.h"
+#include "runtime/stop.h"
+#include "runtime/units.h"
+#include "services/fileopen.h"
+#include "services/strings.h"
+
+namespace svc {
+
+struct ENVTCM ENVTCM;
+
+namespace {
+
+constexpr std::size_t kLineWidth = 80;   // characters of an "EVIRON" line that count
+
+// Leading blanks removed and upper-cased, in a work text of the given width.
+std::string lookup_text(std::string_view name, std::size_t width) {
+    std::string work(width, ' ');
+    RMVBNK(name, work);
+    CVCASE(work, work);
+    return work;
+}
+
+// The value of the first entry whose name equals the work text exactly
+// (trailing blanks aside); nullptr when there is none or no table.
+const std::string* table_value(const std::string& work) {
+    if (!ENVTCM.loaded) return nullptr;
+    for (int i = 0; i < ENVTCM.count; ++i)
+        if (rt::fixtext::same(ENVTCM.names[i], work)) return &ENVTCM.values[i];
+    return nullptr;
+}
+
+}  // namespace
+
+std::size_t name_width() { return ENVTCM.form == NameForm::Long ? 40 : 16; }
+std::size_t value_width() { return ENVTCM.form == NameForm::Long ? 40 : 32; }
+
+void select_name_form(NameForm form) {
+    ENVTCM = {};
+    ENVTCM.form = form;
+    ENVTCM.names = ENVTCM::blank_entries(name_width());
+    ENVTCM.values = ENVTCM::blank_entries(value_width());
+}
+
+void EVLOAD(std::int16_t unit) {
+    ENVTCM.loaded = false;
+    bool failed = false;
+    TXOPEN(unit, "EVIRON", false, false, failed);
+    if (failed) rt::stop("***ERROR*** could not open environemt file", false);
+
+    ENVTCM.count = 0;
+    std::string line(kLineWidth, ' ');
+    bool end = false;
+    for (;;) {
+        AREAD(unit, line, end);
+        if (end) break;
+        const std::size_t k = line.find('=');
+        if (k == std::string::npos) continue;
+        ENVTCM.count = static_cast<std::int16_t>(ENVTCM.count + 1);
+        if (ENVTCM.count > kMaxLogicalNames) rt::stop("***ERROR*** environment exhausted", false);
+        std::string& name = ENVTCM.names[ENVTCM.count - 1];
+        std::string& value = ENVTCM.values[ENVTCM.count - 1];
+        name.assign(name_width(), ' ');
+        value.assign(value_width(), ' ');
+        RMVBNK(std::string_view(line).substr(0, k), name);
+        RMVBNK(std::string_view(line).substr(k + 1), value);
+    }
+    FLCLOS(unit, "EVIRON", false, failed);
+    ENVTCM.loaded = true;
+}
+
+void LOGTRN(std::string_view name, std::string& result) {
+    const std::size_t width = result.empty() ? kTranslatedNameWidth : result.size();
+    std::string translated;
+    if (ENVTCM.form == NameForm::Long) {
+        std::string work = lookup_text(name, 40);
+        if (rt::exists(work)) {
+            translated = work;
+        } else if (const std::string* value = table_value(work)) {
+            translated = *value;
+        } else {
+            translated = work;
+        }
+    } else {
+        std::string work = lookup_text(name, 16);
+        const std::string* value = table_value(work);
+        translated = value ? *value : work;
+    }
+    result = rt::fixtext::fit(translated, width);
+}
+
+}  // namespace svc

@@ -1,0 +1,7 @@
+#include "services/parscm.h"
+
+namespace svc {
+
+struct PARSCM PARSCM;
+
+}  // namespace svc

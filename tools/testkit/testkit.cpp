@@ -1,0 +1,170 @@
+#include "tools/testkit/testkit.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace testkit {
+
+namespace {
+
+std::vector<std::string>& temp_dirs() {
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+void remove_temp_dirs() {
+    if (std::getenv("KEEP_TEST_DIRS")) return;
+    std::error_code ec;
+    for (auto& d : temp_dirs()) fs::remove_all(d, ec);
+}
+
+void set_nonblock(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+}  // namespace
+
+std::string bin_dir() { return SUITE_BIN_DIR; }
+std::string dos_dir() { return SUITE_DOS_DIR; }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    fs::path p(path);
+    if (p.has_parent_path()) fs::create_directories(p.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string make_temp_dir() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        temp_dirs();  // the list must outlive the clean-up registered after it
+        std::atexit(remove_temp_dirs);
+    });
+    std::string templ = (fs::temp_directory_path() / "suite-e2e-XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+    temp_dirs().push_back(templ);
+    return templ;
+}
+
+RunResult run(const RunSpec& spec) {
+    RunResult result;
+    result.folder = make_temp_dir();
+    for (auto& [name, bytes] : spec.files) write_file(result.folder + "/" + name, bytes);
+
+    std::string program = spec.program.find('/') == std::string::npos ? bin_dir() + "/" + spec.program : spec.program;
+
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe failed");
+
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(in_pipe[0], 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+        if (chdir(result.folder.c_str()) != 0) _exit(126);
+        setenv("DOS_ROOT", dos_dir().c_str(), 1);
+        setenv("TZ", "UTC", 1);
+        unsetenv("DOS_PRN");
+        unsetenv("SOURCE_DATE_EPOCH");
+        for (auto& [k, v] : spec.env) setenv(k.c_str(), v.c_str(), 1);
+        signal(SIGINT, SIG_DFL);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (auto& a : spec.args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    set_nonblock(in_pipe[1]);
+    set_nonblock(out_pipe[0]);
+    set_nonblock(err_pipe[0]);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::size_t written = 0;
+    bool in_open = true;
+    if (spec.input.empty()) { close(in_pipe[1]); in_open = false; }
+    bool out_open = true, err_open = true;
+    auto start = std::chrono::steady_clock::now();
+    bool signalled = false;
+    char buf[65536];
+    while (out_open || err_open) {
+        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (!signalled && spec.signal_after_ms >= 0 && elapsed >= spec.signal_after_ms) {
+            kill(pid, SIGINT);
+            signalled = true;
+        }
+        if (elapsed > spec.timeout_seconds * 1000L) {
+            kill(pid, SIGKILL);
+            result.timed_out = true;
+            break;
+        }
+        pollfd fds[3];
+        int n = 0;
+        int out_i = -1, err_i = -1, in_i = -1;
+        if (out_open) { fds[n] = {out_pipe[0], POLLIN, 0}; out_i = n++; }
+        if (err_open) { fds[n] = {err_pipe[0], POLLIN, 0}; err_i = n++; }
+        if (in_open) { fds[n] = {in_pipe[1], POLLOUT, 0}; in_i = n++; }
+        poll(fds, n, 20);
+        if (out_i >= 0 && fds[out_i].revents) {
+            ssize_t r = read(out_pipe[0], buf, sizeof buf);
+            if (r > 0) result.output.append(buf, r);
+            else if (r == 0 || errno != EAGAIN) out_open = false;
+        }
+        if (err_i >= 0 && fds[err_i].revents) {
+            ssize_t r = read(err_pipe[0], buf, sizeof buf);
+            if (r > 0) result.errors.append(buf, r);
+            else if (r == 0 || errno != EAGAIN) err_open = false;
+        }
+        if (in_i >= 0 && fds[in_i].revents) {
+            if (fds[in_i].revents & (POLLERR | POLLHUP)) {
+                close(in_pipe[1]);
+                in_open = false;
+            } else {
+                ssize_t w = write(in_pipe[1], spec.input.data() + written, spec.input.size() - written);
+                if (w > 0) written += w;
+                if (w < 0 && errno != EAGAIN) written = spec.input.size();
+                if (written >= spec.input.size()) { close(in_pipe[1]); in_open = false; }
+            }
+        }
+    }
+    if (in_open) close(in_pipe[1]);
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exit_status = 128 + WTERMSIG(status);
+
+    for (auto& entry : fs::recursive_directory_iterator(result.folder)) {
+        if (!entry.is_regular_file()) continue;
+        result.files[fs::relative(entry.path(), result.folder).string()] = read_file(entry.path().string());
+    }
+    return result;
+}
+
+}  // namespace testkit
