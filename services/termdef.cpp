@@ -61,8 +61,9 @@ void OPNTRM(std::int16_t /*keyboard_unit*/, std::int16_t /*screen_unit*/, std::i
 void CMDSTF(std::span<const float> values, std::int16_t count, bool& error) {
     const std::size_t n = std::min(values.size(), static_cast<std::size_t>(std::max<std::int16_t>(count, 0)));
     for (std::size_t i = 0; i < n; ++i) {
+        // A code is rounded; one typed below 0 or rounding above 255 has no character.
         const float code = std::trunc(values[i] + 0.5f);
-        if (!(code >= 0.0f && code <= 255.0f) || TSEQCM.used >= kSequencePoolSize) {
+        if (!(values[i] >= 0.0f && code <= 255.0f) || TSEQCM.used >= kSequencePoolSize) {
             error = true;
             return;
         }

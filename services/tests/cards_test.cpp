@@ -1,6 +1,7 @@
 // Command-word files and definition cards: loading words, keywords and
 // their prefixes, comments, commas, numbers and their errors, the listing
 // with its pages, the marker line under a bad token; the number texts.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,25 @@ TEST_F(Cards, MarkerLinePassingThePageStartsOne) {
     EXPECT_EQ(list[2].substr(0, 1), "\f");   // 59 lines used: a new page after the marker
 }
 
+TEST_F(Cards, MessagesThatCannotBeShown) {
+    open_output(21, "MSG.TXT");
+    // Message 1 has a layout that cannot take its item; 2 and 3 do not exist.
+    put("ERRMSG.$CT", message_record(4, 2, "(A,F5.2)"));
+    svc::OPNERR(19, "ERRMSG.$CT", 21, 21);
+    svc::PRSNIT(15, 0, false, 21, 1, 2, 0);
+    svc::CMNDIN(21, 15, "WORDS.CMD");
+    open_cards("POINT X\nBOGUS\nPOINT 1 2\n");
+    std::int16_t keyword = 0, count = 0;
+    std::vector<float> values(5);
+    bool error = false;
+    for (int i = 0; i < 3; ++i) svc::ARDCRD(keyword, count, values, 1, error);
+    EXPECT_EQ(closed(21, "MSG.TXT"),
+              " POINT X\n       ^\n ***ERROR***    1 from program - message not available\n"
+              " BOGUS\n ^^^^^\n ***ERROR***    2 from program - message not available\n"
+              " POINT 1 2\n         ^\n ***ERROR***    0 from program - message not available\n");
+    EXPECT_TRUE(svc::EMSGCM.error_seen);
+}
+
 // ---- Command-word files -----------------------------------------------------
 
 TEST_F(Cards, CommandWordFiles) {
@@ -425,6 +445,35 @@ TEST(CardTokens, Substrings) {
     EXPECT_TRUE(svc::LSCAN4("ABC", "ABC"));
     EXPECT_FALSE(svc::LSCAN4("ABC", "abc"));
     EXPECT_FALSE(svc::LSCAN4("AB", "ABC"));
+}
+
+TEST(CommandWordFileFaults, EndTheRun) {
+    std::string many, long_words;
+    for (int i = 1; i <= 35; ++i) many += "W" + std::to_string(i) + "\n";
+    for (int i = 0; i < 13; ++i) long_words += std::string(20, 'A') + "\n";
+    long_words += "ZZZ\n";   // 263 characters
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"no such file", {}},
+        {"35 words", {{"BIG.CMD", many}}},
+        {"263 characters of words", {{"BIG.CMD", long_words}}},
+    };
+    for (const Case& c : cases) {
+        testkit::RunSpec spec;
+        spec.program = SCREEN_DRIVER;
+        spec.args = {"words", "BIG.CMD"};
+        spec.files = c.files;
+        const testkit::RunResult r = testkit::run(spec);
+        EXPECT_NE(r.exit_status, 0) << c.what;
+        EXPECT_EQ(r.output,
+                  " ***ERROR*** could not open command file BIG.CMD\n **ERROR DETECTED** by CMNDIN\n"
+                  "Execution terminated : 0\n")
+            << c.what;
+        EXPECT_EQ(r.files.at("RESULT"), "") << c.what;
+    }
 }
 
 }  // namespace

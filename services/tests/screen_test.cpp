@@ -41,15 +41,15 @@ TEST_F(ScreenMoves, AnsiDefinition) {
     run({
         {"home", [] { svc::HOME(); }, kHome, 1, 1},
         {"clear leaves the position", [] { svc::CLEAR(); }, kClear, 1, 1},
-        {"down to line 5", [] { svc::TOLINE(5); }, times(kLineFeed, 4), 5, 1},
-        {"right to column 10", [] { svc::TOCOLM(10); }, blanks(9), 5, 10},
-        {"highlighted text at 5,20", [] { svc::SCRIBE(5, 20, "ABC", 2); },
-         blanks(10) + kBold + "ABC" + kEndBold, 5, 23},
-        {"back 3 columns (3 < 20)", [] { svc::TOCOLM(20); }, times(kBackspace, 3), 5, 20},
-        {"20 to 5: distance 15 not below 5", [] { svc::TOCOLM(5); }, kReturn + blanks(4), 5, 5},
-        {"right to column 30", [] { svc::TOCOLM(30); }, blanks(25), 5, 30},
-        {"30 to 10: distance 20 not below 10", [] { svc::TOCOLM(10); }, kReturn + blanks(9), 5, 10},
-        {"up to line 3: home, 2 line feeds", [] { svc::TOLINE(3); }, kHome + times(kLineFeed, 2), 3, 1},
+        {"down to line 10", [] { svc::TOLINE(10); }, times(kLineFeed, 9), 10, 1},
+        {"right to column 10", [] { svc::TOCOLM(10); }, blanks(9), 10, 10},
+        {"highlighted text at 10,20", [] { svc::SCRIBE(10, 20, "ABC", 2); },
+         blanks(10) + kBold + "ABC" + kEndBold, 10, 23},
+        {"back 3 columns (3 < 20)", [] { svc::TOCOLM(20); }, times(kBackspace, 3), 10, 20},
+        {"20 to 5: distance 15 not below 5", [] { svc::TOCOLM(5); }, kReturn + blanks(4), 10, 5},
+        {"right to column 30", [] { svc::TOCOLM(30); }, blanks(25), 10, 30},
+        {"30 to 10: distance 20 not below 10", [] { svc::TOCOLM(10); }, kReturn + blanks(9), 10, 10},
+        {"up from line 10 to 3: home, 2 line feeds", [] { svc::TOLINE(3); }, kHome + times(kLineFeed, 2), 3, 1},
         {"right to column 30", [] { svc::TOCOLM(30); }, blanks(29), 3, 30},
         {"clear to the end of the line", [] { svc::CLRLIN(); }, kClearToEnd, 3, 30},
         {"clear lines 7 and 8", [] { svc::CLRFT(7, 8); },
@@ -218,6 +218,22 @@ TEST_F(TerminalDefinition, LinesAndTheirMeanings) {
     }
 }
 
+TEST_F(TerminalDefinition, EndOfFileEndsItWhateverTheLastWord) {
+    // A vocabulary whose last word is not the end keyword: the end of the file
+    // gives slot 20, a sequence keyword, and the definition still ends there.
+    std::string words;
+    for (int k = 1; k <= 20; ++k) words += "K" + std::to_string(k) + "X\n";
+    put("SCREEN.CMD", words);
+    put("TERMINAL", "K1X\nK4X 27 91 72\nK20X 27 91 50 52 109\n");
+    svc::PRSNIT(15, 0, false, 6, 1, 2, 3);
+    svc::CMNDIN(6, 15, "SCREEN.CMD");
+    svc::OPNTRM(5, 6, 12, 15);
+    EXPECT_EQ(svc::TERMCM.mode, 1);
+    EXPECT_EQ(sequence(svc::TERMCM.home), kHome);
+    EXPECT_EQ(sequence(svc::TERMCM.underline_off), kEndUnderline);
+    EXPECT_FALSE(rt::is_open(15));
+}
+
 TEST_F(TerminalDefinition, LongestSequencesFillThePoolExactly) {
     // 255 positions: 9 sequences of an index and 25 codes (234), one of an
     // index and 20 codes (21).
@@ -230,6 +246,85 @@ TEST_F(TerminalDefinition, LongestSequencesFillThePoolExactly) {
     EXPECT_EQ(svc::TSEQCM.used, 255);
     EXPECT_EQ(sequence(svc::TERMCM.reset), std::string(20, 'B'));
     EXPECT_EQ(sequence(svc::TERMCM.highlight_on), std::string(25, 'A'));
+}
+
+TEST(FaultyTerminalDefinition, MessagesAndStop) {
+    const std::string summary =
+        " ***ERROR*** Errors in TERMINAL DEF file\n error detected in TRMDEF\n"
+        "Execution terminated : ***SEVERE ERROR*** abnormal termination\n";
+    const std::string free_line = " ***ERROR*** Free continuation line in TERMINAL DEF file\n";
+    const std::string invalid = " ***ERROR*** invalid command in term ctrl file\n";
+    std::string full_pool = "MODE1\n";
+    const char* words[] = {"HOME",     "CLEAR",     "CLREOL",       "BACKSPACE", "RETURN",
+                           "LINEFEED", "BLINK",     "ENDBLINK",     "HIGHLIGHT", "ENDHIGHLIGHT"};
+    for (const char* w : words) full_pool += std::string(w) + times(" 65", 12) + "\nMORE" + times(" 65", 13) + "\n";
+    struct Case {
+        const char* what;
+        std::string definition;
+        std::string output;
+    };
+    const std::vector<Case> cases = {
+        {"a free continuation line", "MODE1\nMORE 27\nHOME 27 91 72\nEND\n", free_line + summary},
+        {"an unknown keyword", "BOGUS 1\nHOME 27\n", invalid + summary},
+        {"a bad number", "HOME 27 9X\n", summary},
+        {"26 numbers on a line", "HOME" + times(" 1", 26) + "\n", summary},
+        {"a code above 255", "HOME 27 256\n", summary},
+        {"a negative code", "HOME -1\n", summary},
+        {"sequences beyond the pool", full_pool + "END\n", summary},
+        {"every line is read after an error", "BOGUS\nMORE 1\nHOME 27\nEND\n", invalid + free_line + summary},
+        {"a bad continuation stops its sequence", "HOME 27\nMORE 9X\nMORE 72\nEND\n", free_line + summary},
+    };
+    for (const Case& c : cases) {
+        testkit::RunSpec spec;
+        spec.program = SCREEN_DRIVER;
+        spec.args = {"start"};
+        spec.files = {{"TERMINAL", c.definition}};
+        const testkit::RunResult r = testkit::run(spec);
+        EXPECT_NE(r.exit_status, 0) << c.what;
+        EXPECT_EQ(r.output, c.output) << c.what;
+        EXPECT_EQ(r.files.at("RESULT"), "") << c.what;
+    }
+}
+
+TEST(FaultyTerminalDefinition, SoundDefinitionRunsOn) {
+    testkit::RunSpec spec;
+    spec.program = SCREEN_DRIVER;
+    spec.args = {"start"};
+    const testkit::RunResult r = testkit::run(spec);   // the shipped files of the DOS root
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.output, kReset + "Execution terminated : DONE\n");
+    EXPECT_EQ(r.files.at("RESULT"), "mode=1 lines=1\n");
+}
+
+TEST(ShippedFiles, WordsMessagesAndLogicalNames) {
+    // "SCREEN.CMD": 22 words in slot order; no word begins a later one, so
+    // every keyword can be reached.
+    std::vector<std::string> words;
+    {
+        const std::string text = testkit::read_file(std::string(SUITE_DOS_DIR) + "/SCREEN.CMD");
+        std::size_t from = 0;
+        for (std::size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+            words.push_back(text.substr(from, nl - from));
+    }
+    ASSERT_EQ(words.size(), 22u);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        EXPECT_FALSE(words[i].empty());
+        EXPECT_LE(words[i].size(), 20u);
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            EXPECT_NE(words[j].rfind(words[i], 0), 0u) << words[i] << " hides " << words[j];
+    }
+    // The card reader's messages 1 to 3: errors (severity 2) without items.
+    const std::string messages = testkit::read_file(std::string(SUITE_DOS_DIR) + "/ERRMSG.$CT");
+    ASSERT_GE(messages.size(), 3u * 84);
+    for (int n = 1; n <= 3; ++n) {
+        const std::string record = messages.substr(static_cast<std::size_t>(n - 1) * 84, 84);
+        EXPECT_EQ(record.substr(0, 4), std::string("\x01\x00\x02\x00", 4)) << "message " << n;
+        EXPECT_EQ(record.substr(4, 3), "(A,") << "message " << n;
+    }
+    // "EVIRON" finds the terminal definition in the DOS root.
+    EXPECT_NE(testkit::read_file(std::string(SUITE_DOS_DIR) + "/EVIRON").find("\nTERMINAL=\\ANSI.DEF\n"),
+              std::string::npos);
+    EXPECT_EQ(testkit::read_file(std::string(SUITE_DOS_DIR) + "/ANSI.DEF"), shipped("ANSI.DEF"));
 }
 
 }  // namespace
