@@ -1,0 +1,294 @@
+#include "contour/model.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/dosname.h"
+#include "runtime/fixtext.h"
+#include "runtime/iostat.h"
+#include "runtime/stop.h"
+#include "runtime/units.h"
+#include "services/fileopen.h"
+#include "services/messages.h"
+
+namespace contour {
+
+DTMCM_t DTMCM;
+DTMNCM_t DTMNCM;
+ACLPCM_t ACLPCM;
+LABLCM_t LABLCM;
+CINTCM_t CINTCM;
+GRIDCM_t GRIDCM;
+SPOTCM_t SPOTCM;
+SHETCM_t SHETCM;
+FRAMCM_t FRAMCM;
+
+namespace {
+
+constexpr std::int16_t kScreen = rt::kScreen;
+
+// The name of the file that the point reading uses now, for the stop text of
+// a record that cannot be read.
+std::string current_point_file;
+
+std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
+
+// A direct-access record that the model's checks have vouched for; a failure
+// now (the file changed under the run) ends the run naming the file.
+void read_record(std::int16_t unit, int record, std::span<std::uint8_t> data, const std::string& file) {
+    int status = rt::read_direct(unit, record, data);
+    if (status != rt::IOS_OK)
+        rt::stop("***ERROR*** " + file + " record " + std::to_string(record) + ": " + rt::iostat_text(status),
+                 false);
+}
+
+// Reads the next binary record of a header or format file and decodes it;
+// false when the record is missing, badly framed or too short.
+template <class T, class Decode>
+bool next_record(std::int16_t unit, T& value, Decode decode) {
+    std::vector<std::uint8_t> rec;
+    if (rt::read_binary(unit, rec) != rt::IOS_OK) return false;
+    return decode(rec, value);
+}
+
+// Checks the model's triangles and points against its counts: every record
+// can be read, every vertex is a point, every neighbour is a triangle or 0,
+// and the triangle of a point that may carry a spot elevation is one of the
+// model's. A fault is shown on the screen; the result names the file at
+// fault (0 none, 12 the point file, 13 the triangle file).
+int check_model() {
+    const int npoints = DTMCM.npoints, ntriangles = DTMCM.ntriangles;
+    std::array<std::uint8_t, kTriangleBytes> trec{};
+    for (int t = 1; t <= ntriangles; ++t) {
+        TriangleRecord tri;
+        int status = rt::read_direct(DTMCM.triangle_unit, t, trec);
+        if (status != rt::IOS_OK || !decode_triangle(trec, tri)) {
+            rt::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
+            return 13;
+        }
+        for (auto v : tri.vertex)
+            if (v < 1 || v > npoints) {
+                rt::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
+                                    {t, v, npoints});
+                return 13;
+            }
+        for (auto n : tri.neighbour)
+            if (n < 0 || n > ntriangles) {
+                rt::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
+                                    {t, n, ntriangles});
+                return 13;
+            }
+    }
+    std::array<std::uint8_t, kPointBytes> prec{};
+    for (int n = 1; n <= npoints; ++n) {
+        PointRecord p;
+        int status = rt::read_direct(DTMCM.point_unit, n, prec);
+        if (status != rt::IOS_OK || !decode_point(prec, p)) {
+            rt::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
+            return 12;
+        }
+        const int lowest = p.flag == 0 ? 1 : 0;  // only a spot candidate's triangle is walked from
+        if (p.triangle < lowest || p.triangle > ntriangles) {
+            rt::write_formatted(kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
+                                {n, p.triangle, ntriangles});
+            return 12;
+        }
+    }
+    return 0;
+}
+
+void refuse_format(std::int16_t message_unit, std::string_view name) {
+    rt::write_formatted(message_unit, "(1X,'***ERROR*** invalid format file ',A)", {trimmed(name)});
+}
+
+// The intervals that the phases divide by and step with: each must be
+// greater than zero when its feature is drawn. The first one that is not is
+// named on the message unit.
+bool intervals_usable(std::int16_t message_unit, std::string_view name, const FormatBlocks& b) {
+    struct Need {
+        bool used;
+        float value;
+        const char* what;
+    };
+    const Need needs[] = {
+        {true, b.cint.interval, "contour interval"},
+        {b.grid.lines_on, b.grid.line_x_interval, "grid line interval in X"},
+        {b.grid.lines_on, b.grid.line_y_interval, "grid line interval in Y"},
+        {b.grid.ticks_on, b.grid.tick_x_interval, "tick interval in X"},
+        {b.grid.ticks_on, b.grid.tick_y_interval, "tick interval in Y"},
+        {b.grid.marks_on, b.grid.mark_x_interval, "edge mark interval in X"},
+        {b.grid.marks_on, b.grid.mark_y_interval, "edge mark interval in Y"},
+        {b.grid.annotation_on, b.grid.annotation_x_interval, "grid annotation interval in X"},
+        {b.grid.annotation_on, b.grid.annotation_y_interval, "grid annotation interval in Y"},
+    };
+    for (const Need& n : needs)
+        if (n.used && !(n.value > 0.0f)) {
+            rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)",
+                                {n.what, trimmed(name)});
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed) {
+    std::string header(kNameWidth, ' ');
+    svc::MKPATH(model_name, "HED", header);
+    svc::BFOPEN(header_unit, header, 0, false, false, failed);
+    if (failed) {
+        svc::ERROR(9, "GETMHF", trimmed(header), 0.0f, 0);
+        return;
+    }
+    DTMNCM_t names = DTMNCM;
+    DTMCM_t model = DTMCM;
+    bool read = next_record(header_unit, names, [](auto& r, auto& v) { return decode_header_names(r, v); }) &&
+                next_record(header_unit, model, [](auto& r, auto& v) { return decode_header_values(r, v); });
+    bool ignored = false;
+    svc::FLCLOS(header_unit, header, false, ignored);
+    if (read && (model.npoints < 0 || model.ntriangles < 0)) {
+        rt::write_formatted(kScreen, "(1X,'***ERROR*** the header gives',I7,' points and',I7,' triangles')",
+                            {model.npoints, model.ntriangles});
+        read = false;
+    }
+    if (!read) {
+        svc::ERROR(9, "GETMHF", trimmed(header), 0.0f, 0);
+        failed = true;
+        return;
+    }
+    DTMNCM = names;
+    DTMCM = model;
+    failed = false;
+}
+
+void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_view model_name, bool& failed) {
+    GETMHF(triangle_unit, model_name, failed);
+    if (failed) return;
+    DTMCM.point_unit = point_unit;
+    DTMCM.triangle_unit = triangle_unit;
+    bool ignored = false;
+
+    svc::DAOPEN(point_unit, DTMNCM.point_file, static_cast<int>(kPointBytes), false, false, failed);
+    if (failed) {
+        svc::FLCLOS(point_unit, DTMNCM.point_file, false, ignored);
+        svc::ERROR(12, "OPNDTM", trimmed(DTMNCM.point_file), 0.0f, 0);
+        return;
+    }
+    svc::DAOPEN(triangle_unit, DTMNCM.triangle_file, static_cast<int>(kTriangleBytes), false, false, failed);
+    if (failed) {
+        svc::FLCLOS(point_unit, DTMNCM.point_file, false, ignored);
+        svc::FLCLOS(triangle_unit, DTMNCM.triangle_file, false, ignored);
+        svc::ERROR(13, "OPNDTM", trimmed(DTMNCM.triangle_file), 0.0f, 0);
+        return;
+    }
+    if (int fault = check_model(); fault != 0) {
+        svc::FLCLOS(point_unit, DTMNCM.point_file, false, ignored);
+        svc::FLCLOS(triangle_unit, DTMNCM.triangle_file, false, ignored);
+        svc::ERROR(static_cast<std::int16_t>(fault), "OPNDTM",
+                   trimmed(fault == 12 ? DTMNCM.point_file : DTMNCM.triangle_file), 0.0f, 0);
+        failed = true;
+        return;
+    }
+    current_point_file = trimmed(DTMNCM.point_file);
+    failed = false;
+}
+
+void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle, std::int16_t& flag) {
+    std::array<std::uint8_t, kPointBytes> rec{};
+    read_record(DTMCM.point_unit, n, rec, current_point_file);
+    PointRecord p;
+    decode_point(rec, p);
+    x = p.x;
+    y = p.y;
+    z = p.z;
+    triangle = p.triangle;
+    flag = p.flag;
+}
+
+void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
+            std::int16_t& n2, std::int16_t& n3) {
+    std::array<std::uint8_t, kTriangleBytes> rec{};
+    read_record(DTMCM.triangle_unit, t, rec, trimmed(DTMNCM.triangle_file));
+    TriangleRecord tri;
+    decode_triangle(rec, tri);
+    v1 = tri.vertex[0];
+    v2 = tri.vertex[1];
+    v3 = tri.vertex[2];
+    n1 = tri.neighbour[0];
+    n2 = tri.neighbour[1];
+    n3 = tri.neighbour[2];
+}
+
+void GTRIRC(std::array<std::int16_t, 7>& words) {
+    GETTRI(words[0], words[1], words[2], words[3], words[4], words[5], words[6]);
+}
+
+void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_view file_name, bool& failed) {
+    svc::BFOPEN(format_unit, file_name, 0, false, false, failed);
+    if (failed) {
+        rt::write_formatted(message_unit, "(1X,'***ERROR*** format file not found ',A)", {trimmed(file_name)});
+        return;
+    }
+    FormatHead head;
+    FormatBlocks blocks{ACLPCM, LABLCM, CINTCM, GRIDCM, SPOTCM, SHETCM, FRAMCM};
+    // A file that ends early or holds records of other lengths is refused
+    // whole: no block is taken from it.
+    bool read = next_record(format_unit, head, [](auto& r, auto& v) { return decode_format_head(r, v); }) &&
+                next_record(format_unit, blocks, [](auto& r, auto& v) { return decode_format_blocks(r, v); });
+    bool ignored = false;
+    svc::FLCLOS(format_unit, file_name, false, ignored);
+    failed = true;
+    if (!read || head.version != kFormatVersion) {
+        refuse_format(message_unit, file_name);
+        return;
+    }
+    if (!intervals_usable(message_unit, file_name, blocks)) return;
+    ACLPCM = blocks.aclp;
+    LABLCM = blocks.labl;
+    CINTCM = blocks.cint;
+    GRIDCM = blocks.grid;
+    SPOTCM = blocks.spot;
+    SHETCM = blocks.shet;
+    FRAMCM = blocks.fram;
+    failed = false;
+}
+
+void NEWPTF(std::int16_t scratch_unit) {
+    const char* scratch = "SCRATCH.PNT";
+    // A model whose point file is itself "SCRATCH.PNT" would lose it to the
+    // copy: the map is then drawn from the elevations as stored.
+    bool exists = false;
+    std::string full_name;
+    svc::FLTHER(scratch, exists, full_name);
+    if (exists) {
+        std::error_code ignored_error;
+        if (std::filesystem::equivalent(rt::map_name(full_name, rt::Lookup::Create).path,
+                                        rt::unit_path(DTMCM.point_unit), ignored_error))
+            return;
+    }
+    bool failed = false;
+    svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
+    if (failed) return;
+    const double interval = CINTCM.interval;
+    for (int n = 1; n <= DTMCM.npoints; ++n) {
+        PointRecord p;
+        GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
+        // The remainder takes the sign of the dividend, so every point below
+        // zero (absolute) is raised as well.
+        double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
+        if (r <= 0.02) p.z += 0.015f;
+        int status = rt::write_direct(scratch_unit, n, encode_point(p));
+        if (status != rt::IOS_OK)
+            rt::stop(std::string("***ERROR*** ") + scratch + " record " + std::to_string(n) + ": " +
+                         rt::iostat_text(status),
+                     false);
+    }
+    bool ignored = false;
+    svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
+    DTMCM.point_unit = scratch_unit;
+    current_point_file = scratch;
+}
+
+}  // namespace contour

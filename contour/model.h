@@ -1,0 +1,61 @@
+// The terrain model and the map format file: opening and reading the model's
+// header, point and triangle files, reading the format file's option blocks,
+// and the scratch copy of the point file in which elevations that lie on a
+// contour level are nudged off it. The record layouts are in records.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "contour/records.h"
+
+namespace contour {
+
+// What was read: the terrain block and its file names, and the seven option
+// blocks of the format file. The run keeps its own fields in the clear-box
+// and sheet blocks.
+extern DTMCM_t DTMCM;
+extern DTMNCM_t DTMNCM;
+extern ACLPCM_t ACLPCM;
+extern LABLCM_t LABLCM;
+extern CINTCM_t CINTCM;
+extern GRIDCM_t GRIDCM;
+extern SPOTCM_t SPOTCM;
+extern SHETCM_t SHETCM;
+extern FRAMCM_t FRAMCM;
+
+// Reads the header (on the triangle unit, then closed) and opens the point
+// and triangle files as direct-access files. Every count and index the model
+// gives is checked against its files here, so the phases can rely on them: a
+// model that fails a check is refused with its message, like a file that
+// cannot be opened, and nothing stays open.
+void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_view model_name, bool& failed);
+
+// Reads the header file (the model name with ".HED") into DTMNCM and DTMCM.
+void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed);
+
+// Point n of the current point file (the model's, or the scratch copy).
+void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle, std::int16_t& flag);
+
+// Triangle t: its vertices and its neighbours across V1-V2, V2-V3, V3-V1.
+void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
+            std::int16_t& n2, std::int16_t& n3);
+
+// GETTRI into one array: word 1 the triangle number (in), then V1 to V3 and
+// the three neighbours.
+void GTRIRC(std::array<std::int16_t, 7>& words);
+
+// Reads the format file into the seven option blocks. A file that is
+// missing, that cannot be read whole, that has another version, or whose
+// contour interval, or an interval of a grid feature that is switched on, is
+// not greater than zero, is refused with a line on the message unit.
+void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_view file_name, bool& failed);
+
+// Makes "SCRATCH.PNT" on the unit, a copy of the point file with every
+// elevation within 0.01 of a contour level raised by 0.015, and switches the
+// point reading to it. When the copy cannot be created, the model's own
+// point file is read on.
+void NEWPTF(std::int16_t scratch_unit);
+
+}  // namespace contour

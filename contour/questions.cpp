@@ -1,0 +1,183 @@
+// The questions of the run that settle the picture file and the map window,
+// and the window's corners worked out from the answers.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "contour/model.h"
+#include "contour/run.h"
+#include "runtime/stop.h"
+#include "runtime/units.h"
+#include "services/fileopen.h"
+#include "services/strings.h"
+
+namespace contour {
+
+MAPWCM_t MAPWCM;
+
+namespace {
+
+const std::string kBell = "\a";
+const std::string kTwoBells = "\a\a";
+
+// The map window's questions share their answers' handling: a bad value
+// shows the error line and asks again, the end of input ends the run.
+[[noreturn]] void window_abort(std::int16_t screen) {
+    rt::write_formatted(screen, "(///,1X,A,'User requested abort')", {kTwoBells});
+    rt::stop(0, false);
+}
+
+void invalid_entry(std::int16_t screen) {
+    rt::write_formatted(screen, "(1X,'***ERROR*** invalid entry - re-enter',A)", {kTwoBells});
+}
+
+double ask_double(std::int16_t keyboard, std::int16_t screen, std::string_view question) {
+    for (;;) {
+        svc::PROMPT(screen, question);
+        double value = 0.0;
+        bool bad = false, end = false;
+        svc::DREAD(keyboard, value, bad, end);
+        if (end) window_abort(screen);
+        if (!bad) return value;
+        invalid_entry(screen);
+    }
+}
+
+float ask_real(std::int16_t keyboard, std::int16_t screen, std::string_view question) {
+    for (;;) {
+        svc::PROMPT(screen, question);
+        float value = 0.0f;
+        bool bad = false, end = false;
+        svc::RREAD(keyboard, value, bad, end);
+        if (end) window_abort(screen);
+        if (!bad) return value;
+        invalid_entry(screen);
+    }
+}
+
+// The up angle and up azimuth, in degrees, of bearing b in a quadrant; false
+// for an answer that is no quadrant (only both-lower or both-upper pairs are).
+bool quadrant_angles(const std::string& answer, float b, float& up_angle, float& up_azimuth) {
+    if (answer == "NE" || answer == "ne") { up_angle = 90.0f - b; up_azimuth = b; }
+    else if (answer == "NW" || answer == "nw") { up_angle = 90.0f + b; up_azimuth = -b; }
+    else if (answer == "SW" || answer == "sw") { up_angle = 270.0f - b; up_azimuth = 180.0f + b; }
+    else if (answer == "SE" || answer == "se") { up_angle = 270.0f + b; up_azimuth = 180.0f - b; }
+    else return false;
+    return true;
+}
+
+// A point moved by a distance along a direction.
+void step(float& x, float& y, float distance, float angle) {
+    x += distance * std::cos(angle);
+    y += distance * std::sin(angle);
+}
+
+}  // namespace
+
+void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& name, bool& abort) {
+    abort = false;
+    for (;;) {  // step 1: the name
+        svc::PROMPT(screen_unit, "Enter name of PLOT file ? ");
+        name.assign(kNameWidth, ' ');
+        bool end = false;
+        svc::AREAD(keyboard_unit, name, end);
+        if (end) {
+            abort = true;
+            return;
+        }
+        for (;;) {  // step 2: an existing file asks what to do with it
+            bool exists = false;
+            std::string full_name;
+            svc::FLTHER(name, exists, full_name);
+            if (!exists) return;
+            std::int16_t last = svc::ENDSTR(name);
+            rt::write_formatted(screen_unit,
+                                "(1X,'**WARNING**  file ',A,A,' exists',//,10X,'SELECT OPTION',//,5X,'1 - overwrite file',/,5X,'2 - select another name',/,5X,'3 - quit',//,5X,'SELECTION > ')",
+                                {name.substr(0, last), kBell});
+            std::int16_t choice = 0;
+            bool bad = false;
+            svc::IREAD(keyboard_unit, choice, bad, end);
+            if (end) {
+                abort = true;
+                return;
+            }
+            if (bad || choice < 1 || choice > 3) {
+                rt::write_formatted(screen_unit, "(1X,'***ERROR*** invalid response',A)", {kBell});
+                continue;
+            }
+            if (choice == 1) return;
+            if (choice == 3) {
+                abort = true;
+                return;
+            }
+            break;  // 2: another name
+        }
+    }
+}
+
+void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
+    rt::write_formatted(screen_unit,
+                        "(//,1X,'Enter the coordinates of the lower left',/,1X,'corner of the window.  The coordinates must',/,1X,'be mapping coordinates ')",
+                        {});
+    double x = ask_double(keyboard_unit, screen_unit, "X coordinate ?  ");
+    MAPWCM.corner_x[0] = static_cast<float>(x - DTMCM.X0);
+    double y = ask_double(keyboard_unit, screen_unit, "Y coordinate ?  ");
+    MAPWCM.corner_y[0] = static_cast<float>(y - DTMCM.Y0);
+
+    rt::write_formatted(screen_unit, "(1X,'Enter the bearing that is vertical on the map')", {});
+    float degrees = ask_real(keyboard_unit, screen_unit, "Degrees ? ");
+    float minutes = ask_real(keyboard_unit, screen_unit, "Minutes ? ");
+    float seconds = ask_real(keyboard_unit, screen_unit, "Seconds ? ");
+    float bearing = degrees + minutes / 60.0f + seconds / 3600.0f;
+
+    float up_angle = 0.0f, up_azimuth = 0.0f;
+    for (;;) {
+        svc::PROMPT(screen_unit, "Direction (NE, NW, SE, SW) ?  ");
+        std::string answer(2, ' ');
+        bool end = false;
+        svc::AREAD(keyboard_unit, answer, end);
+        if (end) window_abort(screen_unit);
+        if (quadrant_angles(answer, bearing, up_angle, up_azimuth)) break;
+        rt::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is an invalid direction',A)", {answer, kTwoBells});
+    }
+    MAPWCM.up_angle = up_angle * 0.0174533f;
+    MAPWCM.up_azimuth = up_azimuth * 0.0174533f;
+
+    // Every size on the map is inches times the scale, and the phases divide
+    // by it: a scale of zero or less is asked for again.
+    for (;;) {
+        MAPWCM.scale = ask_real(keyboard_unit, screen_unit, "Scale of map (ft/in) ?  ");
+        if (MAPWCM.scale > 0.0f) break;
+        rt::write_formatted(screen_unit, "(1X,'***ERROR*** scale must be greater than zero',A)", {kTwoBells});
+    }
+    window_corners();
+}
+
+void window_corners() {
+    constexpr float half_pi = std::numbers::pi_v<float> / 2.0f;
+    constexpr float pi = std::numbers::pi_v<float>;
+    const float u = MAPWCM.up_angle, s = MAPWCM.scale;
+    const float w = FRAMCM.xmax - FRAMCM.xmin, h = FRAMCM.ymax - FRAMCM.ymin;
+    auto& cx = MAPWCM.corner_x;
+    auto& cy = MAPWCM.corner_y;
+    cx[1] = cx[0], cy[1] = cy[0];
+    step(cx[1], cy[1], w * s, u - half_pi);
+    cx[2] = cx[1], cy[2] = cy[1];
+    step(cx[2], cy[2], h * s, u);
+    cx[3] = cx[0], cy[3] = cy[0];
+    step(cx[3], cy[3], h * s, u);
+
+    auto& sx = SHETCM.corner_x;
+    auto& sy = SHETCM.corner_y;
+    sx[0] = cx[0], sy[0] = cy[0];
+    step(sx[0], sy[0], s * FRAMCM.xmin, u + half_pi);
+    step(sx[0], sy[0], s * FRAMCM.ymin, u + pi);
+    sx[1] = sx[0], sy[1] = sy[0];
+    step(sx[1], sy[1], SHETCM.width * s, u - half_pi);
+    sx[2] = sx[1], sy[2] = sy[1];
+    step(sx[2], sy[2], SHETCM.height * s, u);
+    sx[3] = sx[2], sy[3] = sy[2];
+    step(sx[3], sy[3], SHETCM.width * s, u + half_pi);
+}
+
+}  // namespace contour

@@ -1,0 +1,180 @@
+// The record layouts of CONTOUR's two inputs, the terrain model (header,
+// point and triangle files) and the map format file, and the blocks that hold
+// what they carry. Records are built and taken apart field by field at their
+// byte offsets; the same layouts serve the program that reads them and the
+// tool that writes them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace contour {
+
+// Data bytes of each record.
+constexpr std::size_t kHeaderNamesBytes = 80;   // header record 1
+constexpr std::size_t kHeaderValuesBytes = 38;  // header record 2
+constexpr std::size_t kPointBytes = 16;         // point file record
+constexpr std::size_t kTriangleBytes = 12;      // triangle file record
+constexpr std::size_t kFormatHeadBytes = 4;     // format file record 1
+constexpr std::size_t kFormatBlocksBytes = 220; // format file record 2
+constexpr std::size_t kNameWidth = 40;
+constexpr std::int16_t kFormatVersion = 770;
+
+// Terrain block: the model's origin, its files' units and counts.
+struct DTMCM_t {
+    double X0 = 0.0, Y0 = 0.0, Z0 = 0.0;
+    std::int16_t point_unit = 0;
+    std::int16_t npoints = 0;
+    std::int16_t triangle_unit = 0;
+    std::int16_t ntriangles = 0;
+    std::int16_t spare = 0;
+    float ZMIN = 0.0f, ZMAX = 0.0f;
+};
+
+// Names of the model's point file and triangle file, 40 characters each.
+struct DTMNCM_t {
+    std::string point_file = std::string(kNameWidth, ' ');
+    std::string triangle_file = std::string(kNameWidth, ' ');
+};
+
+// One record of the point file (and of its scratch copy).
+struct PointRecord {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    std::int16_t triangle = 0;  // a triangle that has the point as a vertex
+    std::int16_t flag = 0;      // 0: may carry a spot elevation
+};
+
+// One record of the triangle file.
+struct TriangleRecord {
+    std::array<std::int16_t, 3> vertex{};     // V1, V2, V3
+    std::array<std::int16_t, 3> neighbour{};  // across V1-V2, V2-V3, V3-V1; 0 = none
+};
+
+// Format file block 1: clear boxes.
+struct ACLPCM_t {
+    bool on = false;
+    std::int16_t nboxes = 0;    // kept by the run
+    std::int16_t box_unit = 0;  // kept by the run
+    float margin = 0.0f;
+};
+
+// Block 2: contour labels.
+struct LABLCM_t {
+    bool on = false;
+    std::int16_t pen = 0;
+    float height = 0.0f;
+    float spacing = 0.0f;  // least distance between labels on one contour
+    float margin = 0.0f;   // inside the map window
+};
+
+// Block 3: contours.
+struct CINTCM_t {
+    std::int16_t pen = 0;
+    float interval = 0.0f;  // elevation units
+    bool index_on = false;
+    std::int16_t index_pen = 0;
+    std::int16_t index_step = 0;
+    float curve_step = 0.0f;
+    float smoothing = 0.0f;
+};
+
+// Block 4: grid lines, ticks, edge marks and grid annotation.
+struct GRIDCM_t {
+    bool lines_on = false;
+    std::int16_t line_pen = 0;
+    float line_x_interval = 0.0f;  // lines of constant X
+    float line_y_interval = 0.0f;  // lines of constant Y
+    bool ticks_on = false;
+    std::int16_t tick_pen = 0;
+    float tick_y_interval = 0.0f;
+    float tick_x_interval = 0.0f;
+    float tick_size = 0.0f;
+    bool marks_on = false;
+    std::int16_t mark_pen = 0;
+    float mark_start = 0.0f;
+    float mark_end = 0.0f;
+    float mark_y_interval = 0.0f;  // marks for constant Y
+    float mark_x_interval = 0.0f;  // marks for constant X
+    bool annotation_on = false;
+    std::int16_t annotation_pen = 0;
+    float annotation_distance = 0.0f;
+    float annotation_offset = 0.0f;
+    float annotation_height = 0.0f;
+    bool annotation_along = false;
+    float annotation_x_interval = 0.0f;
+    float annotation_y_interval = 0.0f;
+};
+
+// Block 5: spot elevations.
+struct SPOTCM_t {
+    bool on = false;
+    std::int16_t marker_pen = 0;
+    std::int16_t marker = 0;
+    bool text_on = false;
+    std::int16_t text_pen = 0;
+    float text_height = 0.0f;
+    float x_offset = 0.0f;
+    float up_offset = 0.0f;
+    std::int16_t decimals = 0;
+};
+
+// Block 6: the sheet; the options from the format file, then what the run
+// works out for it.
+struct SHETCM_t {
+    bool border_on = false;
+    std::int16_t border_pen = 0;
+    bool turned = false;
+    float width = 0.0f;
+    float height = 0.0f;
+    // The run's part.
+    float extent_x = 0.0f, extent_y = 0.0f;           // viewport extent, normalised device units
+    std::array<float, 4> corner_x{}, corner_y{};      // sheet corners 0 to 3 on the ground
+    float view_x0 = 0.0f, view_y0 = 0.0f;             // view copy of sheet corner 0
+    float view_x2 = 0.0f, view_y2 = 0.0f;             // view copy of sheet corner 2
+};
+
+// Block 7: the map frame on the sheet.
+struct FRAMCM_t {
+    float xmin = 0.0f, ymin = 0.0f, xmax = 0.0f, ymax = 0.0f;
+    bool border_on = false;
+    std::int16_t border_pen = 0;
+};
+
+// The two records of a map format file.
+struct FormatHead {
+    std::int16_t first_word = 0;  // read and ignored
+    std::int16_t version = kFormatVersion;
+};
+struct FormatBlocks {
+    ACLPCM_t aclp;
+    LABLCM_t labl;
+    CINTCM_t cint;
+    GRIDCM_t grid;
+    SPOTCM_t spot;
+    SHETCM_t shet;
+    FRAMCM_t fram;
+};
+
+// Encoding (the record's data bytes) and decoding. A decoder takes the
+// leading bytes of a record and returns false when the record is too short.
+std::vector<std::uint8_t> encode_header_names(const DTMNCM_t& names);
+bool decode_header_names(std::span<const std::uint8_t> rec, DTMNCM_t& names);
+std::vector<std::uint8_t> encode_header_values(const DTMCM_t& model);
+bool decode_header_values(std::span<const std::uint8_t> rec, DTMCM_t& model);  // leaves the units alone
+
+std::vector<std::uint8_t> encode_point(const PointRecord& p);
+bool decode_point(std::span<const std::uint8_t> rec, PointRecord& p);
+std::vector<std::uint8_t> encode_triangle(const TriangleRecord& t);
+bool decode_triangle(std::span<const std::uint8_t> rec, TriangleRecord& t);
+
+std::vector<std::uint8_t> encode_format_head(const FormatHead& head);
+bool decode_format_head(std::span<const std::uint8_t> rec, FormatHead& head);
+std::vector<std::uint8_t> encode_format_blocks(const FormatBlocks& blocks);
+// Fills the option fields of each block; the run's fields of the sheet block
+// are left as they are.
+bool decode_format_blocks(std::span<const std::uint8_t> rec, FormatBlocks& blocks);
+
+}  // namespace contour

@@ -1,0 +1,83 @@
+// The run: start-up, the questions, the phases in their fixed order, and the
+// end of the picture file.
+#include <string>
+
+#include "contour/model.h"
+#include "contour/run.h"
+#include "graphics/kernel.h"
+#include "runtime/stop.h"
+#include "runtime/units.h"
+#include "services/fileopen.h"
+#include "services/lognames.h"
+#include "services/messages.h"
+
+namespace contour {
+
+namespace {
+
+// End of input at one of the first questions.
+[[noreturn]] void user_abort() {
+    rt::write_formatted(unit::screen, "(1X,'CONTOUR - user requested abort')", {});
+    rt::stop("NORMALLY", true);
+}
+
+// Shows the question and reads a text of the given length; the end of input
+// aborts the run.
+std::string ask_text(std::string_view question, std::size_t length) {
+    svc::PROMPT(unit::screen, question);
+    std::string answer(length, ' ');
+    bool end = false;
+    svc::AREAD(unit::keyboard, answer, end);
+    if (end) user_abort();
+    return answer;
+}
+
+// A phase is announced by a list-directed line before it runs.
+void announce(std::string_view phase) { rt::write_list(unit::screen, {phase}); }
+
+}  // namespace
+
+void CONTOUR() {
+    svc::EVLOAD(unit::header);
+    svc::OPNERR(unit::messages, "ERRMSG.$CT", 0, unit::screen);
+    svc::BANNER(unit::screen, "CONTOUR - version 1.21");
+    rt::write_formatted(unit::screen,
+                        "(///,1X,'This program generates a contour map from ',/,1X,'information in a terrain model database and',/,1X,'information in a map format file',//)",
+                        {});
+
+    for (bool failed = true; failed;) {
+        std::string model = ask_text("Enter name of TERRAIN database ?  ", kNameWidth);
+        OPNDTM(unit::triangles, unit::points, model, failed);
+    }
+    for (bool failed = true; failed;) {
+        std::string format = ask_text("Enter name of FORMAT file ? ", kNameWidth);
+        GETFMT(unit::screen, unit::format, format, failed);
+    }
+    std::string picture(kNameWidth, ' ');
+    bool abort = false;
+    OPNMET(unit::screen, unit::keyboard, picture, abort);
+    if (abort) user_abort();
+
+    bool plot_points = false;
+    for (;;) {
+        std::string answer = ask_text("Plot model points (Y/N) ? ", 1);
+        if (answer == "y" || answer == "Y") { plot_points = true; break; }
+        if (answer == "n" || answer == "N") { plot_points = false; break; }
+        svc::PROMPT(unit::screen, "***ERROR*** invalid response");
+    }
+    MAPWDO(unit::keyboard, unit::screen);
+
+    announce("Initializing graphics");
+    GRFNIT(unit::picture, picture, unit::font);
+    NEWPTF(unit::scratch);
+    // The drawing phases, from contour cutting to the borders, are not part
+    // of this program yet; the model-point switch waits for its phase.
+    (void)plot_points;
+
+    CLSFIL();
+    gfx::G3END();
+    rt::write_formatted(unit::screen, "(1X,'CONTOUR - normal ending')", {});
+    rt::stop("NORMALLY", true);
+}
+
+}  // namespace contour

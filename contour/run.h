@@ -1,0 +1,79 @@
+// The CONTOUR run: its questions, the map window on the ground and on the
+// sheet, the kernel's two view set-ups (whole sheet, map frame), the window
+// test that the phases use, and the closing of the work files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace contour {
+
+// File units of the run.
+namespace unit {
+constexpr std::int16_t keyboard = 5;
+constexpr std::int16_t screen = 6;
+constexpr std::int16_t messages = 19;
+constexpr std::int16_t header = 20;   // level headers; the logical-name file at start-up
+constexpr std::int16_t segments = 21;
+constexpr std::int16_t sorter = 22;
+constexpr std::int16_t conhed = 23;
+constexpr std::int16_t conpnt = 24;
+constexpr std::int16_t annclp = 25;
+constexpr std::int16_t font = 27;
+constexpr std::int16_t format = 28;
+constexpr std::int16_t triangles = 29;
+constexpr std::int16_t points = 30;
+constexpr std::int16_t scratch = 31;
+constexpr std::int16_t picture = 45;
+}  // namespace unit
+
+// The map window: its corners on the ground (relative to the model's
+// origin; 0 lower left, 1 lower right, 2 upper right, 3 upper left), the
+// direction of the map's up, the scale (ground units per plot inch) and the
+// view copies of corners 0 and 2.
+struct MAPWCM_t {
+    std::array<float, 4> corner_x{}, corner_y{};
+    float up_azimuth = 0.0f;  // clockwise from north, radians
+    float up_angle = 0.0f;    // counter-clockwise from the ground X axis, radians
+    float scale = 0.0f;
+    float view_x0 = 0.0f, view_y0 = 0.0f;
+    float view_x2 = 0.0f, view_y2 = 0.0f;
+};
+extern MAPWCM_t MAPWCM;
+
+// The window test: a rotated rectangle on the ground.
+struct INWNCM_t {
+    float x = 0.0f, y = 0.0f;  // origin
+    float width = 0.0f;        // along the map's X direction
+    float height = 0.0f;       // along the map's up direction
+    float cos_azimuth = 0.0f, sin_azimuth = 0.0f;
+};
+extern INWNCM_t INWNCM;
+
+// The whole run; it ends through the run-time stop.
+[[noreturn]] void CONTOUR();
+
+// Asks for the picture file's name and settles an existing file (overwrite,
+// another name, quit).
+void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& name, bool& abort);
+
+// Asks for the map window and fills MAPWCM and the sheet corners.
+void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit);
+
+// The map window's and the sheet's corners from the typed corner (already
+// relative to the origin, in MAPWCM), the up angle and the scale.
+void window_corners();
+
+// Starts the kernel on the picture file and sets up the view.
+void GRFNIT(std::int16_t picture_unit, std::string_view picture_name, std::int16_t font_unit);
+
+void SHTCLP();   // kernel window and viewport = the whole sheet
+void WNDCLP();   // kernel window and viewport = the map frame
+void TRIWND();   // window test = map window grown by one plot inch on every side
+void ANNWND();   // window test = map window shrunk by the label margin on every side
+bool INWNDO(float x, float y);  // the point lies in the window test's rectangle
+void CLSFIL();   // closes and deletes "ANNCLP", "CONHED", "CONPNT"
+
+}  // namespace contour

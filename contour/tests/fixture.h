@@ -1,0 +1,52 @@
+// In-process tests run in a fresh job folder with the prepared data folder
+// as the DOS root; every block and unit starts afresh for each case.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "contour/model.h"
+#include "contour/run.h"
+#include "runtime/units.h"
+#include "services/messages.h"
+#include "tools/testkit/testkit.h"
+
+namespace ctest {
+
+class JobFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::close_all();
+        setenv("DOS_ROOT", SUITE_DOS_DIR, 1);
+        folder_ = testkit::make_temp_dir();
+        ASSERT_EQ(chdir(folder_.c_str()), 0);
+        contour::DTMCM = {};
+        contour::DTMNCM = {};
+        contour::ACLPCM = {};
+        contour::LABLCM = {};
+        contour::CINTCM = {};
+        contour::GRIDCM = {};
+        contour::SPOTCM = {};
+        contour::SHETCM = {};
+        contour::FRAMCM = {};
+        contour::MAPWCM = {};
+        contour::INWNCM = {};
+        // Messages by number need the message file; the severities CONTOUR
+        // reports in these cases never end the run.
+        if (std::filesystem::exists(std::string(SUITE_DOS_DIR) + "/ERRMSG.$CT"))
+            svc::OPNERR(contour::unit::messages, "ERRMSG.$CT", 0, contour::unit::screen);
+    }
+    void TearDown() override { rt::close_all(); }
+
+    void write(const std::string& name, const std::string& bytes) { testkit::write_file(folder_ + "/" + name, bytes); }
+    std::string read(const std::string& name) { return testkit::read_file(folder_ + "/" + name); }
+    bool exists(const std::string& name) { return std::filesystem::exists(folder_ + "/" + name); }
+
+    std::string folder_;
+};
+
+}  // namespace ctest

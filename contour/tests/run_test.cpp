@@ -1,0 +1,506 @@
+// CONTOUR end to end: the built program in a job folder with typed answers.
+// Expected screens are written from the program's layouts; the picture file
+// is taken apart with the tests' own reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "contour/tests/testfiles.h"
+#include "tools/testkit/testkit.h"
+
+namespace {
+
+using namespace ctest;
+
+// ---- Screen texts ----
+const std::string kIntro =
+    "\n\n\n This program generates a contour map from \n"
+    " information in a terrain model database and\n"
+    " information in a map format file\n\n\n";
+const std::string kAskModel = " Enter name of TERRAIN database ?  \n";
+const std::string kAskFormat = " Enter name of FORMAT file ? \n";
+const std::string kAskPlot = " Enter name of PLOT file ? \n";
+const std::string kAskPoints = " Plot model points (Y/N) ? \n";
+const std::string kWindowHead =
+    "\n\n Enter the coordinates of the lower left\n"
+    " corner of the window.  The coordinates must\n"
+    " be mapping coordinates \n";
+const std::string kAskX = " X coordinate ?  \n";
+const std::string kAskY = " Y coordinate ?  \n";
+const std::string kBearingHead = " Enter the bearing that is vertical on the map\n";
+const std::string kAskDeg = " Degrees ? \n";
+const std::string kAskMin = " Minutes ? \n";
+const std::string kAskSec = " Seconds ? \n";
+const std::string kAskDir = " Direction (NE, NW, SE, SW) ?  \n";
+const std::string kAskScale = " Scale of map (ft/in) ?  \n";
+const std::string kGraphics = " Initializing graphics\n";
+const std::string kNormalEnd = " CONTOUR - normal ending\nExecution terminated : NORMALLY\n";
+const std::string kUserAbort = " CONTOUR - user requested abort\nExecution terminated : NORMALLY\n";
+const std::string kWindowAbort = "\n\n\n \a\aUser requested abort\nExecution terminated : 0\n";
+const std::string kBadEntry = " ***ERROR*** invalid entry - re-enter\a\a\n";
+
+std::string menu(const std::string& name) {
+    return " **WARNING**  file " + name + "\a exists\n\n          SELECT OPTION\n\n     1 - overwrite file\n"
+           "     2 - select another name\n     3 - quit\n\n     SELECTION > \n";
+}
+// Every window question, in order, with nothing wrong.
+const std::string kWindowQuestions =
+    kWindowHead + kAskX + kAskY + kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir + kAskScale;
+
+// ---- Running ----
+std::string sample(const std::string& name) { return testkit::read_file(std::string(CONTOUR_SAMPLES) + "/" + name); }
+
+std::map<std::string, std::string> hill_files() {
+    return {{"HILL.HED", sample("HILL.HED")}, {"HILL.PNT", sample("HILL.PNT")}, {"HILL.TRI", sample("HILL.TRI")},
+            {"HILL.FMT", sample("HILL.FMT")}};
+}
+
+testkit::RunResult contour_run(const std::map<std::string, std::string>& files, const std::string& input) {
+    testkit::RunSpec spec;
+    spec.program = "contour";
+    spec.files = files;
+    spec.input = input;
+    spec.env["SOURCE_DATE_EPOCH"] = "0";
+    return testkit::run(spec);
+}
+
+// The screen after the banner: the banner is the message service's, and is
+// only checked for the program's title.
+std::string after_banner(const testkit::RunResult& r) {
+    EXPECT_NE(r.output.find("       CONTOUR - version 1.21\n"), std::string::npos) << r.output;
+    std::size_t at = r.output.find(kIntro);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    return at == std::string::npos ? r.output : r.output.substr(at + kIntro.size());
+}
+
+// Answers up to the map window for the sample hill, a new picture file.
+const std::string kHillAnswers = "HILL\nHILL.FMT\nHILL.PIC\nN\n";
+const std::string kHillQuestions = kAskModel + kAskFormat + kAskPlot + kAskPoints;
+
+// ---- End of input at each question ----
+struct EndCase {
+    const char* question;
+    std::string input;
+    bool picture_exists;
+    std::string screen;  // after the banner and the introduction
+    int status;
+};
+
+TEST(ContourRun, EndOfInputAtEachQuestion) {
+    const std::string to_window = kHillQuestions + kWindowHead;
+    const EndCase cases[] = {
+        {"terrain model", "", false, kAskModel + kUserAbort, 0},
+        {"format file", "HILL\n", false, kAskModel + kAskFormat + kUserAbort, 0},
+        {"picture file", "HILL\nHILL.FMT\n", false, kAskModel + kAskFormat + kAskPlot + kUserAbort, 0},
+        {"overwrite menu", "HILL\nHILL.FMT\nHILL.PIC\n", true,
+         kAskModel + kAskFormat + kAskPlot + menu("HILL.PIC") + kUserAbort, 0},
+        {"model points", "HILL\nHILL.FMT\nHILL.PIC\n", false, kHillQuestions + kUserAbort, 0},
+        {"X coordinate", kHillAnswers, false, to_window + kAskX + kWindowAbort, 1},
+        {"Y coordinate", kHillAnswers + "10000\n", false, to_window + kAskX + kAskY + kWindowAbort, 1},
+        {"degrees", kHillAnswers + "10000\n20000\n", false,
+         to_window + kAskX + kAskY + kBearingHead + kAskDeg + kWindowAbort, 1},
+        {"minutes", kHillAnswers + "10000\n20000\n0\n", false,
+         to_window + kAskX + kAskY + kBearingHead + kAskDeg + kAskMin + kWindowAbort, 1},
+        {"seconds", kHillAnswers + "10000\n20000\n0\n0\n", false,
+         to_window + kAskX + kAskY + kBearingHead + kAskDeg + kAskMin + kAskSec + kWindowAbort, 1},
+        {"direction", kHillAnswers + "10000\n20000\n0\n0\n0\n", false,
+         to_window + kAskX + kAskY + kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir + kWindowAbort, 1},
+        {"scale", kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n", false, kHillQuestions + kWindowQuestions + kWindowAbort,
+         1},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.question);
+        auto files = hill_files();
+        if (c.picture_exists) files["HILL.PIC"] = "an older picture";
+        testkit::RunResult r = contour_run(files, c.input);
+        EXPECT_EQ(after_banner(r), c.screen);
+        EXPECT_EQ(r.exit_status, c.status);
+        EXPECT_FALSE(r.timed_out);
+        if (c.picture_exists) {
+            EXPECT_EQ(r.files["HILL.PIC"], "an older picture");
+        }
+    }
+}
+
+// ---- The existing-file menu ----
+struct MenuCase {
+    const char* what;
+    std::string answers;  // from the picture question on
+    std::string screen;   // from the picture question on
+    std::string old_picture_after;  // "" when the old file is replaced
+    const char* new_picture;        // a file that must hold a picture, or nullptr
+};
+
+TEST(ContourRun, ExistingPictureFileMenu) {
+    const std::string rest = "N\n10000\n20000\n0\n0\n0\nNE\n10\n";
+    const std::string ending = kAskPoints + kWindowQuestions + kGraphics + kNormalEnd;
+    const std::string bad = " ***ERROR*** invalid response\a\n";
+    const MenuCase cases[] = {
+        {"1 overwrites", "OLD.PIC\n1\n" + rest, kAskPlot + menu("OLD.PIC") + ending, "", "OLD.PIC"},
+        {"2 asks for another name", "OLD.PIC\n2\nNEW.PIC\n" + rest,
+         kAskPlot + menu("OLD.PIC") + kAskPlot + ending, "old", "NEW.PIC"},
+        {"4 and a letter show the menu again", "OLD.PIC\n4\nx\n0\n1\n" + rest,
+         kAskPlot + menu("OLD.PIC") + bad + menu("OLD.PIC") + bad + menu("OLD.PIC") + bad + menu("OLD.PIC") + ending,
+         "", "OLD.PIC"},
+        {"3 quits", "OLD.PIC\n3\n", kAskPlot + menu("OLD.PIC") + kUserAbort, "old", nullptr},
+        {"the name is found whatever its case", "old.pic\n2\nNEW.PIC\n" + rest,
+         kAskPlot + menu("old.pic") + kAskPlot + ending, "old", "NEW.PIC"},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = hill_files();
+        files["OLD.PIC"] = "old";
+        testkit::RunResult r = contour_run(files, "HILL\nHILL.FMT\n" + c.answers);
+        EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + c.screen);
+        if (c.old_picture_after.empty()) {
+            EXPECT_NE(r.files["OLD.PIC"], "old");
+        } else {
+            EXPECT_EQ(r.files["OLD.PIC"], c.old_picture_after);
+        }
+        if (c.new_picture) {
+            Picture pic = read_picture(r.files[c.new_picture]);
+            EXPECT_TRUE(pic.framing_ok);
+            EXPECT_EQ(pic.records, 2);
+        }
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+// ---- Answers that are asked again ----
+TEST(ContourRun, BadAnswersAreAskedAgain) {
+    const std::string input = "HILL\nHILL.FMT\nHILL.PIC\n"
+                              "q\nyes\n"                 // model points: "yes" counts by its "y"
+                              "east\n10000\n20000\n"     // X: not a number
+                              "0\nten\n0\n0\n"           // minutes: not a number
+                              "Ne\nXX\nn\nnE\nne\n"      // directions
+                              "0\n-10\nx\n10\n";         // scale
+    testkit::RunResult r = contour_run(hill_files(), input);
+    const std::string dir_error = "\a\a\n";
+    const std::string expected =
+        kAskModel + kAskFormat + kAskPlot + kAskPoints + " ***ERROR*** invalid response\n" + kAskPoints +
+        kWindowHead + kAskX + kBadEntry + kAskX + kAskY + kBearingHead + kAskDeg + kAskMin + kBadEntry + kAskMin +
+        kAskSec + kAskDir + " ***ERROR*** Ne is an invalid direction" + dir_error + kAskDir +
+        " ***ERROR*** XX is an invalid direction" + dir_error + kAskDir + " ***ERROR*** n  is an invalid direction" +
+        dir_error + kAskDir + " ***ERROR*** nE is an invalid direction" + dir_error + kAskDir + kAskScale +
+        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale +
+        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale + kGraphics +
+        kNormalEnd;
+    EXPECT_EQ(after_banner(r), expected);
+    EXPECT_EQ(r.exit_status, 0);
+}
+
+// ---- A whole run on the sample hill ----
+TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
+    testkit::RunResult r = contour_run(hill_files(), kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+    EXPECT_EQ(r.exit_status, 0);
+    // The model is untouched; the copy of its points has no elevation within
+    // 0.01 of a 2-foot level, so it is the point file itself.
+    EXPECT_EQ(r.files["HILL.PNT"], sample("HILL.PNT"));
+    EXPECT_EQ(r.files["SCRATCH.PNT"], sample("HILL.PNT"));
+    // No work file is left behind.
+    std::vector<std::string> names;
+    for (auto& [name, bytes] : r.files) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"HILL.FMT", "HILL.HED", "HILL.PIC", "HILL.PNT", "HILL.TRI",
+                                                "SCRATCH.PNT"}));
+}
+
+// ---- The picture file ----
+const PictureItem* last_of(const Picture& pic, int command) {
+    const PictureItem* found = nullptr;
+    for (const PictureItem& i : pic.items)
+        if (i.command == command) found = &i;
+    return found;
+}
+int count_of(const Picture& pic, int command) {
+    int n = 0;
+    for (const PictureItem& i : pic.items) n += i.command == command;
+    return n;
+}
+// A value in normalised device units as the writer stores it.
+int word(double v) { return static_cast<int>(std::trunc(v * 32767.0)); }
+
+void expect_near_words(const std::vector<int>& got, const std::vector<int>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "parameter " << i;
+}
+
+// The layout of every picture this program writes so far: the opening and
+// the device defaults, the extents, one picture begun at a record boundary
+// and ended, the end of the file; nothing drawn.
+void expect_picture_shape(const Picture& pic) {
+    EXPECT_TRUE(pic.framing_ok);
+    ASSERT_EQ(pic.records, 2);
+    EXPECT_EQ(pic.record_first_word, (std::vector<int>{0x8001, 0x9001}));
+    ASSERT_GE(pic.items.size(), 5u);
+    EXPECT_EQ(pic.items[0].command, 0x8001);
+    EXPECT_EQ(pic.items[0].params, std::vector<int>{1});
+    EXPECT_EQ(pic.items[1].command, 0xA000);
+    EXPECT_EQ(pic.items[2].command, 0xC101);
+    EXPECT_EQ(pic.items[2].params, std::vector<int>{7});
+    EXPECT_EQ(pic.items[3].command, 0xC301);
+    EXPECT_EQ(pic.items[3].params, std::vector<int>{0});
+    EXPECT_EQ(pic.items[4].command, 0xC802);
+    EXPECT_EQ(pic.items[4].params, (std::vector<int>{0, 0}));
+    EXPECT_EQ(count_of(pic, 0x8203), 1);
+    EXPECT_EQ(count_of(pic, 0x9001), 1);
+    ASSERT_NE(last_of(pic, 0x9001), nullptr);
+    EXPECT_EQ(last_of(pic, 0x9001)->params, std::vector<int>{1});
+    EXPECT_EQ(pic.items[pic.items.size() - 2].command, 0x9100);
+    EXPECT_EQ(pic.items.back().command, 0x8100);
+    EXPECT_EQ(count_of(pic, 0), 0) << "nothing is drawn";
+}
+
+struct MapCase {
+    const char* what;
+    std::string window;  // answers from X to the scale
+    bool turned;
+    double view_up;      // radians: the direction on the device that the ground's +Y (north) takes
+};
+
+// The character up vector that the kernel hands on whenever it makes a view
+// current is (0, 1, 0) in ground units: the last one written shows where
+// north points on the device for the map's view.
+TEST(ContourRun, NorthUpAndTurnedMaps) {
+    const MapCase cases[] = {
+        // Up angle 90 degrees: north up.
+        {"north up", "10000\n20000\n0\n0\n0\nNE\n10\n", false, 90 * 0.0174533},
+        // SW 90: up angle 180, the map's up points west, north to the right.
+        {"west up", "10200\n20000\n90\n0\n0\nSW\n10\n", false, 180 * 0.0174533},
+        // SE 0: up angle 270, south up.
+        {"south up", "10200\n20200\n0\n0\n0\nse\n10\n", false, 270 * 0.0174533},
+        // NE 30: up angle 60.
+        {"bearing N 30 E", "10000\n20000\n30\n0\n0\nNE\n10\n", false, 60 * 0.0174533},
+        // A turned sheet: a further quarter turn on the device.
+        {"north up on a turned sheet", "10000\n20000\n0\n0\n0\nNE\n10\n", true, 90 * 0.0174533 + 1.570596},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = hill_files();
+        std::string blocks = format_blocks(17.0f, 11.0f, c.turned);
+        files["HILL.FMT"] = format_file(blocks);
+        testkit::RunResult r = contour_run(files, kHillAnswers + c.window);
+        EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+        Picture pic = read_picture(r.files["HILL.PIC"]);
+        expect_picture_shape(pic);
+        // Extents: the sheet's share of the 166 cm device.
+        const double device = 166.0 / 2.54;
+        ASSERT_NE(last_of(pic, 0x8203), nullptr);
+        expect_near_words(last_of(pic, 0x8203)->params, {word(17 / device), word(11 / device), 0});
+        // The view turns the map's up direction (angle a) onto the device's
+        // +Y, so the ground's north lands at angle pi/2 - (a - pi/2) = pi - a.
+        const double a = c.view_up;
+        ASSERT_NE(last_of(pic, 0xB403), nullptr);
+        expect_near_words(last_of(pic, 0xB403)->params, {word(-std::cos(a)), word(std::sin(a)), 0});
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+TEST(ContourRun, SheetLargerThanTheDeviceIsScaledDown) {
+    struct Case {
+        float w, h;
+        double ex, ey;  // the reduced extents: the sheet's proportions, the longer side filling the device
+    };
+    const Case cases[] = {{100.0f, 50.0f, 1.0, 0.5}, {40.0f, 80.0f, 0.5, 1.0}, {70.0f, 30.0f, 1.0, 30.0 / 70.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " by " << c.h);
+        auto files = hill_files();
+        files["HILL.FMT"] = format_file(format_blocks(c.w, c.h));
+        testkit::RunResult r = contour_run(files, kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
+        EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
+                                       " **WARNING** sheet larger than the plotting device - map scaled down\n"
+                                       " **REPORTED BY** GRFNIT\n" +
+                                       kNormalEnd);
+        Picture pic = read_picture(r.files["HILL.PIC"]);
+        expect_picture_shape(pic);
+        ASSERT_NE(last_of(pic, 0x8203), nullptr);
+        expect_near_words(last_of(pic, 0x8203)->params, {word(c.ex), word(c.ey), 0});
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+TEST(ContourRun, PictureFileThatCannotBeCreatedEndsTheRun) {
+    auto files = hill_files();
+    files["PLOTS/keep"] = "";  // PLOTS is a folder
+    testkit::RunResult r = contour_run(files, "HILL\nHILL.FMT\nPLOTS\nN\n10000\n20000\n0\n0\n0\nNE\n10\n");
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
+                                   " ***ERROR*** could not create plot file PLOTS\nExecution terminated : 0\n");
+    EXPECT_NE(r.exit_status, 0);
+}
+
+// ---- Corrupt models and format files ----
+struct ModelCase {
+    const char* what;
+    std::function<void(std::map<std::string, std::string>&)> make;  // files T.HED, T.PNT, T.TRI
+    std::string refusal;  // the lines shown before the question comes again
+};
+
+std::map<std::string, std::string> square_files() {
+    Model m = square_model();
+    return {{"T.HED", header_file(m)}, {"T.PNT", point_file(m)}, {"T.TRI", triangle_file(m)}};
+}
+void set_header(std::map<std::string, std::string>& f, const std::function<void(Model&)>& change) {
+    Model m = square_model();
+    change(m);
+    f["T.HED"] = header_file(m);
+    f["T.PNT"] = point_file(m);
+    f["T.TRI"] = triangle_file(m);
+}
+
+TEST(ContourRun, CorruptModelsAreRefused) {
+    const std::string header_bad =
+        " ***ERROR*** could not open or read terrain header file T.HED\n **REPORTED BY** GETMHF\n";
+    const std::string points_bad = " ***ERROR*** could not open or read point file T.PNT\n **REPORTED BY** OPNDTM\n";
+    const std::string triangles_bad =
+        " ***ERROR*** could not open or read triangle file T.TRI\n **REPORTED BY** OPNDTM\n";
+    using Files = std::map<std::string, std::string>;
+    const Model sq = square_model();
+    const ModelCase cases[] = {
+        {"no header file", [](Files& f) { f.erase("T.HED"); }, header_bad},
+        {"header record 1 short", [&](Files& f) { f["T.HED"] = framed(header_names(sq).substr(0, 79)) + framed(header_values(sq)); },
+         header_bad},
+        {"header record 2 short", [&](Files& f) { f["T.HED"] = framed(header_names(sq)) + framed(header_values(sq).substr(0, 37)); },
+         header_bad},
+        {"length words disagree", [](Files& f) { f["T.HED"][84] = 0x57; }, header_bad},
+        {"length word past the end", [](Files& f) { f["T.HED"][3] = 0x10; }, header_bad},
+        {"file ends inside record 2", [](Files& f) { f["T.HED"].resize(f["T.HED"].size() - 6); }, header_bad},
+        {"one record only", [&](Files& f) { f["T.HED"] = framed(header_names(sq)); }, header_bad},
+        {"empty header file", [](Files& f) { f["T.HED"] = ""; }, header_bad},
+        {"negative count", [](Files& f) { set_header(f, [](Model& m) { m.ntriangles = -2; }); },
+         " ***ERROR*** the header gives      4 points and     -2 triangles\n" + header_bad},
+        {"no point file", [](Files& f) { f.erase("T.PNT"); }, points_bad},
+        {"no triangle file", [](Files& f) { f.erase("T.TRI"); }, triangles_bad},
+        {"points counted past the end", [](Files& f) { set_header(f, [](Model& m) { m.npoints = 5; }); },
+         " ***ERROR*** the point file holds no record for point     5\n" + points_bad},
+        {"triangles counted past the end", [](Files& f) { set_header(f, [](Model& m) { m.ntriangles = 3; }); },
+         " ***ERROR*** the triangle file holds no record for triangle     3\n" + triangles_bad},
+        {"point file ends inside a record", [](Files& f) { f["T.PNT"].resize(56); },
+         " ***ERROR*** the point file holds no record for point     4\n" + points_bad},
+        {"vertex past the points", [](Files& f) { set_header(f, [](Model& m) { m.triangles[1].v3 = 5; }); },
+         " ***ERROR*** triangle     2 names point     5, not one of the     4 points\n" + triangles_bad},
+        {"vertex 0", [](Files& f) { set_header(f, [](Model& m) { m.triangles[0].v1 = 0; }); },
+         " ***ERROR*** triangle     1 names point     0, not one of the     4 points\n" + triangles_bad},
+        {"neighbour past the triangles", [](Files& f) { set_header(f, [](Model& m) { m.triangles[0].n1 = 3; }); },
+         " ***ERROR*** triangle     1 names neighbour     3, not one of the     2 triangles\n" + triangles_bad},
+        {"negative neighbour", [](Files& f) { set_header(f, [](Model& m) { m.triangles[1].n2 = -1; }); },
+         " ***ERROR*** triangle     2 names neighbour    -1, not one of the     2 triangles\n" + triangles_bad},
+        {"point's triangle past the triangles", [](Files& f) { set_header(f, [](Model& m) { m.points[2].triangle = 3; }); },
+         " ***ERROR*** point     3 names triangle     3, not one of the     2 triangles\n" + points_bad},
+        {"spot candidate without a triangle",
+         [](Files& f) { set_header(f, [](Model& m) { m.points[0].flag = 0; m.points[0].triangle = 0; }); },
+         " ***ERROR*** point     1 names triangle     0, not one of the     2 triangles\n" + points_bad},
+    };
+    for (const ModelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Files files = square_files();
+        c.make(files);
+        testkit::RunResult r = contour_run(files, "T\n");
+        EXPECT_EQ(after_banner(r), kAskModel + c.refusal + kAskModel + kUserAbort);
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+TEST(ContourRun, GoodSmallModelIsAccepted) {
+    testkit::RunResult r = contour_run(square_files(), "T\n");
+    EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kUserAbort);
+}
+
+TEST(ContourRun, ModelWithoutPointsRunsToTheEnd) {
+    Model m;
+    auto files = hill_files();
+    files["E.HED"] = header_file(m);
+    files["T.PNT"] = "";
+    files["T.TRI"] = "";
+    testkit::RunResult r = contour_run(files, "E\nHILL.FMT\nE.PIC\nY\n0\n0\n0\n0\n0\nNE\n10\n");
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.files.count("SCRATCH.PNT"), 1u);
+    EXPECT_EQ(r.files["SCRATCH.PNT"], "");
+    expect_picture_shape(read_picture(r.files["E.PIC"]));
+}
+
+TEST(ContourRun, HeaderNameGoesThroughTheLogicalNames) {
+    // No TOWN.HED in the folder: the job's logical-name file maps the name.
+    auto files = square_files();
+    files["EVIRON"] = "TOWN.HED=T.HED\n";
+    testkit::RunResult r = contour_run(files, "town\n");
+    EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kUserAbort);
+    // Without the entry the name is TOWN.HED itself, which is not there; the
+    // message names the header as the model name and ".HED" make it.
+    files["EVIRON"] = "OTHER=T.HED\n";
+    r = contour_run(files, "town\n");
+    EXPECT_EQ(after_banner(r),
+              kAskModel + " ***ERROR*** could not open or read terrain header file town.HED\n **REPORTED BY** GETMHF\n" +
+                  kAskModel + kUserAbort);
+}
+
+struct FormatCase {
+    const char* what;
+    std::function<std::string()> file;  // the file's bytes
+    bool present;                        // false: there is no such file
+    std::string refusal;
+};
+
+TEST(ContourRun, CorruptFormatFilesAreRefused) {
+    const std::string invalid = " ***ERROR*** invalid format file BAD.FMT\n";
+    auto with = [](std::size_t off, float v, std::size_t switch_at = 0) {
+        std::string b = format_blocks();
+        putf(b, off, v);
+        if (switch_at) putl(b, switch_at, true);
+        return format_file(b);
+    };
+    auto zero_message = [](const std::string& what) {
+        return " ***ERROR*** " + what + " must be greater than zero in format file BAD.FMT\n";
+    };
+    const FormatCase cases[] = {
+        {"missing", [] { return std::string(); }, false, " ***ERROR*** format file not found BAD.FMT\n"},
+        {"version 769", [] { return format_file(format_blocks(), 769); }, true, invalid},
+        {"record 1 short", [] { return framed(format_head(770).substr(0, 2)) + framed(format_blocks()); }, true, invalid},
+        {"record 2 short", [] { return framed(format_head(770)) + framed(format_blocks().substr(0, 219)); }, true,
+         invalid},
+        {"length words disagree",
+         [] {
+             std::string f = format_file(format_blocks());
+             f[f.size() - 1] = 0x11;
+             return f;
+         },
+         true, invalid},
+        {"record 2 missing", [] { return framed(format_head(770)); }, true, invalid},
+        {"empty file", [] { return std::string(); }, true, invalid},
+        {"contour interval 0", [&] { return with(fmt::interval, 0.0f); }, true, zero_message("contour interval")},
+        {"contour interval negative", [&] { return with(fmt::interval, -2.0f); }, true,
+         zero_message("contour interval")},
+        {"grid line interval 0", [&] { std::string b = format_blocks(); putl(b, fmt::grid_on, true);
+                                        putf(b, fmt::grid_y, 1.0f); return format_file(b); },
+         true, zero_message("grid line interval in X")},
+        {"tick interval negative", [&] { std::string b = format_blocks(); putl(b, fmt::ticks_on, true);
+                                          putf(b, fmt::tick_x, 1.0f); putf(b, fmt::tick_y, -1.0f); return format_file(b); },
+         true, zero_message("tick interval in Y")},
+        {"edge mark interval 0", [&] { return with(fmt::mark_y, 1.0f, fmt::marks_on); }, true,
+         zero_message("edge mark interval in X")},
+        {"annotation interval 0", [&] { return with(fmt::ann_x, 1.0f, fmt::ann_on); }, true,
+         zero_message("grid annotation interval in Y")},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = hill_files();
+        if (c.present) files["BAD.FMT"] = c.file();
+        testkit::RunResult r = contour_run(files, "HILL\nBAD.FMT\n");
+        EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + c.refusal + kAskFormat + kUserAbort);
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+TEST(ContourRun, IntervalsOfFeaturesSwitchedOffAreNotChecked) {
+    auto files = hill_files();
+    std::string b = format_blocks();  // grid, ticks, marks, annotation off, their intervals 0
+    files["OK.FMT"] = format_file(b);
+    testkit::RunResult r = contour_run(files, "HILL\nOK.FMT\n");
+    EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + kUserAbort);
+}
+
+}  // namespace

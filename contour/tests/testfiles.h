@@ -1,0 +1,255 @@
+// The tests' own writer of CONTOUR's input files and reader of picture
+// files, built from the byte layouts alone (little-endian fields at fixed
+// offsets, binary records framed by a 4-byte length word before and after
+// the data, counting the data and both words). Nothing here uses the
+// program's record code, so a layout fault there shows up as a difference.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace ctest {
+
+inline void put16(std::string& b, std::size_t off, int v) {
+    if (b.size() < off + 2) b.resize(off + 2, '\0');
+    b[off] = static_cast<char>(v & 0xFF);
+    b[off + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+inline void put32(std::string& b, std::size_t off, std::uint32_t v) {
+    if (b.size() < off + 4) b.resize(off + 4, '\0');
+    for (int i = 0; i < 4; ++i) b[off + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+inline void putf(std::string& b, std::size_t off, float v) {
+    std::uint32_t u;
+    std::memcpy(&u, &v, 4);
+    put32(b, off, u);
+}
+inline void putd(std::string& b, std::size_t off, double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    put32(b, off, static_cast<std::uint32_t>(u));
+    put32(b, off + 4, static_cast<std::uint32_t>(u >> 32));
+}
+inline void putl(std::string& b, std::size_t off, bool v) { put32(b, off, v ? 0xFFu : 0u); }
+inline void puttext(std::string& b, std::size_t off, std::size_t width, const std::string& s) {
+    if (b.size() < off + width) b.resize(off + width, '\0');
+    for (std::size_t i = 0; i < width; ++i) b[off + i] = i < s.size() ? s[i] : ' ';
+}
+
+inline int get16(const std::string& b, std::size_t off) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(b[off]) | (static_cast<unsigned char>(b[off + 1]) << 8));
+}
+inline std::uint32_t get32(const std::string& b, std::size_t off) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[off + i])) << (8 * i);
+    return v;
+}
+inline float getf(const std::string& b, std::size_t off) {
+    std::uint32_t u = get32(b, off);
+    float v;
+    std::memcpy(&v, &u, 4);
+    return v;
+}
+
+// One binary sequential record: length word, data, length word.
+inline std::string framed(const std::string& data) {
+    std::string r;
+    put32(r, 0, static_cast<std::uint32_t>(data.size() + 8));
+    r += data;
+    std::string tail;
+    put32(tail, 0, static_cast<std::uint32_t>(data.size() + 8));
+    return r + tail;
+}
+
+// ---- Terrain model ----
+
+struct Point {
+    float x, y, z;
+    int triangle, flag;
+};
+struct Triangle {
+    int v1, v2, v3, n1, n2, n3;
+};
+
+struct Model {
+    std::string point_file = "T.PNT";
+    std::string triangle_file = "T.TRI";
+    double x0 = 0.0, y0 = 0.0, z0 = 0.0;
+    static constexpr int kRecords = -99999;     // the header counts the records given
+    int npoints = kRecords, ntriangles = kRecords;
+    int spare = 0;
+    float zmin = 0.0f, zmax = 0.0f;
+    std::vector<Point> points;
+    std::vector<Triangle> triangles;
+};
+
+// Header record 1: point file name at 0, triangle file name at 40.
+inline std::string header_names(const Model& m) {
+    std::string b;
+    puttext(b, 0, 40, m.point_file);
+    puttext(b, 40, 40, m.triangle_file);
+    return b;
+}
+// Header record 2: X0 0, Y0 8, Z0 16, points 24, triangles 26, spare 28,
+// ZMIN 30, ZMAX 34.
+inline std::string header_values(const Model& m) {
+    std::string b;
+    putd(b, 0, m.x0);
+    putd(b, 8, m.y0);
+    putd(b, 16, m.z0);
+    put16(b, 24, m.npoints == Model::kRecords ? static_cast<int>(m.points.size()) : m.npoints);
+    put16(b, 26, m.ntriangles == Model::kRecords ? static_cast<int>(m.triangles.size()) : m.ntriangles);
+    put16(b, 28, m.spare);
+    putf(b, 30, m.zmin);
+    putf(b, 34, m.zmax);
+    return b;
+}
+inline std::string header_file(const Model& m) { return framed(header_names(m)) + framed(header_values(m)); }
+
+// Point record (16 bytes): X 0, Y 4, Z 8, triangle 12, flag 14.
+inline std::string point_file(const Model& m) {
+    std::string b;
+    for (std::size_t i = 0; i < m.points.size(); ++i) {
+        const Point& p = m.points[i];
+        std::size_t o = 16 * i;
+        putf(b, o, p.x);
+        putf(b, o + 4, p.y);
+        putf(b, o + 8, p.z);
+        put16(b, o + 12, p.triangle);
+        put16(b, o + 14, p.flag);
+    }
+    return b;
+}
+// Triangle record (12 bytes): V1 0, V2 2, V3 4, neighbours 6, 8, 10.
+inline std::string triangle_file(const Model& m) {
+    std::string b;
+    for (std::size_t i = 0; i < m.triangles.size(); ++i) {
+        const Triangle& t = m.triangles[i];
+        std::size_t o = 12 * i;
+        put16(b, o, t.v1);
+        put16(b, o + 2, t.v2);
+        put16(b, o + 4, t.v3);
+        put16(b, o + 6, t.n1);
+        put16(b, o + 8, t.n2);
+        put16(b, o + 10, t.n3);
+    }
+    return b;
+}
+
+// Two triangles over a square of 100 by 100 (no point inside the model, so
+// every point is flagged 1):
+//   4---3
+//   | / |
+//   1---2
+inline Model square_model() {
+    Model m;
+    m.x0 = 1000.0;
+    m.y0 = 2000.0;
+    m.z0 = 100.0;
+    m.points = {{0, 0, 1.0f, 1, 1}, {100, 0, 3.0f, 1, 1}, {100, 100, 5.0f, 1, 1}, {0, 100, 2.0f, 2, 1}};
+    m.triangles = {{1, 2, 3, 0, 0, 2}, {1, 3, 4, 1, 0, 0}};
+    m.zmin = 1.0f;
+    m.zmax = 5.0f;
+    return m;
+}
+
+// ---- Map format file ----
+
+// Record 1: a word at 0 (not tested), the version at 2.
+inline std::string format_head(int version, int first = 0) {
+    std::string b;
+    put16(b, 0, first);
+    put16(b, 2, version);
+    return b;
+}
+
+// Record 2 offsets of the fields the tests set by name.
+namespace fmt {
+constexpr std::size_t clip_on = 0, clip_margin = 8;
+constexpr std::size_t label_on = 12, label_margin = 26;
+constexpr std::size_t contour_pen = 30, interval = 32, index_on = 36;
+constexpr std::size_t grid = 52;  // the grid block starts here
+constexpr std::size_t grid_on = grid + 0, grid_x = grid + 6, grid_y = grid + 10;
+constexpr std::size_t ticks_on = grid + 14, tick_y = grid + 20, tick_x = grid + 24;
+constexpr std::size_t marks_on = grid + 32, mark_y = grid + 46, mark_x = grid + 50;
+constexpr std::size_t ann_on = grid + 54, ann_x = grid + 76, ann_y = grid + 80;
+constexpr std::size_t spot = 136;
+constexpr std::size_t sheet = 164;
+constexpr std::size_t sheet_border = sheet + 0, turned = sheet + 6, sheet_width = sheet + 10, sheet_height = sheet + 14;
+constexpr std::size_t frame = 198;
+constexpr std::size_t xmin = frame + 0, ymin = frame + 4, xmax = frame + 8, ymax = frame + 12;
+}  // namespace fmt
+
+// A format record 2 with every feature off, interval 2, a sheet of the given
+// size and the frame one inch inside it.
+inline std::string format_blocks(float sheet_w = 17.0f, float sheet_h = 11.0f, bool turned = false) {
+    std::string b(220, '\0');
+    putf(b, fmt::interval, 2.0f);
+    putl(b, fmt::turned, turned);
+    putf(b, fmt::sheet_width, sheet_w);
+    putf(b, fmt::sheet_height, sheet_h);
+    putf(b, fmt::xmin, 1.0f);
+    putf(b, fmt::ymin, 1.0f);
+    putf(b, fmt::xmax, sheet_w - 1.0f);
+    putf(b, fmt::ymax, sheet_h - 1.0f);
+    return b;
+}
+inline std::string format_file(const std::string& blocks, int version = 770) {
+    return framed(format_head(version)) + framed(blocks);
+}
+
+// ---- Picture file ----
+
+// One item of a picture's word stream: a command word with its parameters,
+// or a coordinate pair (command == 0) with the pen bit.
+struct PictureItem {
+    int command = 0;
+    std::vector<int> params;  // parameters as signed 16-bit values; for a pair: X, Y
+    bool draw = false;
+};
+
+struct Picture {
+    bool framing_ok = true;     // every record 720 data bytes, both length words 728
+    int records = 0;
+    std::vector<int> record_first_word;
+    std::vector<PictureItem> items;  // pads left out
+};
+
+inline Picture read_picture(const std::string& file) {
+    Picture pic;
+    std::vector<unsigned> words;
+    std::size_t at = 0;
+    while (at < file.size()) {
+        if (at + 4 > file.size()) { pic.framing_ok = false; break; }
+        std::uint32_t len = get32(file, at);
+        if (len != 728 || at + len > file.size() || get32(file, at + len - 4) != len) { pic.framing_ok = false; break; }
+        ++pic.records;
+        pic.record_first_word.push_back(static_cast<int>(get16(file, at + 4) & 0xFFFF));
+        for (std::size_t w = 0; w < 360; ++w) words.push_back(static_cast<unsigned>(get16(file, at + 4 + 2 * w)) & 0xFFFFu);
+        at += len;
+    }
+    for (std::size_t i = 0; i < words.size();) {
+        unsigned w = words[i];
+        if (w & 0x8000u) {
+            ++i;
+            if (w == 0x8400u) continue;
+            PictureItem item;
+            item.command = static_cast<int>(w);
+            unsigned n = w & 0xFFu;
+            for (unsigned k = 0; k < n && i < words.size(); ++k, ++i)
+                item.params.push_back(static_cast<std::int16_t>(words[i]));
+            pic.items.push_back(item);
+        } else {
+            PictureItem item;
+            item.params = {static_cast<int>(w), i + 1 < words.size() ? static_cast<int>(words[i + 1] & 0x7FFFu) : -1};
+            item.draw = i + 1 < words.size() && (words[i + 1] & 0x8000u);
+            pic.items.push_back(item);
+            i += 2;
+        }
+    }
+    return pic;
+}
+
+}  // namespace ctest

@@ -1,0 +1,45 @@
+// The stroke word of the stroke fonts: one point of a glyph in a 16-bit
+// word, x in bits 8 to 14 and y in bits 0 to 6 (0 to 127 each); a negative
+// word (the point's word negated) moves the pen up to the point, a positive
+// one draws to it. The layout of the kernel's font record "FONT.$DB" is here
+// too, for the kernel that reads it and the tool that builds it.
+#pragma once
+
+#include <cstdint>
+
+namespace gfx::strokes {
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    bool pen_down = true;
+};
+
+inline Point decode(std::int16_t word) {
+    int w = word;
+    Point p;
+    p.pen_down = w >= 0;
+    if (w < 0) w = -w;
+    p.x = (w >> 8) & 0x7F;
+    p.y = w & 0x7F;
+    return p;
+}
+
+// x and y must lie in 0..127, and a pen-up point must not be (0, 0), whose
+// word cannot carry a sign.
+inline std::int16_t encode(int x, int y, bool pen_down) {
+    int w = ((x & 0x7F) << 8) | (y & 0x7F);
+    return static_cast<std::int16_t>(pen_down ? w : -w);
+}
+
+// "FONT.$DB": direct access, one font per record of 1148 words: XDIV, YDIV,
+// the index of the glyph positions for the codes 32 to 127, then the glyphs.
+// A glyph at position k (from 1): DATA(k) = m, DATA(k + 1) the reference
+// point, DATA(k + 2) to DATA(k + m) the strokes.
+constexpr int kFontRecordBytes = 2296;
+constexpr int kFontFirstCode = 32;
+constexpr int kFontLastCode = 127;
+constexpr int kFontIndexEntries = kFontLastCode - kFontFirstCode + 1;  // 96
+constexpr int kFontDataWords = 1050;
+
+}  // namespace gfx::strokes

@@ -1,0 +1,170 @@
+// The font tool: reading Hershey glyphs, thinning strokes to fit a record,
+// laying glyphs out as stroke words, and the shipped "FONT.$DB" rebuilt from
+// the Hershey package and compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/fontgen/fontrec.h"
+#include "tools/testkit/testkit.h"
+
+namespace {
+
+using fontgen::Glyph;
+using fontgen::Point;
+
+const char* kRomanSimplex = "/usr/share/hershey-fonts/rowmans.jhf";
+
+// Word n (from 1) of a record, little-endian.
+int word_at(const std::string& b, int n) {
+    const auto lo = static_cast<unsigned char>(b[2 * (n - 1)]), hi = static_cast<unsigned char>(b[2 * (n - 1) + 1]);
+    return static_cast<std::int16_t>(lo | hi << 8);
+}
+
+TEST(Jhf, GlyphsAndStrokes) {
+    // Two glyphs; the second is continued on a second line. Coordinates are
+    // letters, 'R' being 0; " R" lifts the pen.
+    std::istringstream in(
+        "  501  9I[RFJ[ RRFZ[ RMTWT\n"
+        "  710  6MWRYQZR[\n"
+        "SZRY\n");
+    std::vector<Glyph> glyphs;
+    std::string error;
+    ASSERT_TRUE(fontgen::read_jhf(in, glyphs, error)) << error;
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_EQ(glyphs[0].number, 501);
+    EXPECT_EQ(glyphs[0].left, -9);
+    EXPECT_EQ(glyphs[0].right, 9);
+    ASSERT_EQ(glyphs[0].strokes.size(), 3u);
+    EXPECT_EQ(glyphs[0].strokes[0], (std::vector<Point>{{0, -12}, {-8, 9}}));
+    EXPECT_EQ(glyphs[0].strokes[2], (std::vector<Point>{{-5, 2}, {5, 2}}));
+    ASSERT_EQ(glyphs[1].strokes.size(), 1u);
+    EXPECT_EQ(glyphs[1].strokes[0], (std::vector<Point>{{0, 7}, {-1, 8}, {0, 9}, {1, 8}, {0, 7}}));
+    EXPECT_EQ(fontgen::words_of(glyphs[0]), 2u + 6u);
+
+    std::istringstream bad("this is no glyph line\n");
+    EXPECT_FALSE(fontgen::read_jhf(bad, glyphs, error));
+    std::istringstream cut("  501  9I[RFJ[\n");
+    EXPECT_FALSE(fontgen::read_jhf(cut, glyphs, error));
+}
+
+TEST(Thinning, TakesOutTheFlattestPointsFirst) {
+    // One stroke with a nearly straight point (1 off the line) and a sharp
+    // corner (10 off), and a stroke of two points that cannot lose any.
+    Glyph g;
+    g.strokes = {{{0, 0}, {10, 1}, {20, 0}, {20, 10}}, {{0, 5}, {5, 5}}};
+    std::vector<Glyph> glyphs = {g};
+    fontgen::Thinning t;
+    ASSERT_TRUE(fontgen::thin_to_fit(glyphs, 2 + 5, t));  // one point too many
+    EXPECT_EQ(t.points_removed, 1u);
+    EXPECT_NEAR(t.largest_deviation, 1.0, 1e-9);
+    EXPECT_EQ(glyphs[0].strokes[0], (std::vector<Point>{{0, 0}, {20, 0}, {20, 10}}));
+    EXPECT_EQ(glyphs[0].strokes[1].size(), 2u);
+
+    // Down to the bare stroke ends; below that it cannot fit.
+    ASSERT_TRUE(fontgen::thin_to_fit(glyphs, 2 + 4, t));
+    EXPECT_EQ(glyphs[0].strokes[0], (std::vector<Point>{{0, 0}, {20, 10}}));
+    EXPECT_FALSE(fontgen::thin_to_fit(glyphs, 5, t));
+
+    // A font that fits already is left alone.
+    std::vector<Glyph> small = {g};
+    ASSERT_TRUE(fontgen::thin_to_fit(small, 100, t));
+    EXPECT_EQ(t.points_removed, 0u);
+    EXPECT_EQ(small[0].strokes, g.strokes);
+}
+
+TEST(Layout, StrokeWordsAndIndex) {
+    // A dash from Hershey (-9, 0) to (9, 0) in code 33 of a three-code font;
+    // codes 32 and 34 have no glyph and share one empty glyph.
+    Glyph dash;
+    dash.number = 724;
+    dash.strokes = {{{-9, 0}, {9, 0}}};
+    const std::vector<std::optional<Glyph>> by_code = {std::nullopt, dash, std::nullopt};
+    const fontgen::Cell cell;  // 24 by 21 units, reference (32, 32), Hershey baseline 9
+    const fontgen::Layout layout{32, 3, 10};
+    fontgen::FontWords font;
+    std::string error;
+    ASSERT_TRUE(fontgen::lay_out(by_code, cell, layout, font, error)) << error;
+    EXPECT_EQ(font.xdiv, 24);
+    EXPECT_EQ(font.ydiv, 21);
+    EXPECT_EQ(font.index, (std::vector<std::int16_t>{1, 3, 1}));
+    // The empty glyph: count 1 and the reference point (32, 32) = 0x2020.
+    // The dash: count 3, the reference, pen up to x 32 + 12 - 9 = 35 and
+    // y 32 + 9 = 41 (0x2329 negated), pen down to x 53 (0x3529).
+    EXPECT_EQ(font.data, (std::vector<std::int16_t>{1, 0x2020, 3, 0x2020, -0x2329, 0x3529, 0, 0, 0, 0}));
+
+    const std::vector<std::uint8_t> bytes = fontgen::record_bytes(font);
+    ASSERT_EQ(bytes.size(), 2u * (2 + 3 + 10));
+    EXPECT_EQ(bytes[0], 24);
+    EXPECT_EQ(bytes[2], 21);
+    EXPECT_EQ(bytes[4 + 2 * 3 + 8], 0xD7);  // -0x2329 = 0xDCD7, low byte first
+    EXPECT_EQ(bytes[4 + 2 * 3 + 9], 0xDC);
+
+    // Too many words for the record, and a point outside the stroke word.
+    EXPECT_FALSE(fontgen::lay_out(by_code, cell, fontgen::Layout{32, 3, 5}, font, error));
+    Glyph wide = dash;
+    wide.strokes = {{{-50, 0}, {9, 0}}};
+    EXPECT_FALSE(fontgen::lay_out({std::nullopt, wide, std::nullopt}, cell, layout, font, error));
+}
+
+TEST(ShippedFont, ItsIndexAndGlyphsHold) {
+    const std::string b = testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB");
+    ASSERT_EQ(b.size(), 2296u);
+    const int xdiv = word_at(b, 1), ydiv = word_at(b, 2);
+    EXPECT_EQ(xdiv, 24);
+    EXPECT_EQ(ydiv, 21);
+    for (int code = 32; code <= 127; ++code) {
+        SCOPED_TRACE(code);
+        const int k = word_at(b, 3 + code - 32);
+        ASSERT_GE(k, 1);
+        const int m = word_at(b, 98 + k);
+        ASSERT_GE(m, 1);
+        ASSERT_LE(k + m, 1050);
+        // The reference point is the cell's lower left corner on the baseline.
+        EXPECT_EQ(word_at(b, 98 + k + 1), 32 << 8 | 32);
+        if (code == 32) {
+            EXPECT_EQ(m, 1);  // the blank has no strokes
+            continue;
+        }
+        ASSERT_GE(m, 3);
+        EXPECT_LT(word_at(b, 98 + k + 2), 0);  // every glyph begins with the pen up
+        for (int i = 2; i <= m; ++i) {
+            const int w = std::abs(word_at(b, 98 + k + i));
+            const int x = w >> 8 & 0x7F, y = w & 0x7F;
+            EXPECT_TRUE(x >= 32 && x <= 56 && y >= 25 && y <= 57) << x << "," << y;
+        }
+    }
+}
+
+TEST(ShippedFont, RebuiltFromTheHersheyFontIsTheSame) {
+    if (!std::filesystem::exists(kRomanSimplex)) GTEST_SKIP() << "the package hershey-fonts-data is not installed";
+    const std::string out = testkit::make_temp_dir() + "/FONT.$DB";
+    testkit::RunSpec spec;
+    spec.program = FONTGEN;
+    spec.args = {"stroke", kRomanSimplex, out};
+    const testkit::RunResult r = testkit::run(spec);
+    ASSERT_EQ(r.exit_status, 0) << r.errors;
+    EXPECT_EQ(testkit::read_file(out), testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB"));
+}
+
+TEST(Tool, RefusesWhatIsNoRomanFont) {
+    const std::string dir = testkit::make_temp_dir();
+    testkit::write_file(dir + "/two.jhf", "  501  9I[RFJ[ RRFZ[ RMTWT\n  502  3I[RFJ[\n");
+    testkit::RunSpec spec;
+    spec.program = FONTGEN;
+    spec.args = {"stroke", dir + "/two.jhf", dir + "/FONT.$DB"};
+    testkit::RunResult r = testkit::run(spec);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.errors.find("codes 32 to 127"), std::string::npos) << r.errors;
+    spec.args = {"oops"};
+    r = testkit::run(spec);
+    EXPECT_EQ(r.exit_status, 2);
+}
+
+}  // namespace
