@@ -1,0 +1,228 @@
+#include "palvik/exec/reader.h"
+
+#include <algorithm>
+
+#include "palvik/exec/fileserv.h"
+#include "palvik/exec/reports.h"
+#include "palvik/exec/startup.h"
+#include "runtime/units.h"
+
+namespace palvik {
+
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kReadAttempts = 3;  // a read error that persists this long is taken as the end of the input
+
+std::int16_t blank() { return CHARCM(kChBlank); }
+bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
+bool is_k(std::int16_t c) {
+    std::int16_t k = CHARCM(kChA + ('K' - 'A'));
+    return c == k || c == k + CHARCM(kChShift);
+}
+
+int last_non_blank(const std::array<std::int16_t, 80>& text) {
+    for (int c = kColumns; c >= 1; --c)
+        if (text[static_cast<std::size_t>(c - 1)] != blank()) return c;
+    return 0;
+}
+
+// The keyboard insertion at ICOL; false when the answer did not fit and the
+// marker stays (cleaning then passes over it, and the decoders report it).
+bool insert_from_keyboard(std::int16_t ICOL);
+
+// Cleans the line just read from column 1: commas become blanks, a control
+// character becomes a blank and ends the cleaning, a quote ends it, and a
+// marker @K is replaced by text typed at the keyboard.
+void clean_line() {
+    const std::int16_t at_sign = rt::fixtext::word1('@');
+    int col = 1;
+    while (col <= kColumns) {
+        std::int16_t c = LINECM.line(col);
+        if (c == blank()) {
+            ++col;
+        } else if (is_quote(c)) {
+            return;
+        } else if (c == at_sign && col < kColumns && is_k(LINECM.line(col + 1))) {
+            // Go on at the same column with what is there now.
+            if (!insert_from_keyboard(static_cast<std::int16_t>(col))) ++col;
+        } else if (c == CHARCM(kChComma)) {
+            LINECM.line(col++) = blank();
+        } else if (c < blank()) {
+            LINECM.line(col) = blank();
+            return;
+        } else {
+            ++col;
+        }
+    }
+}
+
+void set_end_of_session_line() {
+    LINECM.LINE.fill(blank());
+    LINECM.line(1) = CHARCM(kChA + ('E' - 'A'));
+    LINECM.line(3) = CHARCM(kChA + ('O' - 'A'));
+    LINECM.line(5) = CHARCM(kChA + ('S' - 'A'));
+}
+
+bool insert_from_keyboard(std::int16_t ICOL) {
+    std::int16_t IEND = 0;
+    PRMPT(ICOL, "Enter data : ", 13, IEND);
+    std::array<std::int16_t, 80> answer;
+    answer.fill(blank());
+    int status = rt::read_formatted(LINECM.keyboard, "(80A1)", {rt::InItem::words(answer)});
+    int length = status == rt::IOS_OK ? last_non_blank(answer) : 0;
+    if (length == 0) {
+        // An empty answer (or the end of the input) is an interrupt request.
+        LINECM.LINE.fill(blank());
+        INTRCM.go_on = -1;
+        return true;
+    }
+    int ndel = IEND == 0 ? 2 : IEND + 2 - ICOL;
+    if (ndel < length && ICOL + length > kColumns + 1) return false;
+    INSRTSTR(ICOL, static_cast<std::int16_t>(ICOL + ndel), static_cast<std::int16_t>(ndel),
+             static_cast<std::int16_t>(length), answer, LINECM.LINE);
+    return true;
+}
+
+}  // namespace
+
+void KZRED() {
+    auto& L = LINECM;
+    bool carry = L.MCOL > 0;
+    if (carry) {
+        int c = L.MCOL;
+        for (int i = 1; i <= kColumns + 1 - c; ++i) L.line(i) = L.line(c + i - 1);
+        for (int i = kColumns + 2 - c; i <= kColumns; ++i) L.line(i) = blank();
+    } else {
+        L.LINE.fill(blank());
+    }
+    L.MCOL = 0;
+
+    bool keyboard_line = false;
+    if (!carry) {
+        bool clean = true;
+        for (int attempt = 1;; ++attempt) {
+            bool from_keyboard = L.input_unit == L.keyboard;
+            if (from_keyboard) rt::write_formatted(L.IDSPL, "(' >')", {});
+            L.LINE.fill(blank());
+            int status = rt::read_formatted(L.input_unit, "(80A1)", {rt::InItem::words(L.LINE)});
+            if (status != rt::IOS_OK && status != rt::IOS_END) {
+                rt::write_formatted(rt::kScreen, "(' Read ERROR on Channel ',I5)", {L.input_unit});
+                if (attempt < kReadAttempts) continue;
+                status = rt::IOS_END;
+                L.LINE.fill(blank());
+            }
+            if (status == rt::IOS_OK) {
+                if (from_keyboard) L.keyboard_ends = 0;
+                keyboard_line = from_keyboard;
+                break;
+            }
+            if (!from_keyboard) {
+                // The command file has ended: input returns to the unit it came from.
+                std::int16_t ier = 0;
+                PALVC(4, {}, 0, L.input_unit, 0, ier);
+                L.input_unit = L.previous_input;
+                L.previous_input = L.keyboard;
+                clean = false;
+                break;
+            }
+            // The end of the keyboard input reads as the three words E O S.
+            set_end_of_session_line();
+            ++L.keyboard_ends;
+            keyboard_line = true;
+            clean = false;
+            break;
+        }
+        if (clean) clean_line();
+    }
+    L.LCOL = static_cast<std::int16_t>(last_non_blank(L.LINE));
+    if (keyboard_line && LOGCM.status == 0)
+        rt::write_formatted(LOGCM.unit, "(80A1)", {rt::Item::words(std::span<const std::int16_t>(L.LINE).first(L.LCOL))});
+    L.NCOL = 1;
+}
+
+void KZCOC(std::int16_t& NCHAR) {
+    auto& L = LINECM;
+    while (L.NCOL <= L.LCOL) {
+        std::int16_t c = L.line(L.NCOL);
+        if (c == blank()) {
+            ++L.NCOL;
+            continue;
+        }
+        if (c == CHARCM(kChStar) || c == CHARCM(kChSeparator)) break;
+        NCHAR = c >= CHARCM(kChSmallA) ? static_cast<std::int16_t>(c - CHARCM(kChShift)) : c;
+        return;
+    }
+    NCHAR = 0;
+}
+
+void KZCOL(std::int16_t& NCHAR) {
+    for (;;) {
+        KZCOC(NCHAR);
+        if (NCHAR != 0) return;
+        KZRED();
+        KZLST();
+        LINECM.NCOL = 1;
+        RUNCM.continuation = 1;
+    }
+}
+
+void KZA2I(std::int16_t NA, std::int16_t& NI) {
+    NI = is_digit(NA) ? static_cast<std::int16_t>(NA - CHARCM(kChZero)) : 0;
+}
+
+void KZI2A(std::int16_t NI, std::int16_t& NA) { NA = CHARCM(kChZero + std::clamp<int>(NI, 0, 9)); }
+
+void WKS(std::int16_t ICOL) {
+    if (ICOL < kColumns && is_k(LINECM.line(ICOL + 1))) insert_from_keyboard(ICOL);
+}
+
+void PRMPT(std::int16_t ICOL, std::string_view TEXT, std::int16_t NTEXT, std::int16_t& IEND) {
+    IEND = 0;
+    int c = ICOL + 2;
+    while (c <= kColumns && LINECM.line(c) == blank()) ++c;
+    if (c <= kColumns && is_quote(LINECM.line(c))) {
+        int q = c + 1;
+        while (q < kColumns && !is_quote(LINECM.line(q))) ++q;
+        if (q < kColumns) {
+            IEND = static_cast<std::int16_t>(q - 1);
+            if (IEND - c >= 2) {
+                rt::write_formatted(LINECM.IDSPL, "(1X,80A1)",
+                                    {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).subspan(
+                                        static_cast<std::size_t>(c), static_cast<std::size_t>(IEND - c)))});
+                return;
+            }
+        }
+    }
+    rt::write_list(LINECM.IDSPL, {TEXT.substr(0, static_cast<std::size_t>(std::max<int>(0, NTEXT)))});
+}
+
+void INSRTSTR(std::int16_t IPOS, std::int16_t IAFT, std::int16_t NDEL, std::int16_t NINS,
+              const std::array<std::int16_t, 80>& SRC, std::array<std::int16_t, 80>& LINE) {
+    auto at = [&](int col) -> std::int16_t& { return LINE[static_cast<std::size_t>(col - 1)]; };
+    auto copy_answer = [&] {
+        for (int i = 0; i < NINS; ++i) at(IPOS + i) = SRC[static_cast<std::size_t>(i)];
+    };
+    if (NDEL == NINS) {
+        copy_answer();
+    } else if (NDEL > NINS) {
+        copy_answer();
+        int to = IPOS + NINS;
+        for (int from = IAFT; from <= kColumns; ++from, ++to) at(to) = at(from);
+        for (; to <= kColumns; ++to) at(to) = blank();
+    } else {
+        if (IPOS + NINS > kColumns + 1) return;  // the answer does not fit: the line stays as it was
+        int d = NINS - NDEL;
+        bool lost = false;
+        for (int col = kColumns + 1 - d; col <= kColumns; ++col) lost = lost || at(col) != blank();
+        if (lost)
+            rt::write_formatted(LINECM.message_unit, "(1X,'- WARNING - ',I2,' CHARACTERS LOST AT END OF INPUT LINE')", {d});
+        if (IPOS + NINS <= kColumns)
+            for (int from = kColumns - d; from >= IAFT; --from) at(from + d) = at(from);
+        copy_answer();
+    }
+}
+
+bool input_has_ended() { return LINECM.keyboard_ends >= 2; }
+
+}  // namespace palvik

@@ -1,0 +1,369 @@
+#include "palvik/exec/recognise.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "palvik/exec/decode.h"
+#include "palvik/exec/fileserv.h"
+#include "palvik/exec/jobstore.h"
+#include "palvik/exec/reader.h"
+#include "palvik/exec/reports.h"
+#include "palvik/exec/startup.h"
+#include "runtime/units.h"
+
+namespace palvik {
+
+namespace {
+
+constexpr int kHelpPageLines = 21;
+
+std::int16_t blank() { return CHARCM(kChBlank); }
+std::int16_t line(int col) { return LINECM.line(col); }
+bool word_separator(std::int16_t c) { return c == blank() || c == CHARCM(kChSlash); }
+bool in_word_part(std::int16_t c) { return is_letter(c) || word_separator(c); }
+// A typed character matches a command character when it is equal to it or
+// to its lower case.
+bool chars_match(std::int16_t typed, std::int16_t command) {
+    return typed == command || typed == command + CHARCM(kChShift);
+}
+
+int first_word(int n) { return std::abs(CMDCM.ik(n)); }
+int end_word(int n) { return std::abs(CMDCM.ik(n + 1)); }  // one past the last word
+bool has_words(int n) { return end_word(n) > first_word(n); }
+
+// Matches the typed text from START to LAST (then one blank) against the
+// words of command n: each typed word must keep the first letter of its
+// command word and the order of its letters. The score is the number of
+// command words matched, 0 when the command is rejected; AFTER the column
+// after the last typed word used.
+int score(int n, int START, int LAST, int& AFTER) {
+    auto typed = [&](int c) { return c <= LAST ? line(c) : blank(); };
+    int col = START;
+    while (col <= LAST && word_separator(typed(col))) ++col;
+    int matched = 0;
+    for (int w = first_word(n); w < end_word(n); ++w) {
+        if (col > LAST) return 0;  // the typed text ended before every command word had a typed word
+        int p = CMDCM.jk(w);
+        if (!chars_match(typed(col), CMDCM.k(p))) return 0;
+        ++col;
+        ++p;
+        while (col <= LAST && !word_separator(typed(col))) {
+            while (CMDCM.k(p) != blank() && !chars_match(typed(col), CMDCM.k(p))) ++p;
+            if (CMDCM.k(p) == blank()) return 0;  // the typed word goes on after its command word
+            ++col;
+            ++p;
+        }
+        AFTER = col;
+        ++matched;
+        while (col <= LAST && word_separator(typed(col))) ++col;
+    }
+    return matched;
+}
+
+// The words of command n separated by single blanks (A1).
+std::vector<std::int16_t> command_text(int n) {
+    std::vector<std::int16_t> text;
+    for (int w = first_word(n); w < end_word(n); ++w) {
+        if (!text.empty()) text.push_back(blank());
+        for (int p = CMDCM.jk(w); p <= static_cast<int>(CMDCM.K.size()) && CMDCM.k(p) != blank(); ++p)
+            text.push_back(CMDCM.k(p));
+    }
+    return text;
+}
+
+void write_line_to_report() {
+    rt::write_formatted(LINECM.MOUT, "(1X,80A1)",
+                        {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).first(LINECM.LCOL))});
+}
+
+// An interrupt request: input returns to the keyboard, and the command files
+// it leaves are closed.
+void interrupt() {
+    INTRCM.go_on = 1;
+    std::int16_t ier = 0;
+    if (LINECM.input_unit != LINECM.keyboard) PALVC(4, {}, 0, LINECM.input_unit, 0, ier);
+    if (LINECM.previous_input != LINECM.keyboard) PALVC(4, {}, 0, LINECM.previous_input, 0, ier);
+    LINECM.input_unit = LINECM.keyboard;
+    LINECM.previous_input = LINECM.keyboard;
+    if (RUNCM.run_switch == 0) {
+        PALHD(0, 1);
+        rt::write_formatted(LINECM.MOUT, "(' INTERRUPT REQUEST')", {});
+    }
+}
+
+// The expansion of the recognised words during a run.
+void expand(int n) {
+    auto& L = LINECM;
+    std::vector<std::int16_t> text = command_text(n);
+    int nt = static_cast<int>(text.size());
+    for (int c = 1; c < L.NCOL && c <= 80; ++c) L.line(c) = blank();
+    if (L.input_unit != L.keyboard && L.LCOL >= L.NCOL) {
+        while (L.NCOL <= nt + 1 && L.NCOL <= 80 && L.line(L.NCOL) == blank()) ++L.NCOL;
+        if (L.NCOL > nt + 1) {
+            std::copy(text.begin(), text.end(), L.LINE.begin());
+            L.LCOL = std::max<std::int16_t>(L.LCOL, static_cast<std::int16_t>(nt));
+            return;
+        }
+    }
+    PALHD(0, 1);
+    rt::write_formatted(L.MOUT, "(1X,80A1)", {rt::Item::words(text)});
+}
+
+}  // namespace
+
+void KZCMG(std::int16_t& IHPSW) {
+    auto& D = DATACM;
+    auto& R = RUNCM;
+    auto& L = LINECM;
+    if (R.run_switch == 0 && R.error_count > R.error_ceiling) {
+        PALHD(0, 1);
+        rt::write_formatted(L.MOUT, "(' ...SORRY, OVER',I4,' FATAL ERRORS - PALV IS NOW IN EDIT MODE')",
+                            {R.error_ceiling});
+        D.execution_switch = 2;
+    }
+    // A line that followed bad data is tried again as a command.
+    bool reuse = R.continuation < 0;
+    for (;;) {
+        IHPSW = kNoHelp;
+        bool reused = reuse;
+        reuse = false;
+        if (reused) {
+            R.continuation = 0;
+            L.NCOL = 1;  // the line is tried from its first column
+        } else {
+            KZINT();
+            if (INTRCM.go_on <= 0) interrupt();
+            KZRED();
+            R.continuation = 0;
+            if (input_has_ended()) {
+                D.NMCMD = 0;
+                return;
+            }
+        }
+        KZINT();
+        if (INTRCM.go_on < 0) {
+            interrupt();
+            continue;
+        }
+
+        // The invalid command: reported unless the line was tried again.
+        auto invalid = [&](bool sequence_error) {
+            if (reused) return;
+            PALHD(0, 1);
+            write_line_to_report();
+            PALER(1);
+            rt::write_formatted(L.MOUT, "(2X,'INVALID COMMAND')", {});
+            if (!sequence_error) D.NCDSV = 0;
+        };
+
+        D.NMCMD = 0;
+        std::int16_t nchar = 0;
+        KZCOC(nchar);
+        if (nchar == 0) {  // an empty line, a comment or a separator
+            KZLST();
+            R.continuation = 0;
+            continue;
+        }
+        int first = L.NCOL;
+        int jstart = 0, last = first;
+        if (is_letter(line(first)) || line(first) == CHARCM(kChSlash)) {
+            jstart = first;
+            while (last < L.LCOL && in_word_part(line(last + 1))) ++last;
+        }
+
+        if (jstart == 0) {
+            if (first != 1 || (R.run_switch == 0 && R.KALPH > 0)) {
+                // Data for the previous command.
+                D.NMCMD = D.NCDSV;
+                if (D.NCDSV == 173) D.NCDSV = -173;
+                KZLST();
+                R.continuation = 0;
+                if (D.NMCMD > 0) return;
+                continue;
+            }
+            // A command by number.
+            int number = 0, col = 1;
+            while (col <= L.LCOL && is_digit(line(col))) {
+                number = std::min(number * 10 + (line(col) - CHARCM(kChZero)), 100000);
+                ++col;
+            }
+            L.NCOL = static_cast<std::int16_t>(col);
+            if (number == 0 || number > CMDCM.NCMD || !has_words(number)) {
+                invalid(false);
+                continue;
+            }
+            D.NMCMD = static_cast<std::int16_t>(number);
+        } else {
+            std::int16_t jcol = static_cast<std::int16_t>(jstart);
+            CHLP1(IHPSW, jcol, nchar);
+            if (IHPSW == kHelpAlone) {
+                D.NMCMD = 0;
+                return;
+            }
+            int start = IHPSW == kHelpCommand ? jcol : jstart;
+            int best = 0;
+            for (int n = 1; n <= CMDCM.NCMD; ++n) {
+                if (!has_words(n)) continue;
+                int after = 0;
+                int s = score(n, start, last, after);
+                if (s == 0) continue;
+                if (s > best) {
+                    best = s;
+                    D.NMCMD = static_cast<std::int16_t>(n);
+                    L.NCOL = static_cast<std::int16_t>(after);
+                } else if (s == best) {
+                    D.NMCMD = 0;
+                }
+            }
+            if (D.NMCMD == 0) {
+                if (IHPSW == kHelpCommand) {
+                    // Help on an ambiguous command lists its candidates.
+                    IHPSW = kHelpCandidates;
+                    for (int n = 1; n <= CMDCM.NCMD && best > 0; ++n) {
+                        int after = 0;
+                        if (!has_words(n) || score(n, start, last, after) != best) continue;
+                        PALHD(0, 1);
+                        std::vector<std::int16_t> text = command_text(n);
+                        if (text.size() > 76) text.resize(76);
+                        rt::write_formatted(L.MOUT, "(1X,'??? ',76A1)", {rt::Item::words(text)});
+                    }
+                }
+                invalid(false);
+                continue;
+            }
+        }
+
+        int n = D.NMCMD;
+        if (L.listing_switch == 0) expand(n);
+
+        bool outside_run_ok = CMDCM.ik(n) < 0;
+        bool help = IHPSW == kHelpCommand;
+        if (R.run_switch != 0) {
+            R.KALPH = static_cast<std::int16_t>(jstart);
+            if (help) {
+                D.NCDSV = D.NMCMD;  // help is never refused by the run rules
+            } else if (!outside_run_ok) {
+                PALER(0);
+                rt::write_formatted(L.MOUT, "(' ...A RUN WAS NOT STARTED')", {});
+                D.NCDSV = D.NMCMD;
+                continue;
+            }
+        } else if (!outside_run_ok) {
+            if (n >= 43 && n <= 46) {
+                if (D.NCDSV != 5 && !help) {
+                    invalid(true);
+                    continue;
+                }
+            } else if (n == 164) {
+                if (D.NCDSV != 163 && D.NCDSV != 164 && !help) {
+                    invalid(true);
+                    continue;
+                }
+                D.NCDSV = D.NMCMD;
+            } else {
+                D.NCDSV = D.NMCMD;
+            }
+        }
+        if (L.LCOL >= L.NCOL) KZLST();
+        R.continuation = 0;
+        return;
+    }
+}
+
+void CHLP1(std::int16_t& IHPSW, std::int16_t& JCOL, std::int16_t& NCHAR) {
+    IHPSW = kNoHelp;
+    auto& L = LINECM;
+    const char* help = "HELP";
+    auto is = [&](std::int16_t c, char letter) { return chars_match(c, CHARCM(kChA + (letter - 'A'))); };
+    int col = JCOL;
+    if (!is(line(col), 'H')) return;
+    int matched = 1, next = 1;  // characters taken; the next letter of HELP that may match
+    for (++col; col <= L.LCOL && line(col) != blank(); ++col) {
+        if (matched == 4) return;  // a fifth character
+        while (next < 4 && !is(line(col), help[next])) ++next;
+        if (next == 4) return;
+        ++next;
+        ++matched;
+    }
+    L.NCOL = static_cast<std::int16_t>(col);
+    KZCOC(NCHAR);
+    if (NCHAR == 0) {
+        IHPSW = kHelpAlone;
+    } else {
+        IHPSW = kHelpCommand;
+        JCOL = L.NCOL;
+    }
+}
+
+void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW) {
+    if (IHPSW != kHelpAlone && IHPSW != kHelpCommand) return;
+    int number = IHPSW == kHelpAlone ? 0 : DATACM.NMCMD;
+    std::string name = "\\PALVHLP\\HELP." + std::to_string(number);
+    auto words = packed_name(name);
+    std::int16_t unit = -1, ier = 0;
+    PALVC(2, words, static_cast<std::int16_t>(name.size()), unit, 0, ier);
+    if (ier != 0) {
+        rt::write_formatted(LINECM.IDSPL, "(' ER...NO HELP FOR THIS COMMAND')", {});
+    } else {
+        static const std::array<std::int16_t, 2> nul_characters = {0, 0};
+        std::array<std::int16_t, 80> text;
+        for (int shown = 0;; ++shown) {
+            text.fill(blank());
+            if (rt::read_formatted(unit, "(80A1)", {rt::InItem::words(text)}) != rt::IOS_OK) break;
+            if (shown > 0 && shown % kHelpPageLines == 0) {
+                rt::write_formatted(LINECM.IDSPL, "(24X,A1,'press CR/NL to continue (or A CR/NL to abort).....',A1)",
+                                    {rt::Item::words(std::span(nul_characters).first(1)),
+                                     rt::Item::words(std::span(nul_characters).last(1))});
+                std::array<std::int16_t, 1> answer = {blank()};
+                int status = rt::read_formatted(LINECM.keyboard, "(A1)", {rt::InItem::words(answer)});
+                if (status != rt::IOS_OK || chars_match(answer[0], CHARCM(kChA))) break;
+            }
+            rt::write_formatted(LINECM.IDSPL, "(80A1)", {rt::Item::words(text)});
+        }
+        PALVC(4, {}, 0, unit, 0, ier);
+    }
+    NXT = -1;
+}
+
+void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
+    NXT = 1;
+    if (IHPSW == kHelpAlone || IHPSW == kHelpCommand) return;
+    auto& D = DATACM;
+    int n = D.NMCMD;
+    if (n == 126 || n < 1 || n > CMDCM.NCMD) return;
+    for (int j = 1; j <= 3; ++j) {
+        int w = CMDCM.ky(j, n);
+        D.rdata(4 * j - 3) = w / 1000;
+        D.rdata(4 * j - 2) = (w / 100) % 10;
+        D.rdata(4 * j - 1) = (w / 10) % 10;
+        D.rdata(4 * j) = w % 10;
+    }
+    if (n >= 11 && n <= 14 && RUNCM.distance_first > 0) {
+        // The distance key is put in front of the direction key.
+        int at = n <= 12 ? 3 : 4;
+        D.rdata(at + 1) = D.rdata(at);
+        D.rdata(at) = 1;
+    }
+    D.ND = 0;
+    JOBCM.last_working_entry = JOBCM.last_stored_entry;
+    std::int16_t nchar = 0;
+    KZCOC(nchar);
+    if (nchar != 0) {
+        NXT = 0;
+    } else {
+        int key = static_cast<int>(D.rdata(1));
+        if (key >= 1 && key <= 8) NXT = -1;
+    }
+}
+
+void PALGC(std::int16_t& NXT, std::int16_t& IHPSW) {
+    KZCMG(IHPSW);
+    if (input_has_ended()) {
+        NXT = -1;
+        return;
+    }
+    PALKY(NXT, IHPSW);
+}
+
+}  // namespace palvik

@@ -1,0 +1,48 @@
+// Command recognition: turns the next command line into a command number.
+// The vocabulary comes from the command tables loaded from "PALVCMD.DAT": a
+// typed command is matched word by word against them (each typed word an
+// abbreviation of its command word), or given by its number; a line holding
+// only data belongs to the previous command; a help request shows a help
+// file instead. The rules that tie some commands to a run or to the command
+// before them are enforced here, and the command's key digits are loaded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace palvik {
+
+// The command tables, loaded once at start-up and never changed.
+struct CMDCM {
+    std::array<std::int16_t, 1000> K{};   // characters of the command words (A1), each word followed by a blank
+    std::array<std::int16_t, 200> IK{};   // per command the index in JK of its first word; negative: allowed outside a run
+    std::array<std::int16_t, 400> JK{};   // per word its first position in K
+    std::array<std::int16_t, 600> KY{};   // per command three words of four key digits
+    std::array<std::int16_t, 200> INGTO{};  // per command executive * 1000 + routine
+    std::int16_t NCMD = 0;                // valid command numbers are 1 to NCMD
+    std::int16_t half_length = 0;         // (N3 + 1) / 2 of the file
+
+    std::int16_t& k(int pos) { return K[pos - 1]; }
+    std::int16_t& ik(int n) { return IK[n - 1]; }
+    std::int16_t& jk(int w) { return JK[w - 1]; }
+    std::int16_t& ky(int j, int n) { return KY[(n - 1) * 3 + (j - 1)]; }
+    std::int16_t& ingto(int n) { return INGTO[n - 1]; }
+};
+inline struct CMDCM CMDCM;
+
+// The help switch.
+enum HelpSwitch : std::int16_t { kHelpAlone = 1, kHelpCommand = 2, kNoHelp = 3, kHelpCandidates = 4 };
+
+// Reads and recognises the next command: KZCMG, then PALKY.
+void PALGC(std::int16_t& NXT, std::int16_t& IHPSW);
+// Reads lines until one yields a command.
+void KZCMG(std::int16_t& IHPSW);
+// Whether the word at JCOL is a help request.
+void CHLP1(std::int16_t& IHPSW, std::int16_t& JCOL, std::int16_t& NCHAR);
+// Shows the help file of a help request.
+void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW);
+// Loads the key digits; NXT 1 no decoding, 0 decode the rest of the line,
+// -1 the data follow on the next line.
+void PALKY(std::int16_t& NXT, std::int16_t& IHPSW);
+
+}  // namespace palvik

@@ -1,0 +1,26 @@
+// Plot set-up and fitting: the plot state PLOTCM that every drawing routine
+// uses for the world-to-paper transform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace palvik {
+
+struct PLOTCM {
+    std::int16_t request_file = 0;        // 0 at a run's start, the request file's unit, -1 once deleted
+    std::int16_t NPREC = 0;               // requests stored
+    double ref_x = 1.0E20, ref_y = 1.0E20;  // the job origin when the first request or plot was set up
+    double scale = 0.0;                   // world units per paper inch; 0 = no plot set up
+    double width = 0.0, height = 0.0;     // paper, inches
+    double grid = 0.0;
+    double theta = 0.0, sin_theta = 0.0, cos_theta = 1.0;  // rotation
+    double tx = 0.0, ty = 0.0;            // translation, world units
+    std::array<std::int16_t, 4> symbol_sizes = {10, 10, 10, 10};
+    std::int16_t plotter_unit = -1;
+    double pen_x = 0.0, pen_y = 0.0;      // pen position on the paper
+    double immediate = 0.0;               // written by the immediate plots
+};
+inline struct PLOTCM PLOTCM;
+
+}  // namespace palvik

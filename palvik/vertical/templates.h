@@ -1,0 +1,31 @@
+// Template and surface files: the states TMPCM and SRFCM of the open
+// template file and surface file (direct access, 20-byte records).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "palvik/exec/text.h"
+
+namespace palvik {
+
+// The state of one open file of either kind.
+struct SectionFileState {
+    std::int16_t unit = -1;                                // -1 = none open
+    std::array<std::int16_t, 4> name = packed<4>("");      // 8 characters, two a word
+    std::int16_t name_length = 0;
+    std::array<std::int16_t, 10> header{};                 // record 1 as last read or written
+};
+
+struct TMPCM : SectionFileState {
+    std::int16_t last_joint = 0;   // joint of the last station or lane record written
+    TMPCM() { header = {a1_words<1>("T")[0], 0, 0, 0, 20, -1, 0, 0, 0, 0}; }
+};
+inline struct TMPCM TMPCM;
+
+struct SRFCM : SectionFileState {
+    SRFCM() { header = {a1_words<1>("S")[0], 0, 0, 0, 20, 0, 0, 0, 0, 0}; }
+};
+inline struct SRFCM SRFCM;
+
+}  // namespace palvik

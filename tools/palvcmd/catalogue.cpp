@@ -1,0 +1,158 @@
+#include "tools/palvcmd/catalogue.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <sstream>
+
+#include "runtime/fixtext.h"
+
+namespace palvcmd {
+
+namespace {
+
+std::string trim(std::string_view s) {
+    std::size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos) return "";
+    std::size_t e = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+bool all_digits(const std::string& s, std::size_t n) {
+    return s.size() == n && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool parse_command(std::istringstream& in, Command& c, std::string& why) {
+    std::string number, where, k1, k2, k3, route;
+    if (!(in >> number >> where >> k1 >> k2 >> k3 >> route)) return why = "incomplete command line", false;
+    if (number.empty() || number.size() > 3 || !all_digits(number, number.size()))
+        return why = "bad command number '" + number + "'", false;
+    c.number = std::stoi(number);
+    if (c.number < 1 || c.number > kMaxCommands) return why = "command number out of range 1 to 199", false;
+    if (where != "outside" && where != "run") return why = "expected 'outside' or 'run', found '" + where + "'", false;
+    c.outside_run = where == "outside";
+    const std::string* keys[3] = {&k1, &k2, &k3};
+    for (int j = 0; j < 3; ++j) {
+        if (!all_digits(*keys[j], 4)) return why = "key digits must be three groups of four digits", false;
+        c.keys[j] = std::stoi(*keys[j]);
+    }
+    std::size_t dot = route.find('.');
+    std::string e = route.substr(0, dot), r = dot == std::string::npos ? "" : route.substr(dot + 1);
+    if (!all_digits(e, 1) || r.empty() || r.size() > 3 || !all_digits(r, r.size()) || e == "0")
+        return why = "bad executive and routine '" + route + "' (expected E.R, E 1 to 9)", false;
+    c.executive = std::stoi(e);
+    c.routine = std::stoi(r);
+    std::string word;
+    while (in >> word) {
+        if (!std::all_of(word.begin(), word.end(), [](unsigned char ch) { return ch >= 'A' && ch <= 'Z'; }))
+            return why = "command words are capital letters only: '" + word + "'", false;
+        c.words.push_back(word);
+    }
+    if (c.words.empty()) return why = "command without words", false;
+    return true;
+}
+
+}  // namespace
+
+bool parse(std::string_view source, Catalogue& catalogue, std::string& error) {
+    catalogue = {};
+    std::set<int> numbers;
+    std::istringstream lines{std::string(source)};
+    std::string raw;
+    bool have_header = false, have_printer = false;
+    for (int line_no = 1; std::getline(lines, raw); ++line_no) {
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        std::string keyword, why;
+        in >> keyword;
+        std::string rest = trim(line.substr(keyword.size()));
+        if (keyword == "header") {
+            if (rest.size() > static_cast<std::size_t>(kHeaderCharacters)) why = "header line longer than 68 characters";
+            catalogue.header = rest;
+            have_header = true;
+        } else if (keyword == "printer") {
+            if (rest.empty() || rest.size() > static_cast<std::size_t>(kPrinterCharacters))
+                why = "printer name of 1 to 8 characters expected";
+            catalogue.printer = rest;
+            have_printer = true;
+        } else if (keyword == "command") {
+            Command c;
+            if (parse_command(in, c, why) && !numbers.insert(c.number).second)
+                why = "command number " + std::to_string(c.number) + " given twice";
+            catalogue.commands.push_back(c);
+        } else {
+            why = "unknown keyword '" + keyword + "'";
+        }
+        if (!why.empty()) {
+            error = "line " + std::to_string(line_no) + ": " + why;
+            return false;
+        }
+    }
+    if (!have_header || !have_printer) {
+        error = "the catalogue needs a header line and a printer line";
+        return false;
+    }
+    return true;
+}
+
+bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int16_t>>& records, std::string& error) {
+    int ncmd = 0;
+    for (const auto& c : catalogue.commands) ncmd = std::max(ncmd, c.number);
+    std::vector<const Command*> by_number(static_cast<std::size_t>(ncmd + 1), nullptr);
+    for (const auto& c : catalogue.commands) by_number[static_cast<std::size_t>(c.number)] = &c;
+
+    std::vector<std::int16_t> ik, jk, k, ky, ingto;
+    const std::int16_t blank = rt::fixtext::word1(' ');
+    for (int n = 1; n <= ncmd; ++n) {
+        const Command* c = by_number[static_cast<std::size_t>(n)];
+        auto first = static_cast<std::int16_t>(jk.size() + 1);
+        ik.push_back(c && c->outside_run ? static_cast<std::int16_t>(-first) : first);
+        for (int j = 0; j < 3; ++j) ky.push_back(static_cast<std::int16_t>(c ? c->keys[j] : 0));
+        ingto.push_back(static_cast<std::int16_t>(c ? c->executive * 1000 + c->routine : 0));
+        if (!c) continue;
+        for (const auto& w : c->words) {
+            jk.push_back(static_cast<std::int16_t>(k.size() + 1));
+            for (char ch : w) k.push_back(rt::fixtext::word1(ch));
+            k.push_back(blank);
+        }
+    }
+    ik.push_back(static_cast<std::int16_t>(jk.size() + 1));
+    if (jk.size() > static_cast<std::size_t>(kMaxWords)) {
+        error = "more than 400 command words";
+        return false;
+    }
+    if (k.size() > static_cast<std::size_t>(kMaxCharacters)) {
+        error = "command words take more than 1000 characters";
+        return false;
+    }
+
+    records.clear();
+    records.push_back({static_cast<std::int16_t>(ik.size()), static_cast<std::int16_t>(ncmd),
+                       static_cast<std::int16_t>(jk.size()), static_cast<std::int16_t>(k.size()),
+                       static_cast<std::int16_t>(ky.size())});
+    records.push_back(ik);
+    records.push_back(jk);
+    // The characters and the key digits in records of 512 words.
+    for (const auto* array : {&k, &ky}) {
+        for (std::size_t done = 0; done < array->size(); done += 512) {
+            std::size_t n = std::min<std::size_t>(512, array->size() - done);
+            records.emplace_back(array->begin() + static_cast<std::ptrdiff_t>(done),
+                                 array->begin() + static_cast<std::ptrdiff_t>(done + n));
+        }
+    }
+    std::vector<std::int16_t> header(35, 0);
+    header[0] = static_cast<std::int16_t>((catalogue.header.size() + 1) / 2);
+    rt::fixtext::pack2(catalogue.header, std::span<std::int16_t>(header).subspan(1));
+    records.push_back(header);
+    records.push_back(ingto);
+    // Two records that PALVIK reads past: reserved, one zero word each.
+    records.push_back({0});
+    records.push_back({0});
+    std::vector<std::int16_t> printer(4, 0);
+    rt::fixtext::pack2(catalogue.printer, printer);
+    records.push_back(printer);
+    return true;
+}
+
+}  // namespace palvcmd

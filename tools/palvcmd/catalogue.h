@@ -1,0 +1,50 @@
+// PALVIK's command catalogue: the readable source of the command tables,
+// compiled into the records of "PALVCMD.DAT".
+//
+// Source lines (blank lines and lines beginning with "#" are skipped):
+//   header  TEXT              the report header line, at most 68 characters
+//   printer NAME              the printer device name, at most 8 characters
+//   command N WHERE KEYS E.R  WORDS...
+// N the command number (1 to 199); WHERE "outside" (accepted while no run is
+// active) or "run" (only during a run); KEYS three groups of four key
+// digits; E.R the executive (1 to 9) and the routine number within it
+// (0 to 999); WORDS the command words, capital letters only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace palvcmd {
+
+struct Command {
+    int number = 0;
+    bool outside_run = false;
+    int keys[3] = {0, 0, 0};
+    int executive = 0;
+    int routine = 0;
+    std::vector<std::string> words;
+};
+
+struct Catalogue {
+    std::string header;
+    std::string printer = "PRN:";
+    std::vector<Command> commands;  // in source order
+};
+
+// Table limits of the program.
+constexpr int kMaxCommands = 199;     // IK holds one entry more
+constexpr int kMaxWords = 400;
+constexpr int kMaxCharacters = 1000;
+constexpr int kHeaderCharacters = 68;
+constexpr int kPrinterCharacters = 8;
+
+// Parses the source; false with a message naming the line on a fault.
+bool parse(std::string_view source, Catalogue& catalogue, std::string& error);
+
+// The records of the command-table file, each a list of 16-bit words, in
+// file order. False with a message when the tables would not fit.
+bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int16_t>>& records, std::string& error);
+
+}  // namespace palvcmd
