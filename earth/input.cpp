@@ -427,11 +427,9 @@ void GOESIN() {
         case kAmerican:
             AMERCN();
             break;
-        case kLinesPerPage: {
-            const float lines = std::floor(values[0] + 0.5f);
-            if (lines >= 20.0f && lines <= 100.0f) SLINES(static_cast<std::int16_t>(lines));
+        case kLinesPerPage:
+            lines_per_page_card(values[0]);
             break;
-        }
         case kMessagesOff:
             SREPRT(false);
             break;

@@ -52,6 +52,11 @@ void SLINES(std::int16_t lines) {
     if (lines < svc::PARSCM.lines_used) PGHEAD();
 }
 
+void lines_per_page_card(float value) {
+    const float lines = std::floor(value + 0.5f);
+    if (lines >= 20.0f && lines <= 100.0f) SLINES(static_cast<std::int16_t>(lines));
+}
+
 void GETOUT() {
     VOLSCM.shifted = false;
     VOLSCM.left_cross_slope = 0.0f;
@@ -100,11 +105,9 @@ void GETOUT() {
         case kOutputAmerican:
             AMERCN();
             break;
-        case kOutputLinesPerPage: {
-            const float lines = std::floor(values[0] + 0.5f);
-            if (lines >= 20.0f && lines <= 100.0f) SLINES(static_cast<std::int16_t>(lines));
+        case kOutputLinesPerPage:
+            lines_per_page_card(values[0]);
             break;
-        }
         case kOutputPagePerReportOn:
             FILECM.page_per_report = true;
             break;

@@ -38,4 +38,8 @@ void STAT(float station, std::int16_t& hundreds, float& rest);
 // below the lines already used.
 void SLINES(std::int16_t lines);
 
+// The lines-per-page card of either pass: the value rounded to the nearest
+// whole number; only 20 to 100 are taken, other values change nothing.
+void lines_per_page_card(float value);
+
 }  // namespace earth

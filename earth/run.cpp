@@ -45,6 +45,15 @@ bool ask_name(std::string_view question, std::string& name) {
     return !end;
 }
 
+// Reads a file name and asks the file system whether it exists; false at
+// the end of the keyboard.
+bool ask_file(std::string_view question, std::string& name, bool& exists) {
+    if (!ask_name(question, name)) return false;
+    std::string full;
+    svc::FLTHER(name, exists, full);
+    return true;
+}
+
 void invalid_response() {
     rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** invalid response')", {kBell});
 }
@@ -115,13 +124,11 @@ void OPDBMS(bool new_work, bool& quit) {
     const std::int16_t unit = FILECM.database_unit;
     for (;;) {
         std::string name;
-        if (!ask_name("What is the name of the DATABASE ? ", name)) {
+        bool exists = false;
+        if (!ask_file("What is the name of the DATABASE ? ", name, exists)) {
             quit = true;
             return;
         }
-        bool exists = false;
-        std::string full;
-        svc::FLTHER(name, exists, full);
         bool failed = false;
         if (new_work) {
             if (exists) {
@@ -170,13 +177,11 @@ void OPINPT(bool& quit) {
     quit = false;
     for (;;) {
         std::string name;
-        if (!ask_name("What is INPUT file name ? ", name)) {
+        bool exists = false;
+        if (!ask_file("What is INPUT file name ? ", name, exists)) {
             quit = true;
             return;
         }
-        bool exists = false;
-        std::string full;
-        svc::FLTHER(name, exists, full);
         if (!exists) {
             rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' not found',//)",
                                 {kBell, trimmed(name)});
@@ -193,13 +198,11 @@ void OPOUPT(bool& quit) {
     quit = false;
     for (;;) {
         std::string name;
-        if (!ask_name("What is the OUTPUT file name ? ", name)) {
+        bool exists = false;
+        if (!ask_file("What is the OUTPUT file name ? ", name, exists)) {
             quit = true;
             return;
         }
-        bool exists = false;
-        std::string full;
-        svc::FLTHER(name, exists, full);
         bool failed = false;
         if (exists) {
             rt::write_formatted(FILECM.screen_unit,

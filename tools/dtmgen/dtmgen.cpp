@@ -93,7 +93,9 @@ public:
     }
     std::int16_t int16(std::size_t i) const {
         double v = real(i);
-        if (v != static_cast<double>(static_cast<long>(v)) || v < -32768 || v > 32767)
+        // The range is tested first: a value far outside it, or no number
+        // at all ("nan"), cannot be converted to test its fraction.
+        if (!(v >= -32768 && v <= 32767) || v != static_cast<double>(static_cast<long>(v)))
             fail(where_, "not a 16-bit integer: " + word(i));
         return static_cast<std::int16_t>(v);
     }

@@ -183,6 +183,9 @@ TEST(Dtmgen, FaultySourcesWriteNothing) {
         {"format", "name F\ncolour 3\n", "unknown field"},
         {"format", "name F\ninterval 1\ninterval 2\n", "twice"},
         {"format", "name F\nlabel_pen 1.5\n", "16-bit"},
+        {"format", "name F\nlabel_pen 40000\n", "16-bit"},
+        {"format", "name F\nlabel_pen 1e30\n", "16-bit"},
+        {"format", "name F\nlabel_pen nan\n", "16-bit"},
         {"format", "interval 1\n", "no name"},
     };
     for (const Case& c : cases) {
