@@ -19,6 +19,9 @@ namespace {
 constexpr int kMaxRestoreSteps = 16;
 RestoreStep restore_steps[kMaxRestoreSteps];
 volatile sig_atomic_t restore_count = 0;
+volatile sig_atomic_t deferral_depth = 0;   // BreakDeferral objects alive
+volatile sig_atomic_t break_pending = 0;    // a break came while one was held
+volatile sig_atomic_t breaking = 0;         // the break is being carried out
 
 int exit_status(int number, bool normal) {
     if (normal) return 0;
@@ -36,13 +39,24 @@ int exit_status(int number, bool normal) {
 
 // Records written before the break are put on disk first; the program is
 // then ended without running anything else of its own.
-void on_break(int) {
+[[noreturn]] void carry_out_break() {
+    breaking = 1;
+    break_pending = 0;
     flush_all();
     static const char text[] = "Execution terminated because of CTRL-BREAK\n";
     ssize_t ignored = ::write(STDOUT_FILENO, text, sizeof text - 1);
     (void)ignored;
     for (int i = restore_count - 1; i >= 0; --i) restore_steps[i]();
     _exit(130);
+}
+
+void on_break(int) {
+    if (breaking) return;
+    if (deferral_depth > 0) {
+        break_pending = 1;
+        return;
+    }
+    carry_out_break();
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
@@ -102,5 +116,12 @@ void add_restore_step(RestoreStep step) {
 }
 
 void clear_restore_steps() { restore_count = 0; }
+
+BreakDeferral::BreakDeferral() { deferral_depth = deferral_depth + 1; }
+
+BreakDeferral::~BreakDeferral() {
+    deferral_depth = deferral_depth - 1;
+    if (deferral_depth == 0 && break_pending && !breaking) carry_out_break();
+}
 
 }  // namespace rt

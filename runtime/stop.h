@@ -26,4 +26,16 @@ void install_break_handler();
 void add_restore_step(RestoreStep step);
 void clear_restore_steps();
 
+// Held by the unit layer while it changes its buffers and positions. A
+// Ctrl-Break that comes while one is held is acted on when the last one is
+// let go, so that the handler never writes out a buffer half-changed (a
+// record at a wrong offset, a string being grown).
+class BreakDeferral {
+public:
+    BreakDeferral();
+    ~BreakDeferral();
+    BreakDeferral(const BreakDeferral&) = delete;
+    BreakDeferral& operator=(const BreakDeferral&) = delete;
+};
+
 }  // namespace rt

@@ -15,6 +15,11 @@
 // before the program waits; on a terminal the screen is also flushed at each
 // line end.
 //
+// A Ctrl-Break writes out every buffer before the program ends, so the
+// operations that change buffers or positions hold a BreakDeferral: a break
+// that comes meanwhile is acted on once they are done. The wait for the
+// keyboard holds none, so a break ends that wait at once.
+//
 // Decisions on points the classic facility left open:
 // - Closing a unit that is not connected does nothing and is no error; units
 //   5 and 6 stay connected whatever is closed.
@@ -39,6 +44,7 @@
 
 #include "runtime/dosname.h"
 #include "runtime/le.h"
+#include "runtime/stop.h"
 
 namespace rt {
 
@@ -378,6 +384,7 @@ int next_record(void* context, std::string& record) { return read_line(*static_c
 }  // namespace
 
 int open(int unit, const OpenSpec& spec) {
+    BreakDeferral hold;
     if (!valid(unit)) return IOS_BAD_UNIT;
     Unit& u = table().units[unit];
     HostName host = map_name(spec.name, spec.status == Status::Old ? Lookup::Existing : Lookup::Create);
@@ -449,6 +456,7 @@ int open(int unit, const OpenSpec& spec) {
 }
 
 int close(int unit, bool delete_file) {
+    BreakDeferral hold;
     if (!valid(unit)) return IOS_BAD_UNIT;
     Unit& u = table().units[unit];
     int st = IOS_OK;
@@ -492,20 +500,26 @@ std::string unit_path(int unit) {
     }
 }
 
-void flush_all() { table().flush_everything(); }
+void flush_all() {
+    BreakDeferral hold;
+    table().flush_everything();
+}
 
 void close_all() {
+    BreakDeferral hold;
     for (int unit = 0; unit <= kMaxUnit; ++unit) close(unit, false);
     flush_screen();
 }
 
 int write_line(int unit, std::string_view record) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
     return st != IOS_OK ? st : put(*u, record, true);
 }
 
 int write_formatted(int unit, std::string_view layout, std::span<const Item> items) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
     if (st != IOS_OK) return st;
@@ -519,12 +533,14 @@ int write_formatted(int unit, std::string_view layout, std::span<const Item> ite
 }
 
 int write_list(int unit, std::span<const Item> items) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
     return st != IOS_OK ? st : put(*u, list_record(items), true);
 }
 
 int write_bytes(int unit, std::string_view bytes) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
     return st != IOS_OK ? st : put(*u, bytes, false);
@@ -542,6 +558,7 @@ int read_line(int unit, std::string& line) {
             return next_line(console().keyboard, STDIN_FILENO, false, line);
         default: break;
     }
+    BreakDeferral hold;   // the keyboard's wait above is left open to a break
     if (u->at_end) return IOS_END;
     st = to_reading(*u);
     if (st != IOS_OK) return st;
@@ -563,6 +580,7 @@ int read_list(int unit, std::int16_t& v) { return read_list_value(unit, v); }
 int read_list(int unit, std::int32_t& v) { return read_list_value(unit, v); }
 
 int write_direct(int unit, int record, std::span<const std::uint8_t> data) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = unit_of(unit, u);
     if (st != IOS_OK) return st;
@@ -584,6 +602,7 @@ int write_direct(int unit, int record, std::span<const std::uint8_t> data) {
 }
 
 int read_direct(int unit, int record, std::span<std::uint8_t> data) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = unit_of(unit, u);
     if (st != IOS_OK) return st;
@@ -641,6 +660,7 @@ int frame_at(Unit& u, std::size_t& length) {
 }
 
 int read_frame(int unit, std::span<std::uint8_t>* part, std::vector<std::uint8_t>* whole) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = binary_unit(unit, u);
     if (st != IOS_OK) return st;
@@ -661,6 +681,7 @@ int read_frame(int unit, std::span<std::uint8_t>* part, std::vector<std::uint8_t
 }  // namespace
 
 int write_binary(int unit, std::span<const std::uint8_t> data) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = binary_unit(unit, u);
     if (st != IOS_OK || u->kind == Kind::Null) return st;
@@ -682,6 +703,7 @@ int read_binary(int unit, std::vector<std::uint8_t>& data) { return read_frame(u
 int read_binary(int unit, std::span<std::uint8_t> data) { return read_frame(unit, &data, nullptr); }
 
 int rewind(int unit) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = unit_of(unit, u);
     if (st != IOS_OK) return st;
@@ -694,6 +716,7 @@ int rewind(int unit) {
 }
 
 int backspace(int unit) {
+    BreakDeferral hold;
     Unit* u = nullptr;
     int st = unit_of(unit, u);
     if (st != IOS_OK) return st;

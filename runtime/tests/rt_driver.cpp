@@ -1,5 +1,6 @@
 // A small program for the run-time layer's process tests: it writes a little,
 // then stops, pauses or waits for Ctrl-Break, as its first argument asks.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -53,6 +54,33 @@ int main(int argc, char** argv) {
         rt::add_restore_step(restored);
         write_file_record();
         rt::write_line(rt::kScreen, "READY");
+        for (int i = 0; i < 500; ++i) usleep(10000);
+        rt::stop("NO BREAK CAME", false);
+    }
+    if (mode == "break-deferred") {
+        // A break that comes while the unit layer holds its buffers is acted
+        // on when they are let go.
+        rt::install_break_handler();
+        rt::add_restore_step(restored);
+        rt::write_line(rt::kScreen, "READY");
+        {
+            rt::BreakDeferral hold;
+            raise(SIGINT);
+            rt::write_line(rt::kScreen, "INSIDE");
+        }
+        rt::write_line(rt::kScreen, "AFTER");
+        rt::stop("NO BREAK CAME", false);
+    }
+    if (mode == "break-busy") {
+        // Records written without pause until the break: each one whole.
+        rt::install_break_handler();
+        rt::OpenSpec spec;
+        spec.name = "OUT.TXT";
+        spec.status = rt::Status::New;
+        rt::open(10, spec);
+        rt::write_line(rt::kScreen, "READY");
+        for (int i = 1; i <= 400000; ++i)
+            rt::write_line(10, "LINE " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37), 'x'));
         for (int i = 0; i < 500; ++i) usleep(10000);
         rt::stop("NO BREAK CAME", false);
     }

@@ -69,4 +69,30 @@ TEST(Break, PrintsItsMessageRunsRestoreStepsAndFails) {
     EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");
 }
 
+TEST(Break, ComingWhileBuffersAreHeldItWaitsForThemToBeLetGo) {
+    auto r = drive({"break-deferred"});
+    EXPECT_EQ(r.output, "READY\nINSIDE\nExecution terminated because of CTRL-BREAK\nrestored\n");
+    EXPECT_EQ(r.exit_status, 130);
+}
+
+TEST(Break, RecordsWrittenUpToTheBreakAreWholeAndInOrder) {
+    auto r = drive({"break-busy"}, "", 100);
+    EXPECT_EQ(r.output, "READY\nExecution terminated because of CTRL-BREAK\n");
+    EXPECT_EQ(r.exit_status, 130);
+    const std::string& text = r.files["OUT.TXT"];
+    ASSERT_FALSE(text.empty());
+    // Every line is "LINE n " and n % 37 letters x, n counting from 1; the
+    // file ends with a whole line.
+    std::size_t at = 0;
+    int n = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "last line cut at byte " << at;
+        ++n;
+        const std::string want = "LINE " + std::to_string(n) + " " + std::string(static_cast<std::size_t>(n % 37), 'x');
+        ASSERT_EQ(text.substr(at, end - at), want) << "line " << n;
+        at = end + 1;
+    }
+}
+
 }  // namespace
