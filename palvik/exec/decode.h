@@ -26,7 +26,8 @@ struct DATACM {
 };
 inline struct DATACM DATACM;
 
-// Decodes the fields of NMCMD from the scan column on.
+// Decodes the fields of NMCMD from the scan column on, by their key digits
+// (decoders.h has the decoder of each kind).
 void CDCMD();
 
 // Whether the decoder of a key digit is part of this program; the command

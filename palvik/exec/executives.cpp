@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "palvik/exec/decode.h"
+#include "palvik/exec/figures.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/reports.h"
 #include "palvik/exec/runs.h"
+#include "palvik/exec/runstart.h"
 #include "palvik/exec/startup.h"
+#include "palvik/geometry/locate.h"
+#include "palvik/geometry/points.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -17,8 +21,7 @@ namespace palvik {
 namespace {
 
 // The command numbers that executive 1 sends to a routine of its own; it
-// does nothing for every other number. None of their routines is part of
-// this program yet.
+// does nothing for every other number.
 constexpr std::array<std::int16_t, 49> kExecutive1Commands = {
     1,  11, 12, 13, 14, 15, 5,  6,  8,  9,  81, 83, 10, 16, 17, 26, 27, 28, 72, 73, 89, 90, 18, 40, 41,
     67, 19, 20, 21, 104, 105, 22, 23, 24, 25, 29, 30, 31, 62, 32, 52, 42, 71, 78, 80, 92, 98, 99, 100};
@@ -29,9 +32,38 @@ bool in_executive1_table(int n) {
            std::find(kExecutive1More.begin(), kExecutive1More.end(), n) != kExecutive1More.end();
 }
 
-// The end of a job or of the session. During a run a plot that has been set
-// up is ended and the station file packed first; those steps come with the
-// run commands, since no run can be active yet.
+// The routines of executive 1's table that are part of this program.
+enum class Routine1 { none, locate, points, not_built };
+
+Routine1 executive1_routine(int n) {
+    switch (n) {
+        case 1:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15: return Routine1::locate;
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+        case 81:
+        case 83: return Routine1::points;
+        default: return in_executive1_table(n) ? Routine1::not_built : Routine1::none;
+    }
+}
+
+// Executive 2's table runs from routine 1 to 30; a number outside it runs
+// routine 1.
+constexpr int kExecutive2Routines = 30;
+constexpr int kExecutive7Routines = 18;
+
+bool executive2_built(int igoto) {
+    return igoto < 1 || igoto > kExecutive2Routines || igoto == 1 || igoto == 15 || (igoto >= 17 && igoto <= 19);
+}
+
+// The end of a job or of the session (a running plot is ended first once
+// plotting is part of the program).
 void end_job_or_session(std::int16_t& NSW) { PALEO(NSW); }
 
 // Fields from I on that are not given are set to zero; NXTSW := the
@@ -114,20 +146,37 @@ void PALXM(std::int16_t& NGOTO, std::int16_t& IGOTO) {
     IGOTO = static_cast<std::int16_t>(entry % 1000);
 }
 
-// Executive 1 dispatches on the command number; the routines of its table
-// come with their Parts.
-void PALX1(std::int16_t& NSW) { NSW = 1; }
+// Executive 1 dispatches on the command number itself.
+void PALX1(std::int16_t& NSW) {
+    NSW = 1;
+    switch (executive1_routine(DATACM.NMCMD)) {
+        case Routine1::locate: KZLOC(); break;
+        case Routine1::points: PALPC(); break;
+        default: break;
+    }
+}
 
-// Executives 2, 3 and 4: none of their routines is part of this program
-// yet, and the command tables route no command to them (route_is_built).
-void PALX2(std::int16_t /*IGOTO*/) {}
+void PALX2(std::int16_t IGOTO) {
+    if (IGOTO < 1 || IGOTO > kExecutive2Routines) IGOTO = 1;
+    switch (IGOTO) {
+        case 1: PALSR(); break;
+        case 15: KZDEL(); break;
+        case 17:
+        case 18:
+        case 19: PALSL(); break;
+        default: break;  // the command tables route nothing else here (route_is_built)
+    }
+}
+
+// Executives 3 and 4: none of their routines is part of this program yet,
+// and the command tables route no command to them (route_is_built).
 void PALX3(std::int16_t /*IGOTO*/) {}
 void PALX4(std::int16_t /*IGOTO*/) {}
 
 void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {
     NSW = 1;
-    if (IGOTO >= 3 && IGOTO <= 18) return;  // the device, trace, define and execute commands come with their Parts
-    end_job_or_session(NSW);                // 1, 2, and any number outside the table
+    if (IGOTO >= 3 && IGOTO <= kExecutive7Routines) return;  // the device, trace, define and execute commands come with their Parts
+    end_job_or_session(NSW);                                  // 1, 2, and any number outside the table
 }
 
 void call_executive(std::int16_t NGOTO, std::int16_t IGOTO, std::int16_t& NSW) {
@@ -151,15 +200,15 @@ void end_session_at_end_of_input(std::int16_t& NSW) {
 
 bool route_is_built(int NGOTO, int IGOTO, int NMCMD) {
     switch (NGOTO) {
-        case 2:
+        case 2: return executive2_built(IGOTO);
         case 3:
         case 4:
         case 5:
         case 6:
         case 8:
         case 9: return false;
-        case 7: return IGOTO < 3 || IGOTO > 18;
-        default: return !in_executive1_table(NMCMD);
+        case 7: return IGOTO < 3 || IGOTO > kExecutive7Routines;
+        default: return executive1_routine(NMCMD) != Routine1::not_built;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "palvik/exec/jobfiles.h"  // the job files and the point store's routines
+
 namespace palvik {
 
 // The current point, exchanged with callers. A point is undefined when all

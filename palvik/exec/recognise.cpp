@@ -359,6 +359,7 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
 
 void PALGC(std::int16_t& NXT, std::int16_t& IHPSW) {
     KZCMG(IHPSW);
+    LINECM.data_column = LINECM.NCOL;  // the start of a run takes its heading from here
     if (input_has_ended()) {
         NXT = -1;
         return;

@@ -34,6 +34,7 @@ struct LINECM {
     std::int16_t scan_state = 1;       // 2 when a decoder has reported an error for the line
     std::int16_t previous_input = 5;   // where input returns when a command file ends
     std::int16_t keyboard_ends = 0;    // keyboard ends of input met in a row
+    std::int16_t data_column = 1;      // the first column after the command words (the recogniser leaves it)
 
     std::int16_t& line(int col) { return LINE[col - 1]; }
     std::int16_t line(int col) const { return LINE[col - 1]; }

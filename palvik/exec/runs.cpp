@@ -5,6 +5,7 @@
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/reports.h"
+#include "palvik/exec/runstart.h"
 #include "palvik/exec/startup.h"
 #include "runtime/clock.h"
 #include "runtime/stop.h"
@@ -42,9 +43,7 @@ void PALTM(std::int16_t ISWOP, const std::array<std::int16_t, 3>& DATE, const st
 
 void PALEO(std::int16_t& NSW) {
     auto& R = RUNCM;
-    // The closing steps of an active run (its table, its report, its command
-    // and listing files) come with START OF RUN and the job store; until
-    // then no run can be active.
+    if (R.run_switch == 0) end_active_run();  // its table, its report, its command and listing files
     if (R.run_switch >= 0) {
         KZPAG();
         PAGECM.heading1.fill(kBlankWord);

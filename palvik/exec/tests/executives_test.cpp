@@ -68,17 +68,17 @@ TEST_F(CheckerTest, AStrayNumberIsBadDataYetTheCommandRuns) {
 TEST_F(CheckerTest, AMissingFieldAfterBadData) {
     // Outside a run the command runs with the fields not given set to zero.
     DATACM.RDATA.fill(0.0);
-    EXPECT_EQ(check("SCALE 5\n"), 1);
+    EXPECT_EQ(check("SCALE ?\n"), 1);
     EXPECT_EQ(DATACM.rdata(1), 0.0);
     // During a run it does not when it is the previous command itself.
     RUNCM.run_switch = 0;
     RUNCM.error_ceiling = 100;
-    EXPECT_EQ(check("POINT 5\n"), 2);
+    EXPECT_EQ(check("POINT ?\n"), 2);
     EXPECT_EQ(DATACM.NCDSV, 5);
 }
 
 TEST_F(CheckerTest, AFieldHoldingTheNullValueLetsTheCommandRun) {
-    EXPECT_EQ(check("SHIFT 5\n"), 1);
+    EXPECT_EQ(check("SHIFT ?\n"), 1);
     EXPECT_EQ(DATACM.rdata(1), 1.0E20);  // the placeholder
     EXPECT_EQ(DATACM.rdata(2), 0.0);     // the bad field, set to zero
     EXPECT_EQ(screen_lines().back(), "  BAD DATA");
@@ -146,8 +146,10 @@ TEST(RouteTest, OnlyBuiltRoutinesMayBeRoutedTo) {
     } cases[] = {
         {7, 1, 3, true},     {7, 2, 4, true},       {7, 0, 4, true} /* outside the table: routine 1 */,
         {7, 19, 4, true},    {7, 3, 110, false},    {7, 17, 187, false}, {7, 18, 188, false},
-        {1, 0, 189, true} /* executive 1 leaves it alone */,           {1, 0, 1, false},
-        {1, 0, 103, false},  {2, 1, 186, false},    {3, 1, 50, false},   {4, 1, 50, false},
+        {1, 0, 189, true} /* executive 1 leaves it alone */,           {1, 0, 1, true},
+        {1, 0, 13, true},    {1, 0, 83, true},      {1, 0, 10, false},   {1, 0, 103, false},
+        {2, 1, 186, true},   {2, 15, 90, true},     {2, 18, 160, true},  {2, 2, 7, false},
+        {2, 99, 50, true} /* outside the table: routine 1 */,           {3, 1, 50, false},   {4, 1, 50, false},
         {5, 1, 50, false},   {6, 1, 129, false},    {8, 1, 150, false},  {9, 2, 179, false},
         {0, 0, 189, true} /* outside 1 to 9: executive 1 */,
     };

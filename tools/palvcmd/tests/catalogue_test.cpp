@@ -224,7 +224,21 @@ protected:
         keyboard("");
         palvik::KZPAR(nsw);
         ASSERT_EQ(nsw, 1);
+        load_catalogue();
     }
+    void load_catalogue() {
+        palvcmd::Catalogue catalogue;
+        std::string error;
+        ASSERT_TRUE(palvcmd::parse(read(PALVIK_CATALOGUE), catalogue, error)) << error;
+        for (const auto& cmd : catalogue.commands) {
+            std::string text;
+            for (const auto& w : cmd.words) text += (text.empty() ? "" : " ") + w;
+            tables_words_[cmd.number] = text;
+            tables_outside_[cmd.number] = cmd.outside_run;
+        }
+    }
+    std::map<int, std::string> tables_words_;
+    std::map<int, bool> tables_outside_;
     std::int16_t recognise(const std::string& typed, bool in_run) {
         palvik::RUNCM.run_switch = in_run ? 0 : 1;
         palvik::RUNCM.error_count = 0;
@@ -276,6 +290,44 @@ TEST_F(ShippedRecognition, EveryCommandIsReachedByItsWordsAndItsHelp) {
         EXPECT_NE(page.find(text), std::string::npos) << "the page of " << text << " names it";
         EXPECT_NE(read(testkit::dos_dir() + "/PALVHLP/HELP.0").find(text), std::string::npos) << text;
     }
+}
+
+TEST_F(ShippedRecognition, TheGeneralPagesTableMatchesTheCommands) {
+    // Its rows: number, command words, a short form that must select the
+    // command, and whether it is accepted outside a run.
+    std::istringstream in(read(testkit::dos_dir() + "/PALVHLP/HELP.0"));
+    std::string line;
+    std::size_t words_at = std::string::npos, short_at = 0, outside_at = 0;
+    int rows = 0;
+    auto field = [&](std::size_t from, std::size_t to) {
+        std::string f = line.substr(std::min(from, line.size()), to - from);
+        f.erase(f.find_last_not_of(' ') + 1);
+        return f;
+    };
+    while (std::getline(in, line)) {
+        if (line.find("NUMBER  COMMAND") != std::string::npos) {
+            words_at = line.find("COMMAND");
+            short_at = line.find("ALSO WRITTEN");
+            outside_at = line.find("OUTSIDE A RUN");
+            continue;
+        }
+        if (words_at == std::string::npos) continue;
+        std::string lead = line.substr(0, std::min(words_at, line.size()));
+        lead.erase(0, lead.find_first_not_of(' '));
+        lead.erase(lead.find_last_not_of(' ') + 1);
+        if (lead.empty() || lead.find_first_not_of("0123456789") != std::string::npos) break;  // the table ends
+        int number = std::stoi(lead);
+        std::string words = field(words_at, short_at), short_form = field(short_at, outside_at);
+        bool outside = field(outside_at, line.size()) == "yes";
+        ++rows;
+        ASSERT_TRUE(tables_words_.count(number)) << line;
+        EXPECT_EQ(tables_words_[number], words) << line;
+        EXPECT_EQ(tables_outside_[number], outside) << line;
+        if (words == "HELP") continue;  // a help request, not a command
+        EXPECT_EQ(recognise(short_form, true), number) << short_form;
+        if (outside) { EXPECT_EQ(recognise(short_form, false), number) << short_form; }
+    }
+    EXPECT_EQ(rows, static_cast<int>(tables_words_.size())) << "every command has its row";
 }
 
 TEST(HelpTexts, LinesFitTheTerminal) {

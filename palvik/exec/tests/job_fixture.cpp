@@ -1,0 +1,104 @@
+#include "palvik/exec/tests/job_fixture.h"
+
+#include <cstring>
+
+#include "palvik/exec/decode.h"
+#include "palvik/exec/jobfiles.h"
+#include "palvik/exec/jobstore.h"
+#include "palvik/exec/reports.h"
+#include "palvik/exec/runstart.h"
+#include "palvik/exec/startup.h"
+#include "runtime/units.h"
+
+namespace palvik_test {
+
+using namespace palvik;
+
+namespace {
+
+const char* const kJobCatalogue = R"(
+header JOB TESTS
+printer NUL
+command   3 run     0000 0000 0000 7.1 END OF RUN
+command   4 outside 0000 0000 0000 7.2 END OF SESSION
+command 186 outside 9669 6000 0000 2.1 START OF RUN
+)";
+
+}  // namespace
+
+double le_f64(const std::string& bytes, std::size_t at) {
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    double d = 0;
+    std::memcpy(&d, &v, sizeof d);
+    return d;
+}
+
+std::int16_t le_i16(const std::string& bytes, std::size_t at) {
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(at)) |
+                                     (static_cast<unsigned char>(bytes.at(at + 1)) << 8));
+}
+
+std::string_view JobTest::catalogue() const { return kJobCatalogue; }
+
+void JobTest::SetUp() {
+    ShellTest::SetUp();
+    ASSERT_EQ(start("", catalogue()), 1);
+}
+
+void JobTest::start_run(std::int16_t job1, std::int16_t job2, std::int16_t table) {
+    DATACM.NMCMD = 186;
+    DATACM.RDATA = {kNullValue, double(job1), double(job2), kNullValue, double(table), 0, 0, 0, 0, 0, 0, 0};
+    DATACM.ND = 5;
+    set_line("START OF RUN");
+    LINECM.data_column = 13;
+    PALSR();
+}
+
+void JobTest::put_point(std::int16_t n, double x, double y, double elevation, double station) {
+    PNTCM = {};
+    PNTCM.NBF = n;
+    PNTCM.x = x;
+    PNTCM.y = y;
+    PNTCM.elevation = elevation;
+    PNTCM.station = station;
+    std::int16_t iex = 0;
+    PALPD(2, 1, 1, iex);
+    ASSERT_EQ(iex, 1);
+}
+
+std::string JobTest::job_file(std::string_view name) {
+    rt::flush_all();
+    return file(std::string(name));
+}
+
+std::int16_t JobTest::figure_record(std::string_view name, int record) {
+    return le_i16(job_file(name), static_cast<std::size_t>(record - 1) * 2);
+}
+
+CoordinateBytes JobTest::coordinate_record(std::string_view name, int record) {
+    std::string b = job_file(name);
+    std::size_t at = static_cast<std::size_t>(record - 1) * 32;
+    CoordinateBytes r;
+    r.x = le_f64(b, at);
+    r.y = le_f64(b, at + 8);
+    r.elevation = le_f64(b, at + 16);
+    for (int i = 0; i < 4; ++i) r.words[i] = le_i16(b, at + 24 + 2 * static_cast<std::size_t>(i));
+    return r;
+}
+
+StationBytes JobTest::station_record(std::string_view name, int record) {
+    std::string b = job_file(name);
+    std::size_t at = static_cast<std::size_t>(record - 1) * 26;
+    return {le_i16(b, at), le_f64(b, at + 2), le_f64(b, at + 10), le_f64(b, at + 18)};
+}
+
+std::vector<std::string> JobTest::new_screen_lines() {
+    auto lines = screen_lines();
+    std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(std::min(seen_lines_, lines.size())),
+                                   lines.end());
+    seen_lines_ = lines.size();
+    return fresh;
+}
+
+}  // namespace palvik_test

@@ -1,0 +1,42 @@
+#include "palvik/exec/trace.h"
+
+#include "palvik/exec/decode.h"
+#include "palvik/exec/startup.h"
+#include "palvik/exec/trace_cmds.h"
+#include "runtime/units.h"
+
+namespace palvik {
+
+bool tracing() { return UNITCM.ITRSW != 2; }
+
+void trace(std::string_view layout, std::initializer_list<rt::Item> items) {
+    if (tracing()) rt::write_formatted(UNITCM.NERMS, layout, items);
+}
+
+void PALTS() {
+    auto& U = UNITCM;
+    trace("(/' =PALTS=')");
+    // While tracing is on nothing is saved, so the saved units stay those in
+    // force before tracing was switched on.
+    if (U.ITRSW != 1) {
+        TRSVCM.terminal = U.NTERM;
+        TRSVCM.message = U.NERMS;
+    }
+    switch (DATACM.NMCMD - 119) {
+        case 2:
+            U.ITRSW = 2;
+            U.NTERM = TRSVCM.terminal;
+            U.NERMS = TRSVCM.message;
+            break;
+        case 3:
+            U.ITRSW = 1;
+            U.NTERM = U.NPRNT;
+            U.NERMS = U.NPRNT;
+            break;
+        default:  // 120, 123, and any other number
+            U.ITRSW = 1;
+            break;
+    }
+}
+
+}  // namespace palvik
