@@ -13,6 +13,7 @@
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/reports.h"
 #include "palvik/exec/runstart.h"
+#include "palvik/exec/trace.h"
 #include "palvik/exec/startup.h"
 #include "palvik/geometry/primitives.h"
 #include "runtime/units.h"
@@ -739,7 +740,7 @@ void CDNNC(double& VALUE, std::int16_t& NTEXT, std::int16_t& IERSW) {
     while (L.NCOL <= L.LCOL && L.line(L.NCOL) != CHARCM(kChBlank)) ++L.NCOL;
 }
 
-void CDCMD() {
+static void decode_fields() {
     auto& D = DATACM;
     std::int16_t texts = 0;
     int axis = CONVCM.coordinate_order;
@@ -822,6 +823,11 @@ void CDCMD() {
         D.rdata(field) = value;
         D.ND = static_cast<std::int16_t>(field);
     }
+}
+
+void CDCMD() {
+    trace("(' *CDCMD ENTRY* ND=',I4)", {DATACM.ND});
+    decode_fields();
 }
 
 }  // namespace palvik

@@ -4,14 +4,19 @@
 #include <array>
 #include <vector>
 
+#include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/decode.h"
+#include "palvik/exec/devices.h"
 #include "palvik/exec/figures.h"
+#include "palvik/exec/housekeeping.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/reports.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runstart.h"
 #include "palvik/exec/startup.h"
+#include "palvik/exec/trace.h"
+#include "palvik/geometry/inverse.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
 #include "runtime/units.h"
@@ -33,7 +38,7 @@ bool in_executive1_table(int n) {
 }
 
 // The routines of executive 1's table that are part of this program.
-enum class Routine1 { none, locate, points, not_built };
+enum class Routine1 { none, locate, points, inverse, housekeeping, not_built };
 
 Routine1 executive1_routine(int n) {
     switch (n) {
@@ -49,6 +54,19 @@ Routine1 executive1_routine(int n) {
         case 9:
         case 81:
         case 83: return Routine1::points;
+        case 10:
+        case 16:
+        case 17:
+        case 26:
+        case 27:
+        case 28:
+        case 72:
+        case 73:
+        case 89:
+        case 90: return Routine1::inverse;
+        case 78:
+        case 80:
+        case 92: return Routine1::housekeeping;
         default: return in_executive1_table(n) ? Routine1::not_built : Routine1::none;
     }
 }
@@ -56,15 +74,31 @@ Routine1 executive1_routine(int n) {
 // Executive 2's table runs from routine 1 to 30; a number outside it runs
 // routine 1.
 constexpr int kExecutive2Routines = 30;
-constexpr int kExecutive7Routines = 18;
 
 bool executive2_built(int igoto) {
-    return igoto < 1 || igoto > kExecutive2Routines || igoto == 1 || igoto == 15 || (igoto >= 17 && igoto <= 19);
+    switch (igoto) {
+        case 8:   // the figure store,
+        case 10:
+        case 11:
+        case 20:  // and the template and surface commands come with their Parts
+        case 21:
+        case 22:
+        case 23:
+        case 25:
+        case 26:
+        case 28:
+        case 29:
+        case 30: return false;
+        default: return true;
+    }
 }
 
-// The end of a job or of the session (a running plot is ended first once
-// plotting is part of the program).
-void end_job_or_session(std::int16_t& NSW) { PALEO(NSW); }
+// The end of a job or of the session: the station file is packed first (a
+// running plot will be ended before it once plotting is part of the program).
+void end_job_or_session(std::int16_t& NSW) {
+    PALSC();
+    PALEO(NSW);
+}
 
 // Fields from I on that are not given are set to zero; NXTSW := the
 // execution switch.
@@ -152,6 +186,8 @@ void PALX1(std::int16_t& NSW) {
     switch (executive1_routine(DATACM.NMCMD)) {
         case Routine1::locate: KZLOC(); break;
         case Routine1::points: PALPC(); break;
+        case Routine1::inverse: KZNVR(); break;
+        case Routine1::housekeeping: PALLP(); break;
         default: break;
     }
 }
@@ -160,7 +196,29 @@ void PALX2(std::int16_t IGOTO) {
     if (IGOTO < 1 || IGOTO > kExecutive2Routines) IGOTO = 1;
     switch (IGOTO) {
         case 1: PALSR(); break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 14: PALDL(); break;
+        case 6:
+        case 7:
+        case 9: PALCT(); break;
+        case 12:
+        case 13:
+        case 16: {
+            std::int16_t K = 1;
+            KZGCF(K);
+            if (K == 2) {
+                KZDEL();
+            } else if (K != 1) {
+                PALDL();
+            }
+            break;
+        }
         case 15: KZDEL(); break;
+        case 24:
+        case 27: PALDV(); break;
         case 17:
         case 18:
         case 19: PALSL(); break;
@@ -175,8 +233,17 @@ void PALX4(std::int16_t /*IGOTO*/) {}
 
 void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {
     NSW = 1;
-    if (IGOTO >= 3 && IGOTO <= kExecutive7Routines) return;  // the device, trace, define and execute commands come with their Parts
-    end_job_or_session(NSW);                                  // 1, 2, and any number outside the table
+    if (IGOTO >= 3 && IGOTO <= 12) {
+        PALDV();
+    } else if (IGOTO >= 13 && IGOTO <= 16) {
+        PALTS();
+    } else if (IGOTO == 17) {
+        PALDF();
+    } else if (IGOTO == 18) {
+        PALXQ();
+    } else {
+        end_job_or_session(NSW);  // 1, 2, and any number outside the table
+    }
 }
 
 void call_executive(std::int16_t NGOTO, std::int16_t IGOTO, std::int16_t& NSW) {
@@ -207,7 +274,7 @@ bool route_is_built(int NGOTO, int IGOTO, int NMCMD) {
         case 6:
         case 8:
         case 9: return false;
-        case 7: return IGOTO < 3 || IGOTO > kExecutive7Routines;
+        case 7: return true;
         default: return executive1_routine(NMCMD) != Routine1::not_built;
     }
 }

@@ -346,6 +346,13 @@ void PALSZ(std::int16_t ISWFC, std::int16_t NPOS, std::int16_t ISZDS, std::int16
     ISIZE = ISZDS;
 }
 
+void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::int16_t FIRST) {
+    const std::int16_t lengths[3] = {kFigureRecordBytes, kCoordinateRecordBytes, kStationRecordBytes};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(lengths[KIND - 1]));
+    const int from = job_unit(FROM, KIND), to = job_unit(TO, KIND);
+    for (int r = FIRST; rt::read_direct(from, r, bytes) == rt::IOS_OK; ++r) write_record(to, r, bytes);
+}
+
 void write_station_header(std::int16_t NPOS, std::int16_t LSTAD) {
     std::array<std::uint8_t, kStationRecordBytes> b{};
     rt::le::put_i16(b, 0, JOBTCM.table[static_cast<std::size_t>(NPOS - 1)]);

@@ -84,6 +84,10 @@ void write_station_record(std::int16_t NPOS, std::int16_t INDEX, std::int16_t PO
 // Writes point N of slot NPOS as a null record, whatever LCDAD says.
 void write_null_point(std::int16_t NPOS, std::int16_t N);
 
+// Copies the records of slot FROM's file of KIND, from record FIRST up to
+// the end of the file, into slot TO's file of that kind.
+void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::int16_t FIRST);
+
 // The station-file header of slot NPOS: table, owner, LSTAD, then the record
 // length in words and blanks.
 void write_station_header(std::int16_t NPOS, std::int16_t LSTAD);

@@ -4,6 +4,7 @@
 
 #include "palvik/exec/fileserv.h"
 #include "palvik/exec/reports.h"
+#include "palvik/exec/trace.h"
 #include "palvik/exec/startup.h"
 #include "runtime/units.h"
 
@@ -86,7 +87,7 @@ bool insert_from_keyboard(std::int16_t ICOL) {
 
 }  // namespace
 
-void KZRED() {
+static void read_line() {
     auto& L = LINECM;
     bool carry = L.MCOL > 0;
     if (carry) {
@@ -141,7 +142,12 @@ void KZRED() {
     L.NCOL = 1;
 }
 
-void KZCOC(std::int16_t& NCHAR) {
+void KZRED() {
+    trace("(' -KZRED-')");
+    read_line();
+}
+
+static void next_character(std::int16_t& NCHAR) {
     auto& L = LINECM;
     while (L.NCOL <= L.LCOL) {
         std::int16_t c = L.line(L.NCOL);
@@ -154,6 +160,12 @@ void KZCOC(std::int16_t& NCHAR) {
         return;
     }
     NCHAR = 0;
+}
+
+void KZCOC(std::int16_t& NCHAR) {
+    next_character(NCHAR);
+    std::array<std::int16_t, 1> c = {NCHAR};
+    trace("(' +KZCOC+ NCHAR(A)=',A1,', NCHAR(N)=',I5)", {rt::Item::words(c), NCHAR});
 }
 
 void KZCOL(std::int16_t& NCHAR) {

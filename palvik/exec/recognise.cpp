@@ -9,6 +9,7 @@
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/reports.h"
+#include "palvik/exec/trace.h"
 #include "palvik/exec/startup.h"
 #include "runtime/units.h"
 
@@ -112,7 +113,7 @@ void expand(int n) {
 
 }  // namespace
 
-void KZCMG(std::int16_t& IHPSW) {
+static void read_next_command(std::int16_t& IHPSW) {
     auto& D = DATACM;
     auto& R = RUNCM;
     auto& L = LINECM;
@@ -269,6 +270,12 @@ void KZCMG(std::int16_t& IHPSW) {
         R.continuation = 0;
         return;
     }
+}
+
+void KZCMG(std::int16_t& IHPSW) {
+    trace("(' =KZCMG ENTRY= KALPH=',I3)", {RUNCM.KALPH});
+    read_next_command(IHPSW);
+    trace("(' =KZCMG EXIT= NMCMD=',I4)", {DATACM.NMCMD});
 }
 
 void CHLP1(std::int16_t& IHPSW, std::int16_t& JCOL, std::int16_t& NCHAR) {

@@ -2,7 +2,6 @@
 
 #include "palvik/exec/decode.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace_cmds.h"
 #include "runtime/units.h"
 
 namespace palvik {

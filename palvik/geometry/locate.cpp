@@ -9,7 +9,7 @@
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace_cmds.h"
+#include "palvik/exec/trace.h"
 #include "palvik/geometry/primitives.h"
 #include "runtime/units.h"
 

@@ -11,7 +11,7 @@
 #include "palvik/exec/reader.h"
 #include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace_cmds.h"
+#include "palvik/exec/trace.h"
 #include "runtime/units.h"
 
 namespace palvik {

@@ -145,10 +145,13 @@ TEST(RouteTest, OnlyBuiltRoutinesMayBeRoutedTo) {
         bool built;
     } cases[] = {
         {7, 1, 3, true},     {7, 2, 4, true},       {7, 0, 4, true} /* outside the table: routine 1 */,
-        {7, 19, 4, true},    {7, 3, 110, false},    {7, 17, 187, false}, {7, 18, 188, false},
+        {7, 19, 4, true},    {7, 3, 110, true},     {7, 17, 126, true},  {7, 18, 188, true},  {7, 13, 120, true},
         {1, 0, 189, true} /* executive 1 leaves it alone */,           {1, 0, 1, true},
-        {1, 0, 13, true},    {1, 0, 83, true},      {1, 0, 10, false},   {1, 0, 103, false},
-        {2, 1, 186, true},   {2, 15, 90, true},     {2, 18, 160, true},  {2, 2, 7, false},
+        {1, 0, 13, true},    {1, 0, 83, true},      {1, 0, 10, true},    {1, 0, 90, true},    {1, 0, 80, true},
+        {1, 0, 103, false},  {1, 0, 98, false},
+        {2, 1, 186, true},   {2, 15, 90, true},     {2, 18, 160, true},  {2, 2, 7, true},     {2, 6, 68, true},
+        {2, 12, 85, true},   {2, 24, 167, true},    {2, 8, 70, false} /* the figure store */,
+        {2, 20, 163, false} /* the template commands */,
         {2, 99, 50, true} /* outside the table: routine 1 */,           {3, 1, 50, false},   {4, 1, 50, false},
         {5, 1, 50, false},   {6, 1, 129, false},    {8, 1, 150, false},  {9, 2, 179, false},
         {0, 0, 189, true} /* outside 1 to 9: executive 1 */,

@@ -88,8 +88,16 @@ TEST(SessionTest, TheGreetingAndTheFarewellGoByTheHour) {
     }
 }
 
+// The answers to the pager's prompts of a help page: one empty line for each.
+std::string pager_answers(int number) {
+    std::ifstream in(testkit::dos_dir() + "/PALVHLP/HELP." + std::to_string(number));
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    return std::string(static_cast<std::size_t>(lines > 0 ? (lines - 1) / 21 : 0), '\n');
+}
+
 TEST(SessionTest, ASessionAtTheKeyboard) {
-    std::string typed = lines_of({"help", "", "HELP E O S", "FOO", "END OF RUN", "h e o r", "E,O,S"});
+    std::string typed = "help\n" + pager_answers(0) + lines_of({"HELP E O S", "FOO", "END OF RUN", "h e o r", "E,O,S"});
     auto r = palvik(typed);
     EXPECT_EQ(r.exit_status, 0);
     std::string expected = greeting(kMorning) + help_page(0) + " >\n" + help_page(4) + " >\n" +

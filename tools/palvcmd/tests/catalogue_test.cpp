@@ -206,7 +206,9 @@ TEST_F(ShippedTables, TheShellsNumbersKeepEveryRule) {
     EXPECT_TRUE(t.outside.at(help));
     // The numbers fixed for the commands that come later.
     if (sor) { EXPECT_EQ(sor, 186); }
-    if (define) { EXPECT_EQ(define, 187); }
+    // Define reads its line itself: only command 126 reaches its routine
+    // with the line neither decoded nor checked.
+    if (define) { EXPECT_EQ(define, 126); }
     if (execute) { EXPECT_EQ(execute, 188); }
     EXPECT_FALSE(t.words.count(2)) << "command 2 raises the error ceiling for good";
     // No two commands have the same words.
@@ -328,6 +330,32 @@ TEST_F(ShippedRecognition, TheGeneralPagesTableMatchesTheCommands) {
         if (outside) { EXPECT_EQ(recognise(short_form, false), number) << short_form; }
     }
     EXPECT_EQ(rows, static_cast<int>(tables_words_.size())) << "every command has its row";
+}
+
+// The short forms that the general help page shows select their commands.
+TEST_F(ShippedRecognition, TheShortFormsOnTheHelpPageSelectTheirCommands) {
+    std::istringstream in(read(testkit::dos_dir() + "/PALVHLP/HELP.0"));
+    int checked = 0;
+    bool table = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("ALSO WRITTEN") != std::string::npos) {
+            table = true;
+            continue;
+        }
+        if (!table) continue;
+        const std::string head = line.substr(0, 9);
+        if (line.size() < 40 || head.find_first_not_of(" 0123456789") != std::string::npos ||
+            head.find_first_of("0123456789") == std::string::npos)
+            break;
+        int number = std::stoi(line.substr(0, 9));
+        std::string shortened(rt::fixtext::trim(line.substr(38, 15)));
+        bool outside = line.substr(53).rfind("yes", 0) == 0;
+        if (number == 189) continue;  // HELP alone is the help request
+        EXPECT_EQ(recognise(shortened, true), number) << shortened;
+        if (outside) { EXPECT_EQ(recognise(shortened, false), number) << shortened; }
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
 }
 
 TEST(HelpTexts, LinesFitTheTerminal) {

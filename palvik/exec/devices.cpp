@@ -1,0 +1,204 @@
+#include "palvik/exec/devices.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "palvik/exec/decode.h"
+#include "palvik/exec/fileserv.h"
+#include "palvik/exec/reports.h"
+#include "palvik/exec/startup.h"
+#include "palvik/vertical/penplot.h"
+#include "palvik/vertical/templates.h"
+#include "runtime/le.h"
+#include "runtime/units.h"
+
+namespace palvik {
+
+namespace {
+
+enum Case : int {
+    kEndInput = 1, kRead, kPrinter, kTerminal, kListing, kEchoOn, kEchoOff, kSave, kPlotter, kDelete,
+    kTemplate, kSurface,
+};
+
+constexpr std::int16_t kPlotterRecord = -720;  // unformatted sequential, 720-byte records
+constexpr std::int16_t kSectionRecord = 20;    // template and surface files, direct access
+
+std::int16_t blank() { return CHARCM(kChBlank); }
+
+// The result line: ...FILE "name" and its ending, one character a word,
+// continued on the next line when it does not fit in 34 characters.
+void result_line(std::span<const std::int16_t> name, std::string_view ending) {
+    std::vector<std::int16_t> text;
+    for (char c : std::string_view("...FILE ")) text.push_back(rt::fixtext::word1(c));
+    text.push_back(CHARCM(kChDQuote));
+    text.insert(text.end(), name.begin(), name.end());
+    text.push_back(CHARCM(kChDQuote));
+    for (char c : ending) text.push_back(rt::fixtext::word1(c));
+    rt::write_formatted(LINECM.MOUT, "(2X,34A1)", {rt::Item::words(text)});
+}
+
+void refuse(std::span<const std::int16_t> name, std::string_view ending) {
+    PALER(1);
+    result_line(name, ending);
+}
+
+void close_unit(std::int16_t unit) {
+    std::int16_t u = unit, ier = 0;
+    if (u >= kFirstFileUnit) PALVC(4, {}, 0, u, 0, ier);
+}
+
+// A report unit other than the terminal and the printer: a listing file.
+bool is_listing_file(std::int16_t unit) { return unit != LINECM.IDSPL && unit != LINECM.printer; }
+
+// Sends reports to UNIT; a listing file they went to is closed.
+void report_to(std::int16_t unit) {
+    std::int16_t previous = LINECM.MOUT;
+    LINECM.MOUT = unit;
+    if (previous != unit && is_listing_file(previous)) close_unit(previous);
+}
+
+// The new template or surface file's first record.
+void start_section_file(SectionFileState& state, std::int16_t unit, const std::array<std::int16_t, 4>& name,
+                        std::int16_t length, bool is_template) {
+    state.unit = unit;
+    state.name = name;
+    state.name_length = length;
+    state.header[0] = rt::fixtext::word1(is_template ? 'T' : 'S');
+    state.header[2] = 0;
+    state.header[3] = 0;
+    if (is_template) {
+        state.header[5] = static_cast<std::int16_t>(DATACM.rdata(2));
+        state.header[6] = static_cast<std::int16_t>(DATACM.rdata(4));
+        state.header[7] = static_cast<std::int16_t>(DATACM.rdata(6));
+    }
+    std::array<std::uint8_t, kSectionRecord> record{};
+    for (std::size_t i = 0; i < state.header.size(); ++i) rt::le::put_i16(record, 2 * i, state.header[i]);
+    rt::write_direct(unit, 1, record);
+}
+
+}  // namespace
+
+void PALDV() {
+    auto& L = LINECM;
+    auto& D = DATACM;
+    int K = D.NMCMD - 109;
+    if (D.NMCMD == 167) K = kTemplate;
+    if (D.NMCMD == 172) K = kSurface;
+
+    switch (K) {
+        case kEndInput:
+            if (L.previous_input != L.keyboard) {
+                close_unit(L.previous_input);
+                L.previous_input = L.keyboard;
+            }
+            if (L.input_unit != L.keyboard) {
+                close_unit(L.input_unit);
+                L.input_unit = L.keyboard;
+            }
+            return;
+        case kPrinter: return report_to(L.printer);
+        case kTerminal: return report_to(L.IDSPL);
+        case kEchoOn:
+        case kEchoOff:
+            if (RUNCM.run_switch == 0) L.listing_switch = K == kEchoOn ? 0 : 1;
+            return;
+        case kRead:
+        case kListing:
+        case kSave:
+        case kPlotter:
+        case kDelete:
+        case kTemplate:
+        case kSurface: break;
+        default: return;
+    }
+
+    // The commands that name a file.
+    std::int16_t length = std::clamp<std::int16_t>(D.length1, 0, 8);
+    if (length == 0) {
+        PALER(1);
+        rt::write_formatted(L.MOUT, "(2X,'FILE NAME MISSING FROM FILE COMMAND')", {});
+        return;
+    }
+    const bool section = K == kTemplate || K == kSurface;
+    SectionFileState* state = K == kTemplate ? static_cast<SectionFileState*>(&TMPCM) : &SRFCM;
+    // The name as shown: for template and surface files the packed name
+    // itself, otherwise the command line's text from the column of field 1.
+    std::vector<std::int16_t> shown(static_cast<std::size_t>(length), blank());
+    if (section) {
+        shown.resize(2 * D.text1.size());
+        UNPAC(D.text1, 1, static_cast<int>(D.text1.size()), shown, 1);
+        shown.resize(static_cast<std::size_t>(length));
+    } else {
+        int col = static_cast<int>(D.rdata(1));
+        for (int i = 0; i < length; ++i)
+            if (col + i >= 1 && col + i <= 80) shown[static_cast<std::size_t>(i)] = L.line(col + i);
+    }
+
+    if (section && state->unit >= 0) {
+        bool same = state->name_length == length &&
+                    rt::fixtext::unpack2(state->name, static_cast<std::size_t>(length)) ==
+                        rt::fixtext::unpack2(D.text1, static_cast<std::size_t>(length));
+        if (same) return refuse(shown, " IS ALREADY OPEN");
+        close_unit(state->unit);
+        state->unit = -1;
+    }
+
+    // The existence test: an open of the file as it exists.
+    std::int16_t unit = -1, ier = 0;
+    PALVC(section ? 1 : 7, D.text1, length, unit, section ? kSectionRecord : 0, ier);
+    const bool exists = ier == 0;
+    if (!exists && ier != kNotFound) return refuse(shown, " IS ALREADY OPEN");
+
+    if (K == kRead) {
+        if (!exists) return refuse(shown, " DOES NOT EXIST");
+        if (L.previous_input != L.keyboard) {
+            close_unit(unit);
+            PALER(1);
+            rt::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
+            return;
+        }
+        L.previous_input = L.input_unit;
+        L.input_unit = unit;
+        return;
+    }
+    if (K == kDelete) {
+        if (!exists) return refuse(shown, " DOES NOT EXIST");
+        PALVC(6, D.text1, length, unit, 0, ier);
+        PALHD(0, 1);
+        result_line(shown, " DELETED");
+        return;
+    }
+
+    // The commands that create a file.
+    if (exists) {
+        close_unit(unit);
+        return refuse(shown, " ALREADY EXISTS");
+    }
+    std::int16_t record = K == kPlotter ? kPlotterRecord : section ? kSectionRecord : 0;
+    PALVC(3, D.text1, length, unit, record, ier);
+    if (ier != 0) return refuse(shown, " IS ALREADY OPEN");
+    PALHD(0, 1);
+    result_line(shown, " CREATED");
+    switch (K) {
+        case kListing: report_to(unit); break;
+        case kSave:
+            close_unit(L.save_unit);
+            L.save_unit = unit;
+            break;
+        case kPlotter:
+            close_unit(PLSTCM.plotter_unit);
+            PLSTCM.plotter_unit = unit;
+            break;
+        default: {
+            std::array<std::int16_t, 4> name{};
+            std::copy(D.text1.begin(), D.text1.end(), name.begin());
+            start_section_file(*state, unit, name, length, K == kTemplate);
+            break;
+        }
+    }
+}
+
+}  // namespace palvik

@@ -1,0 +1,444 @@
+#include "palvik/exec/housekeeping.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "palvik/exec/decode.h"
+#include "palvik/exec/figures.h"
+#include "palvik/exec/jobfiles.h"
+#include "palvik/exec/jobstore.h"
+#include "palvik/exec/reader.h"
+#include "palvik/exec/reports.h"
+#include "palvik/exec/runstart.h"
+#include "palvik/exec/startup.h"
+#include "palvik/vertical/plotsetup.h"
+#include "runtime/le.h"
+#include "runtime/stop.h"
+#include "runtime/units.h"
+
+namespace palvik {
+
+namespace {
+
+constexpr double kNull = 1.0E20;
+constexpr std::int16_t kCurrent = 1, kOther = 2, kDestination = 3;
+
+std::int16_t field(int i) { return static_cast<std::int16_t>(DATACM.rdata(i)); }
+bool run_active() { return RUNCM.run_switch == 0; }
+std::int16_t current_table() { return JOBTCM.table[0]; }
+
+std::int16_t figure_record(std::int16_t slot, std::int16_t record) {
+    std::int16_t v = 0;
+    PALD1(1, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), v);
+    return v;
+}
+void set_figure_record(std::int16_t slot, std::int16_t record, std::int16_t value) {
+    PALD1(2, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), value);
+}
+
+// Closes a table opened for a command; a station file that its opening had
+// to create (empty) is deleted again.
+void close_table(std::int16_t slot, std::int16_t table, bool new_station_file) {
+    std::int16_t ier = 0;
+    PALTB(new_station_file ? 6 : 3, slot, table, ier);
+}
+
+const auto kTableText = packed<5>("  ...TABLE");
+const auto kNotExecuted = packed<7>(" NOT EXECUTED ");
+
+// "  ...TABLE" and the number, then a text of up to eight characters.
+void table_line(std::int16_t table, std::string_view text) {
+    auto words = packed<4>(text);
+    PALHD(0, 1);
+    rt::write_formatted(LINECM.MOUT, "(5A2,I5,1X,4A2)", {rt::Item::words(kTableText), table, rt::Item::words(words)});
+}
+
+// The refusal line of delete and assign.
+void refused(std::string_view what, std::int16_t table) {
+    auto words = packed<3>(what);
+    PALHD(0, 1);
+    rt::write_formatted(LINECM.MOUT, "('  ...',3A2,' TABLE',I5,7A2)",
+                        {rt::Item::words(words), table, rt::Item::words(kNotExecuted)});
+}
+
+// The number of points a list names, counted over its ranges.
+int list_length(std::int16_t start) {
+    std::int16_t pos = start, first = 0, last = 0, step = 0;
+    int count = 0;
+    for (;;) {
+        KZFRG(pos, first, last, step);
+        if (step == 0) return count;
+        count += std::max(0, (last - first) * step + 1);
+    }
+}
+
+// The pause, with the text of the command line when one follows.
+void pause_command() {
+    auto& L = LINECM;
+    if (DATACM.ND >= 2 && DATACM.rdata(2) >= 1) {
+        int from = static_cast<int>(DATACM.rdata(2)), to = L.LCOL;
+        if (to > from && (L.line(to) == CHARCM(kChQuote) || L.line(to) == CHARCM(kChDQuote))) --to;
+        if (to >= from) {
+            PALHD(0, 1);
+            rt::write_formatted(L.MOUT, "(10X,80A1)",
+                                {rt::Item::words(std::span<const std::int16_t>(L.LINE).subspan(
+                                    static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)))});
+        }
+    }
+    PALHD(0, 1);
+    rt::write_formatted(L.MOUT, "(' ...PALV PAUSE')", {});
+    rt::flush_all();
+    rt::pause("");
+    if (RUNCM.run_switch < 0) RUNCM.run_switch = 1;
+}
+
+void list_tables() {
+    if (!run_active() || LINECM.listing_switch < 0) return;
+    std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+    bool headed = false;
+    for (;;) {
+        KZFRG(pos, first, last, step);
+        if (step == 0) return;
+        const int a = std::min<int>(first, 1000), b = std::min<int>(last, 1000);
+        for (int t = a; step > 0 ? t <= b : t >= b; t += step) {
+            const auto table = static_cast<std::int16_t>(t == 1000 ? 0 : t);
+            if (table == current_table()) continue;
+            std::int16_t ier = 0;
+            PALTB(-1, kOther, table, ier);
+            if (ier == 2) continue;
+            const bool new_station_file = ier == 3;
+            std::int16_t stations = new_station_file ? 0 : static_cast<std::int16_t>(station_count(kOther) - 1);
+            if (!headed) {
+                PALHD(1, 5);
+                rt::write_formatted(LINECM.MOUT,
+                                    "(4X,' TABLE',5X,'  JOB',5X,'HIGHEST',5X,'    FILE SIZE IN RECORDS',/4X,'NUMBER',5X,"
+                                    "'NUMBER',4X,' POINT ',5X,'FIGURE FILE     STATION FILE',/1X)",
+                                    {});
+                headed = true;
+            }
+            PALHD(0, 2);
+            rt::write_formatted(LINECM.MOUT, "(5X,I4,2X,2I6,2X,I5,9X,I5,11X,I5,/1X)",
+                                {table, figure_record(kOther, kRecOwner1), figure_record(kOther, kRecOwner2),
+                                 figure_record(kOther, kRecLCDAD), figure_record(kOther, kRecLFGAD),
+                                 std::max<std::int16_t>(stations, 0)});
+            close_table(kOther, table, new_station_file);
+            KZINT();
+            if (INTRCM.go_on < 0) return;
+        }
+    }
+}
+
+// A symbol size in hundredths; false (and the warning) when out of range.
+bool symbol_size(double value, int limit, const char* layout, std::int16_t& size) {
+    int hundredths = static_cast<int>(value * 100.0 + 0.5);
+    if (value * 100.0 + 0.5 < 0.0) hundredths = -1;  // below zero whatever the truncation
+    if (hundredths >= 0 && hundredths <= limit) {
+        size = static_cast<std::int16_t>(hundredths);
+        return true;
+    }
+    PALER(0);
+    rt::write_formatted(LINECM.MOUT, layout, {value});
+    return false;
+}
+
+void symbol_sizes() {
+    auto& s = PLOTCM.symbol_sizes;  // cross, number, CC cross, CC number
+    auto& D = DATACM;
+    if (!symbol_size(D.rdata(1), 100, "(2X,'INVALID CROSS SIZE',F10.4)", s[0])) s[0] = 10;
+    if (!symbol_size(D.rdata(2), 10, "(2X,'INVALID NUMBER SIZE',F10.4)", s[1])) s[1] = 10;
+    if (D.ND >= 3) {
+        if (!symbol_size(D.rdata(3), 100, "(2X,'INVALID CC CROSS SIZE',F10.4)", s[2])) s[2] = s[0];
+        if (!symbol_size(D.rdata(4), 10, "(2X,'INVALID CC NUMBER SIZE',F10.4)", s[3])) s[3] = s[1];
+    } else {
+        s[2] = s[0];
+        s[3] = s[1];
+    }
+}
+
+// Lowers the highest point past undefined points, down to the origin.
+void trim_highest_point() {
+    auto& J = JOBCM;
+    while (J.LCDAD > 0) {
+        std::int16_t iex = 0;
+        PNTCM.NBF = J.LCDAD;
+        PALPD(1, 1, kCurrent, iex);
+        if (iex == 1) break;
+        --J.LCDAD;
+    }
+    if (J.LCDAD <= 0) set_figure_record(kCurrent, kRecLCDAD, J.LCDAD);
+}
+
+void clear_range(int first, int last) {
+    const int high = JOBCM.LCDAD;
+    if (first > high) return;
+    last = std::min(last, high);
+    for (int n = first; n <= last; ++n) {
+        std::int16_t iex = 0;
+        PNTCM.NBF = static_cast<std::int16_t>(n);
+        PALPD(1, 1, kCurrent, iex);
+        if (iex != 1) continue;  // undefined points are left alone
+        switch (DATACM.NMCMD) {
+            case 7:
+            case 48: PALPD(3, 1, kCurrent, iex); continue;
+            case 49: PNTCM.elevation = kNull; break;
+            case 50: PNTCM.station = PNTCM.offset = PNTCM.vc_length = kNull; break;
+            default: PNTCM.x = PNTCM.y = kNull; break;  // 51 and 87
+        }
+        PALPD(2, 1, kCurrent, iex);
+    }
+}
+
+// Closes the current table as the end of a run leaves it (origin and page
+// number written) and opens it again; copying onto it reloads the job's
+// state as a start of run does.
+void close_current() {
+    write_job_origin();
+    set_figure_record(kCurrent, kRecPage, PAGECM.NPAGE);
+    std::int16_t ier = 0;
+    PALTB(3, kCurrent, current_table(), ier);
+}
+
+void copy_table() {
+    const std::int16_t source = field(1), destination = field(2);
+    const std::array<std::int16_t, 2> job = {field(3), field(4)};
+    const std::int16_t current = current_table();
+    close_current();
+    bool source_open = false, source_new_stations = false, destination_open = false;
+    auto finish = [&](bool done) {
+        if (destination_open) close_table(kDestination, destination, source_new_stations);
+        if (source_open) close_table(kOther, source, source_new_stations);
+        if (!done) {
+            PALHD(0, 1);
+            rt::write_formatted(LINECM.MOUT, "('  ...COPY TABLE',I5,7A2)", {source, rt::Item::words(kNotExecuted)});
+        }
+        std::int16_t ier = 0;
+        PALTB(-1, kCurrent, current, ier);
+        if (ier == 3) {  // its station file was made anew: point 0's record first, as a start of run does
+            write_station_header(kCurrent, 1);
+            write_station_record(kCurrent, 1, 0, kNull, kNull, kNull);
+        }
+        if (done && destination == current) load_job_state();
+    };
+
+    std::int16_t ier = 0, matsw = 0;
+    PALTB(1, kOther, source, ier);
+    if (ier == 2) return finish(false);
+    source_open = true;
+    source_new_stations = ier == 3;
+    PALCJ(2, kOther, job, matsw);
+    if (matsw != 1 || destination == source) return finish(false);
+    // An existing destination must belong to the job too; it is replaced.
+    PALTB(-1, kDestination, destination, ier);
+    if (ier != 2) {
+        PALCJ(2, kDestination, job, matsw);
+        if (matsw != 1) {
+            close_table(kDestination, destination, ier == 3);
+            return finish(false);
+        }
+        PALTB(4, kDestination, destination, ier);
+    }
+    PALTB(2, kDestination, destination, ier);
+    if (ier == 2) return finish(false);
+    destination_open = true;
+
+    copy_job_file(kOther, kDestination, 2, 1);
+    copy_job_file(kOther, kDestination, 1, 1);
+    set_figure_record(kDestination, 1, destination);
+    set_figure_record(kDestination, kRecOwner1, job[0]);
+    set_figure_record(kDestination, kRecOwner2, job[1]);
+    if (!source_new_stations) {
+        // The header names the destination and the run's job, with the
+        // source's count; the station records follow as they are.
+        std::array<std::uint8_t, kStationRecordBytes> header{};
+        if (rt::read_direct(job_unit(kOther, 3), 1, header) == rt::IOS_OK) {
+            rt::le::put_i16(header, 0, destination);
+            rt::le::put_i16(header, 2, JOBTCM.job[0]);
+            rt::le::put_i16(header, 4, JOBTCM.job[1]);
+            rt::write_direct(job_unit(kDestination, 3), 1, header);
+            copy_job_file(kOther, kDestination, 3, 2);
+        }
+    }
+    PALHD(0, 1);
+    rt::write_formatted(LINECM.MOUT, "(5A2,I5,' COPIED TO TABLE',I5)", {rt::Item::words(kTableText), source, destination});
+    finish(true);
+}
+
+void delete_table() {
+    const std::int16_t table = field(1);
+    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    if (table == current_table()) {
+        PALER(1);
+        PALHD(0, 1);
+        rt::write_formatted(LINECM.MOUT, "(5A2,I5,' IS OPEN')", {rt::Item::words(kTableText), table});
+        return refused("DELETE", table);
+    }
+    std::int16_t ier = 0, matsw = 0;
+    PALTB(1, kOther, table, ier);
+    if (ier == 2) return refused("DELETE", table);
+    PALCJ(2, kOther, job, matsw);
+    if (matsw != 1) {
+        close_table(kOther, table, ier == 3);
+        return refused("DELETE", table);
+    }
+    PALTB(4, kOther, table, ier);
+    table_line(table, "DELETED");
+}
+
+void assign_table() {
+    const std::int16_t table = field(1);
+    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    const bool six = DATACM.ND >= 6;
+    std::int16_t slot = kCurrent, ier = 0, matsw = 0;
+    bool new_station_file = false;
+    std::array<std::int16_t, 2> owner = six ? std::array<std::int16_t, 2>{field(5), field(6)} : job;
+    if (table != current_table()) {
+        if (!six) return refused("ASSIGN", table);
+        slot = kOther;
+        PALTB(1, kOther, table, ier);
+        if (ier == 2) return refused("ASSIGN", table);
+        new_station_file = ier == 3;
+        PALCJ(2, kOther, job, matsw);
+        if (matsw != 1) {
+            close_table(kOther, table, new_station_file);
+            return refused("ASSIGN", table);
+        }
+    }
+    set_figure_record(slot, kRecOwner1, owner[0]);
+    set_figure_record(slot, kRecOwner2, owner[1]);
+    if (!new_station_file)
+        write_station_header(slot, slot == kCurrent ? JOBCM.LSTAD : station_count(slot));
+    table_line(table, "ASSIGNED");
+    if (slot == kOther) close_table(kOther, table, new_station_file);
+}
+
+}  // namespace
+
+void PALLP() {
+    const std::int16_t n = DATACM.NMCMD;
+    if (n < 80) return pause_command();
+    if (n == 80) return list_tables();
+    symbol_sizes();
+}
+
+void PALDL() {
+    auto& L = LINECM;
+    if (DATACM.NMCMD == 7) {
+        const int first = field(1), last = field(2);
+        int col = L.NCOL;
+        while (col <= L.LCOL && L.line(col) == CHARCM(kChBlank)) ++col;
+        const bool text_after =
+            col <= L.LCOL && L.line(col) != CHARCM(kChStar) && L.line(col) != CHARCM(kChSlash);
+        if (first <= 0 || last < first || last > LIMTCM.highest_point || text_after) {
+            PALER(1);
+            rt::write_formatted(L.MOUT, "(2X,'INVALID CLEAR ADDRESS')", {});
+            return;
+        }
+        clear_range(first, last);
+    } else {
+        std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+        for (;;) {
+            KZFRG(pos, first, last, step);
+            if (step == 0) break;
+            if ((last - first) * step < 0) continue;  // a run back to the point before it is empty
+            clear_range(std::min(first, last), std::max(first, last));
+        }
+    }
+    trim_highest_point();
+}
+
+void PALCT() {
+    const std::int16_t n = DATACM.NMCMD;
+    if (n < 69) return copy_table();
+    if (n <= 77) return delete_table();
+    assign_table();
+}
+
+void KZGCF(std::int16_t& IDLSW) {
+    IDLSW = 1;
+    const std::int16_t target = static_cast<std::int16_t>(DATACM.rdata(1));
+    const std::int16_t source_list = static_cast<std::int16_t>(DATACM.rdata(2));
+    const std::int16_t source = field(3);
+    if (DATACM.rdata(1) != DATACM.rdata(2)) {
+        if (source == current_table()) {
+            PALER(0);
+            rt::write_formatted(LINECM.MOUT, "(2X,'THIS RUN IS ALREADY USING TABLE',I4)", {source});
+            return;
+        }
+        if (list_length(target) != list_length(source_list)) {
+            PALER(1);
+            rt::write_formatted(LINECM.MOUT, "(2X,'THESE FIGURES HAVE DIFFERENT LENGTHS')", {});
+            return;
+        }
+    }
+    std::int16_t ier = 0;
+    PALTB(1, kOther, source, ier);
+    if (ier == 2) return;
+    const bool new_station_file = ier == 3;
+
+    // The source's origin; an empty current table takes it over.
+    std::int16_t iex = 0;
+    PALPD(-1, 1, kOther, iex);
+    const double sx = PNTCM.x < kNull ? PNTCM.x : 0.0, sy = PNTCM.y < kNull ? PNTCM.y : 0.0;
+    if (JOBCM.LCDAD <= 0) {
+        JOBCM.origin_x = sx;
+        JOBCM.origin_y = sy;
+    }
+    const double dx = sx - JOBCM.origin_x, dy = sy - JOBCM.origin_y;
+    const std::int16_t source_high = figure_record(kOther, kRecLCDAD);
+    const bool whole = DATACM.NMCMD > 86;
+
+    std::int16_t qloc = target, q = 0, qind = 0, ploc = source_list, p = 0, pind = 0;
+    for (;;) {
+        KZFIG(qloc, q, qind);
+        KZFIG(ploc, p, pind);
+        if (q >= kEndMark || p >= kEndMark || p > source_high) break;
+        PNTCM.NBF = p;
+        PALPD(1, 1, kOther, iex);
+        if (iex != 1) {
+            PNTCM.NBF = q;
+            PALPD(3, 1, kCurrent, iex);
+        } else if (whole) {
+            struct PNTCM point = PNTCM;
+            PALPP(q, point.x + dx, point.y + dy, point.elevation, point.station, point.offset, point.vc_length, iex);
+        } else {
+            const double x = PNTCM.x + dx, y = PNTCM.y + dy;
+            PNTCM.NBF = q;
+            PALPD(1, 1, kCurrent, iex);
+            PNTCM.x = x;
+            PNTCM.y = y;
+            PALPD(2, 2, kCurrent, iex);
+        }
+        KZINT();
+        if (INTRCM.go_on < 0) break;
+    }
+    close_table(kOther, source, new_station_file);
+}
+
+void PALSC() {
+    auto& J = JOBCM;
+    if (!run_active() || J.LSTAD < 2) return;
+    std::int16_t next = 2;  // the first free index
+    for (std::int16_t i = 2; i <= J.LSTAD; ++i) {
+        StationEntry s = read_station_record(kCurrent, i);
+        if (s.station >= kNull) {
+            if (s.point > 0 && point_station_index(kCurrent, s.point) == i) set_point_station_index(kCurrent, s.point, -1);
+            continue;
+        }
+        if (i != next) {
+            write_station_record(kCurrent, next, s.point, s.station, s.offset, s.vc_length);
+            write_station_record(kCurrent, i, 0, kNull, kNull, kNull);  // the record it left is free
+            if (s.point > 0) set_point_station_index(kCurrent, s.point, next);
+        }
+        ++next;
+    }
+    if (next == 2) {
+        for (std::int16_t n = 1; n <= J.LCDAD; ++n) set_point_station_index(kCurrent, n, -1);
+        J.LSTAD = 1;
+    } else {
+        write_station_header(kCurrent, static_cast<std::int16_t>(next - 1));
+    }
+}
+
+}  // namespace palvik

@@ -1,0 +1,275 @@
+#include "palvik/geometry/inverse.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "palvik/exec/decode.h"
+#include "palvik/exec/figures.h"
+#include "palvik/exec/jobfiles.h"
+#include "palvik/exec/jobstore.h"
+#include "palvik/exec/reader.h"
+#include "palvik/exec/reports.h"
+#include "palvik/exec/startup.h"
+#include "palvik/exec/trace.h"
+#include "palvik/geometry/primitives.h"
+#include "runtime/units.h"
+
+namespace palvik {
+
+void InverseWalk::begin(double x, double y) {
+    *this = InverseWalk{};
+    x_ = x;
+    y_ = y;
+    y_first_ = y;
+}
+
+void InverseWalk::step(double x, double y, int sign) {
+    az_prev_ = az_;
+    d_prev_ = d_;
+    KZINV(x_, y_, x, y, az_, d_);
+    sign_ = sign;
+    delta_ = 0.0;
+    mismatch_ = false;
+    if (sign != 0) {
+        // An arc course: the point left is the centre, the course before it
+        // ran from the arc's start to the centre.
+        delta_ = KZNRM(-(sign * (az_prev_ - az_) + CONSCM.pi));
+        area_ -= sign * delta_ * d_ * d_ / 2.0;
+        mismatch_ = std::abs(d_ - d_prev_) >= 0.0001;
+    }
+    area_ += (x - x_) * ((y + y_) / 2.0 - y_first_);
+    x_ = x;
+    y_ = y;
+}
+
+namespace {
+
+enum class Course { Distance, Azimuth, Bearing, None, AzimuthColumns, BearingColumns, DistanceColumns };
+
+Course course_kind(int command) {
+    switch (command) {
+        case 10: return Course::Distance;
+        case 16: return Course::Azimuth;
+        case 17: return Course::Bearing;
+        case 26: return Course::None;
+        case 27:
+        case 72: return Course::AzimuthColumns;
+        case 28:
+        case 73: return Course::BearingColumns;
+        default: return Course::DistanceColumns;  // 89 and 90
+    }
+}
+
+bool is_area_command(int command) { return command >= 26 && command <= 28; }
+bool is_angle_command(int command) { return command == 89 || command == 90; }
+
+// The curve sign of an attribute code of the figure list: R (-1) turns
+// right, L (-3) left.
+int curve_sign(std::int16_t attribute) {
+    if (attribute == -1) return -1;
+    if (attribute == -3) return 1;
+    return 0;
+}
+
+// The user's azimuth of an internal one.
+double user_azimuth(double az) { return KZNRM(CONVCM.angle_sense * (az + CONVCM.zero_offset)); }
+
+std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
+
+// A stored pair in the user's form: the two output columns.
+std::array<double, 2> user_pair(double x, double y) {
+    std::array<double, 2> out{};
+    std::array<std::int16_t, 8> codes{};
+    KZFCD({x, y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
+          CONVCM.coordinate_order, out, codes, 1);
+    return out;
+}
+
+struct Dms {
+    std::int16_t d = 0, m = 0;
+    double s = 0.0;
+};
+Dms dms(double angle) {
+    Dms r;
+    KZDMS(angle, r.d, r.m, r.s);
+    return r;
+}
+
+struct Bearing {
+    std::int16_t first = 0, second = 0;
+    Dms angle;
+};
+Bearing bearing(double user_az) {
+    Bearing b;
+    double az = user_az;
+    KZCAB(az, b.first, b.angle.d, b.angle.m, b.angle.s, b.second);
+    return b;
+}
+
+void point_line(std::int16_t number, double x, double y) {
+    auto p = user_pair(x, y);
+    PALHD(0, 1);
+    rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4))", {number, p[0], p[1]});
+}
+
+void angle_line(std::int16_t number, double x, double y, double angle, std::int16_t mark) {
+    auto p = user_pair(x, y);
+    Dms a = dms(angle);
+    std::array<std::int16_t, 1> m = {mark};
+    PALHD(0, 1);
+    rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4),I10,'-',I2,'-',F5.2,1X,A1)",
+                        {number, p[0], p[1], a.d, a.m, a.s, rt::Item::words(m)});
+}
+
+void arc_line(std::int16_t centre, double x, double y, const InverseWalk& walk) {
+    auto p = user_pair(x, y);
+    Dms a = dms(walk.delta());
+    std::array<std::int16_t, 1> turn = {letter(walk.sign() < 0 ? 'R' : 'L')};
+    PALHD(1, 2);
+    rt::write_formatted(LINECM.MOUT,
+                        "(' CC ',I4,2(1X,F14.4),1X,'DELTA=',I3,'-',I2,'-',F5.2,1X,A1,1X,'L=',F10.4/1X)",
+                        {centre, p[0], p[1], a.d, a.m, a.s, rt::Item::words(turn), walk.delta() * walk.length()});
+}
+
+void course_line(int command, std::int16_t from, std::int16_t to, const InverseWalk& walk) {
+    double az = user_azimuth(walk.azimuth());
+    double d = walk.length();
+    const int out = LINECM.MOUT;
+    switch (course_kind(command)) {
+        case Course::None: return;
+        case Course::Distance:
+            PALHD(0, 1);
+            rt::write_formatted(out, "(5X,'FROM PT',I5,' TO PT',I5,' DIST=',F14.4,' FT.')", {from, to, d});
+            break;
+        case Course::Azimuth: {
+            Dms a = dms(az);
+            PALHD(0, 1);
+            rt::write_formatted(out, "(4X,'FROM PT',I5,' TO PT',I5,'  AZ= ',1X,I3,'-',I2,'-',F5.2,2X,' DIST=',F14.4)",
+                                {from, to, a.d, a.m, a.s, d});
+            break;
+        }
+        case Course::Bearing: {
+            Bearing b = bearing(az);
+            std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
+            PALHD(0, 1);
+            rt::write_formatted(out,
+                                "(4X,'FROM PT',I5,' TO PT',I5,' BRG= ',A1,I3,'-',I2,'-',F5.2,1X,A1,' DIST=',F14.4)",
+                                {from, to, rt::Item::words(l1), b.angle.d, b.angle.m, b.angle.s, rt::Item::words(l2), d});
+            break;
+        }
+        case Course::AzimuthColumns: {
+            Dms a = dms(az);
+            PALHD(0, 1);
+            rt::write_formatted(out, "(45X,I3,'-',I2,'-',F5.2,1X,F14.4)", {a.d, a.m, a.s, d});
+            break;
+        }
+        case Course::BearingColumns: {
+            Bearing b = bearing(az);
+            std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
+            PALHD(0, 1);
+            rt::write_formatted(out, "(44X,A1,I3,'-',I2,'-',F5.2,1X,A1,F14.4)",
+                                {rt::Item::words(l1), b.angle.d, b.angle.m, b.angle.s, rt::Item::words(l2), d});
+            break;
+        }
+        case Course::DistanceColumns:
+            PALHD(0, 1);
+            rt::write_formatted(out, "(52X,' DIST=',F14.4)", {d});
+            break;
+    }
+    if (command == 10 || command == 16 || command == 17) PALHD(1, 0);
+}
+
+}  // namespace
+
+void KZNVR() {
+    trace("(' =KZNVR ENTRY=')");
+    const int command = DATACM.NMCMD;
+    const bool listing = LINECM.listing_switch >= 0;
+    const bool walk_only = command == 10 || command == 16 || command == 17;
+
+    std::int16_t nloc = static_cast<std::int16_t>(DATACM.rdata(1));
+    std::int16_t npt = 0, ind = 0;
+    KZFIG(nloc, npt, ind);
+    if (npt >= LIMTCM.end_mark_base) {  // an empty list: nothing to walk
+        trace("(' =KZNVR EXIT=')");
+        return;
+    }
+    const std::int16_t first = npt;
+    double x = 0.0, y = 0.0;
+    KZGET(npt, x, y);
+    InverseWalk walk;
+    walk.begin(x, y);
+    std::int16_t current = first;
+    std::int16_t attribute = 0;  // the first point's attribute has no effect
+    double px = x, py = y;
+    bool angles_started = false;  // commands 89 and 90: their first distance line is out
+    if (command >= 27 && listing) point_line(current, x, y);
+
+    bool interrupted = false;
+    for (;;) {
+        KZINT();
+        if (INTRCM.go_on < 0) {
+            interrupted = true;
+            break;
+        }
+        const std::int16_t previous = current;
+        const int sign = curve_sign(attribute);
+        px = x;
+        py = y;
+        KZFIG(nloc, npt, ind);
+        if (npt >= LIMTCM.end_mark_base) break;
+        attribute = ind < 0 ? ind : 0;  // remembered for the next course
+        current = npt;
+        KZGET(current, x, y);
+        walk.step(x, y, sign);
+
+        if (sign != 0) {
+            if (walk.radius_mismatch()) {
+                PALER(1);
+                rt::write_formatted(LINECM.MOUT, "(2X,'***  RADIUS DO NOT MATCH  ***')", {});
+            }
+            if (command >= 27 && listing) arc_line(previous, px, py, walk);
+        } else if (is_angle_command(command) && angles_started && listing) {
+            double turn = walk.azimuth() - walk.previous_azimuth();
+            if (command == 89) {
+                angle_line(previous, px, py, KZNRM(CONVCM.angle_sense * (turn - CONSCM.pi)), CHARCM(kChBlank));
+            } else {
+                double deflection = KZNRM(turn + CONSCM.pi) - CONSCM.pi;
+                angle_line(previous, px, py, std::abs(deflection), letter(deflection >= 0.0 ? 'L' : 'R'));
+            }
+        }
+        if (listing) course_line(command, previous, current, walk);
+        if (is_angle_command(command)) angles_started = true;
+        if (walk_only) continue;
+        if (command >= 27 && listing && attribute == 0 && !(is_angle_command(command) && angles_started))
+            point_line(current, x, y);
+    }
+
+    if (!interrupted) {
+        if (is_area_command(command)) {
+            if (current != first) {
+                RUNCM.area_sum = CONSCM.null_value;
+                PALER(1);
+                rt::write_formatted(LINECM.MOUT, "(2X,'FIRST POINT DIFFERENT FROM LAST')", {});
+            } else {
+                RUNCM.area_sum = std::abs(walk.accumulator());
+                if (listing) {
+                    PALHD(1, 1);
+                    rt::write_formatted(LINECM.MOUT, "(14X,5HAREA=,F15.4,8H SQ.FT.=,F15.9,6H ACRES)",
+                                        {RUNCM.area_sum, RUNCM.area_sum / kSquareFeetPerAcre});
+                    PALHD(1, 0);
+                }
+            }
+        } else if (command == 72 || command == 73) {
+            if (listing) PALHD(1, 0);
+        } else if (is_angle_command(command)) {
+            if (listing) {
+                point_line(current, x, y);
+                PALHD(1, 0);
+            }
+        }
+    }
+    trace("(' =KZNVR EXIT=')");
+}
+
+}  // namespace palvik
