@@ -20,6 +20,11 @@ std::int16_t entry(std::int16_t k) {
 
 void put_entry(std::int16_t k, std::int16_t v) { PALFA(JOBCM.slot, 2, k, v); }
 
+// A list position outside the entries written (a figure datum that failed
+// leaves 0, a list without its end mark runs past LFGAD) is the end of the
+// list: the walk never reads beyond the figure file.
+bool outside_entries(std::int16_t k) { return k < 1 || k > JOBCM.LFGAD; }
+
 }  // namespace
 
 void PALFA(std::int16_t NPOS, std::int16_t ISWOP, std::int16_t NREC, std::int16_t& INTGR) {
@@ -28,6 +33,11 @@ void PALFA(std::int16_t NPOS, std::int16_t ISWOP, std::int16_t NREC, std::int16_
 
 void KZFIG(std::int16_t& NLOC, std::int16_t& NPT, std::int16_t& IND) {
     for (;;) {
+        if (outside_entries(NLOC)) {
+            NPT = kEndMark;
+            IND = 0;
+            return;
+        }
         const std::int16_t e = entry(NLOC);
         if (e >= 0) {
             NPT = e;
@@ -47,7 +57,7 @@ void KZFIG(std::int16_t& NLOC, std::int16_t& NPT, std::int16_t& IND) {
             if (NPT != m) return;  // NLOC stays on the run
         }
         ++NLOC;
-        const int next = entry(NLOC) + kEndMark;
+        const int next = (outside_entries(NLOC) ? kEndMark : entry(NLOC)) + kEndMark;
         IND = static_cast<std::int16_t>(std::min(next, 32767));
         if (IND < 0) ++NLOC;  // the attribute of NPT is consumed
         return;
@@ -56,8 +66,9 @@ void KZFIG(std::int16_t& NLOC, std::int16_t& NPT, std::int16_t& IND) {
 
 void KZFRG(std::int16_t& NLOC, std::int16_t& FIRST, std::int16_t& LAST, std::int16_t& STEP) {
     for (;;) {
-        const std::int16_t e = entry(NLOC);
         STEP = 0;
+        if (outside_entries(NLOC)) return;
+        const std::int16_t e = entry(NLOC);
         if (e >= kEndMark) return;
         ++NLOC;
         if (e <= -kEndMark) continue;  // attributes are skipped
@@ -111,6 +122,7 @@ void KZDEL() {
         pairs.emplace_back(0, 0);
     } else {
         std::int16_t loc = static_cast<std::int16_t>(D.RDATA[0]);
+        if (loc < 1) return;  // no list of figure numbers: the datum failed
         std::int16_t first = 0, last = 0, step = 0;
         for (;;) {
             KZFRG(loc, first, last, step);

@@ -148,6 +148,16 @@ static void read_next_command(std::int16_t& IHPSW) {
             continue;
         }
 
+        // Outside a run a command that needs one is refused with a warning
+        // and the next line is read.
+        auto refused_outside_run = [&](int n) {
+            if (R.run_switch == 0 || CMDCM.ik(n) < 0) return false;
+            PALER(0);
+            rt::write_formatted(L.MOUT, "(' ...A RUN WAS NOT STARTED')", {});
+            D.NCDSV = D.NMCMD;
+            return true;
+        };
+
         // The invalid command: reported unless the line was tried again.
         auto invalid = [&](bool sequence_error) {
             if (reused) return;
@@ -180,8 +190,8 @@ static void read_next_command(std::int16_t& IHPSW) {
                 if (D.NCDSV == 173) D.NCDSV = -173;
                 KZLST();
                 R.continuation = 0;
-                if (D.NMCMD > 0) return;
-                continue;
+                if (D.NMCMD <= 0 || refused_outside_run(D.NMCMD)) continue;
+                return;
             }
             // A command by number.
             int number = 0, col = 1;
@@ -238,19 +248,15 @@ static void read_next_command(std::int16_t& IHPSW) {
         int n = D.NMCMD;
         if (L.listing_switch == 0) expand(n);
 
-        bool outside_run_ok = CMDCM.ik(n) < 0;
         bool help = IHPSW == kHelpCommand;
         if (R.run_switch != 0) {
             R.KALPH = static_cast<std::int16_t>(jstart);
             if (help) {
                 D.NCDSV = D.NMCMD;  // help is never refused by the run rules
-            } else if (!outside_run_ok) {
-                PALER(0);
-                rt::write_formatted(L.MOUT, "(' ...A RUN WAS NOT STARTED')", {});
-                D.NCDSV = D.NMCMD;
+            } else if (refused_outside_run(n)) {
                 continue;
             }
-        } else if (!outside_run_ok) {
+        } else if (CMDCM.ik(n) >= 0) {
             if (n >= 43 && n <= 46) {
                 if (D.NCDSV != 5 && !help) {
                     invalid(true);
@@ -353,6 +359,7 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
         D.rdata(at) = 1;
     }
     D.ND = 0;
+    LINECM.scan_state = 1;  // no decoder has reported on this command's data yet
     JOBCM.last_working_entry = JOBCM.last_stored_entry;
     std::int16_t nchar = 0;
     KZCOC(nchar);

@@ -85,28 +85,34 @@ void not_executed(const std::array<std::int16_t, 2>& job) {
 }
 
 // The line rewritten so that the reader ends the run and then reads the
-// start again: "E O R;S O R" and the data.
-void rewrite_as_end_and_start() {
+// start again: "E O R;S O R" and the data. The recognised words are blanked
+// and the line moves seven columns to the right, so the data keep their
+// columns relative to the words; data that began before column 6 (a command
+// given by its number) move to column 13, clear of the letters S, O and R.
+// A further command that shares the line moves with it. False, and nothing
+// changed, when the moved line would not fit in 80 columns.
+bool rewrite_as_end_and_start() {
     auto& L = LINECM;
     const std::int16_t blank = CHARCM(kChBlank);
+    const int data = std::max<int>(L.data_column, 1);
+    int end = L.LCOL;
+    if (L.MCOL > 0)
+        for (end = 80; end > L.LCOL && L.line(end) == blank; --end) {}
+    const std::string words = " E O R;S O R";
+    const int shift = std::max(7, static_cast<int>(words.size()) + 1 - data);
+    if (end + shift > 80) return false;
     std::array<std::int16_t, 80> line;
     line.fill(blank);
-    const std::string words = " E O R;S O R ";
+    for (int from = data; from <= end; ++from) line[static_cast<std::size_t>(from + shift - 1)] = L.line(from);
     for (std::size_t i = 0; i < words.size(); ++i)
-        line[i] = words[i] == ';' ? CHARCM(kChSeparator) : rt::fixtext::word1(words[i]);
-    int to = static_cast<int>(words.size()) + 1;
-    int from = std::max<int>(LINECM.data_column, 1);
-    for (; from <= L.LCOL && to <= 80; ++from, ++to) line[static_cast<std::size_t>(to - 1)] = L.line(from);
-    if (L.MCOL > 0 && to <= 80) {  // a further command that shared the line follows after a separator
-        line[static_cast<std::size_t>(to++ - 1)] = CHARCM(kChSeparator);
-        for (from = L.MCOL; from <= 80 && to <= 80; ++from, ++to) line[static_cast<std::size_t>(to - 1)] = L.line(from);
-    }
+        if (words[i] != ' ') line[i] = words[i] == ';' ? CHARCM(kChSeparator) : rt::fixtext::word1(words[i]);
     L.LINE = line;
     int last = 80;
     while (last > 1 && L.line(last) == blank) --last;
     L.LCOL = static_cast<std::int16_t>(last);
     L.MCOL = 2;  // reading resumes at column 2
     L.NCOL = static_cast<std::int16_t>(L.LCOL + 1);
+    return true;
 }
 
 // The run state that every start of a run resets.
@@ -158,10 +164,7 @@ void PALSR() {
     const std::array<std::int16_t, 2> job = {field(2), field(3)};
     const std::int16_t table = field(5);
     if (R.run_switch == 0) {
-        if (LINECM.LCOL <= 73) {
-            rewrite_as_end_and_start();
-            return;
-        }
+        if (rewrite_as_end_and_start()) return;
         // No room to rewrite the line: the run is ended here.
         write_job_origin();
         PALER(0);

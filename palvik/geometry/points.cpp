@@ -111,6 +111,7 @@ void list_figure(bool save) {
     if (save && LINECM.save_unit <= 0) return;
     if (LINECM.listing_switch < 0) return;
     std::int16_t loc = number(1), first = 0, last = 0, step = 0;
+    if (loc < 1) return;  // the figure datum failed: there is no list
     for (;;) {
         KZFRG(loc, first, last, step);
         if (step == 0) return;

@@ -129,6 +129,39 @@ TEST_F(FigureFileTest, DeletingFiguresPacksTheRest) {
     }
 }
 
+// A position before the first entry (what a failed figure datum leaves) or
+// past the entries written is the end of the list, and a list that lacks
+// its end mark ends with the entries written: nothing is read beyond them.
+TEST_F(FigureFileTest, APositionOutsideTheEntriesIsTheEndOfTheList) {
+    store({{1, 10001}, {5, 10005}});
+    append_working_entry(3);
+    append_working_entry(-4);  // a working list without its end mark, up to LFGAD
+    ASSERT_EQ(JOBCM.LFGAD, 6);
+    for (std::int16_t position : {0, -1, 7, 30}) {
+        std::int16_t loc = position, npt = 0, ind = 5;
+        KZFIG(loc, npt, ind);
+        EXPECT_EQ(npt, 10000) << position;
+        EXPECT_EQ(ind, 0) << position;
+        EXPECT_EQ(loc, position) << position;
+        EXPECT_TRUE(ranges(position).empty()) << position;
+    }
+    EXPECT_EQ(points(5), (std::vector<std::pair<int, int>>{{3, 9996}, {4, 20000}, {10000, 0}}));
+    EXPECT_EQ(ranges(5), (std::vector<std::vector<int>>{{3, 3, 1}, {4, 4, 1}}));
+}
+
+TEST_F(FigureFileTest, DeletingWithoutAListOfFigureNumbersDeletesNothing) {
+    // Entry 0 lies before the lists; read as a list it would name figure 0
+    // and then the entries of figure 1 (that is, figure 5).
+    store({{5, 10001}, {7, 10005}});
+    append_working_entry(4);
+    append_working_entry(10000);
+    DATACM.NMCMD = 90;
+    DATACM.rdata(1) = 0.0;
+    KZDEL();
+    EXPECT_EQ(JOBCM.last_stored_entry, 4);
+    EXPECT_EQ(entries(1, 4), (Entries{5, 10001, 7, 10005}));
+}
+
 TEST_F(FigureFileTest, CommandsBelow86DeleteNothingAnd86OnlyTheWorkingLists) {
     store({{1, 10001}});
     append_working_entry(4);

@@ -156,13 +156,21 @@ TEST_F(RecogniseTest, DataLinesBelongToThePreviousCommand) {
     EXPECT_EQ(recognise(" 12 34\nLIST\n"), 133);
     EXPECT_EQ(screen(), " >\n >\n") << "two prompts and no message";
 
+    // Outside a run the data of a command that needs one are refused as the
+    // command would be, and the next line is read.
+    DATACM.NCDSV = 5;
+    clear_screen();
+    EXPECT_EQ(recognise(" 12\nLIST\n"), 133);
+    EXPECT_EQ(screen(), " >\n -------- WARNING\n ...A RUN WAS NOT STARTED\n >\n");
+    EXPECT_EQ(DATACM.NCDSV, 5);
+
+    run_active();
     // The surface station: every further data line continues the same station.
     DATACM.NCDSV = 173;
     EXPECT_EQ(recognise(" 5 100\n"), 173);
     EXPECT_EQ(DATACM.NCDSV, -173);
 
     // During a run that started with words, a digit in column 1 is data too.
-    run_active();
     RUNCM.KALPH = 1;
     DATACM.NCDSV = 5;
     EXPECT_EQ(recognise("131\n"), 5);

@@ -158,7 +158,8 @@ TEST_F(RunTest, StartingARunDuringARunRewritesTheLineToEndItFirst) {
     LINECM.data_column = 14;
     DATACM.NMCMD = 186;
     PALSR();
-    EXPECT_EQ(line_text(), " E O R;S O R 2 2 10 * NEXT");
+    // The words blanked, the line moved seven columns to the right.
+    EXPECT_EQ(line_text(), " E O R;S O R" + std::string(8, ' ') + "2 2 10 * NEXT");
     EXPECT_EQ(LINECM.MCOL, 2);
     EXPECT_EQ(RUNCM.run_switch, 0) << "nothing else is done now";
     // A line too long to rewrite ends the run at once.

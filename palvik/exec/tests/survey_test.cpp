@@ -2,8 +2,9 @@
 // entered and located by azimuth, bearing, angle, deflection and along a
 // line, listed, the run ended and started again; the job files decoded with
 // the test's own offsets; bad data, missing fields, edit mode, commands
-// outside a run; a short job file. The expected coordinates were worked out
-// apart from the program (plane trigonometry from the typed data).
+// outside a run, also on data lines; a failed figure datum; the start of a
+// run typed during a run; a short job file. The expected coordinates were
+// worked out apart from the program (plane trigonometry from the typed data).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -206,6 +207,152 @@ TEST(SurveyTest, StartingARunDuringARunEndsTheFirstOne) {
     EXPECT_EQ(le_f64(r.files["KZ005KZC"], 32 + 8), 0.0) << "point 1 of table 5, relative to its origin";
     EXPECT_EQ(le_f64(r.files["KZ005KZC"], 8), 10.0) << "table 5's origin";
     EXPECT_EQ(le_f64(r.files["KZ006KZC"], 8), 30.0) << "table 6's origin";
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+int count_of(const std::string& s, const std::string& piece) {
+    int n = 0;
+    for (auto at = s.find(piece); at != std::string::npos; at = s.find(piece, at + 1)) ++n;
+    return n;
+}
+const std::string kNotStarted = text({" -------- WARNING", " ...A RUN WAS NOT STARTED"});
+const std::string kStopped = "***ERROR***";
+
+// Outside a run a data line for a command that needs a run is refused like
+// the command itself, also when the command was only explained by HELP.
+TEST(SurveyTest, DataLinesOutsideARunFollowTheRunRules) {
+    struct Case {
+        const char* typed;
+        int warnings;
+    } cases[] = {
+        {"POINT 1 2 3\n 1 2 3\n", 2},
+        {"POINT 1 2 3\n 1 2 3\n 2 3 4\n", 3},
+        {"HELP POINT\n 1 5 6\n", 1},
+    };
+    for (const auto& c : cases) {
+        auto r = palvik(std::string(c.typed) + "END OF SESSION\n");
+        EXPECT_EQ(r.exit_status, 0) << c.typed;
+        EXPECT_EQ(r.output.find(kStopped), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.substr(0, kGreeting.size()), kGreeting) << c.typed;
+        EXPECT_TRUE(ends_with(r.output, kNotStarted + " >\n" + kFarewell)) << r.output;
+        EXPECT_EQ(count_of(r.output, kNotStarted), c.warnings) << r.output;
+    }
+    auto r = palvik("POINT 1 2 3\n 1 2 3\nEND OF SESSION\n");
+    EXPECT_EQ(r.output, kGreeting + kNotStarted + " >\n" + kNotStarted + " >\n" + kFarewell);
+}
+
+// A figure datum that fails and is followed by a letter leaves the command
+// list position 0 (the letter starts the next command): the listing shows
+// nothing, not even a working list left from before, and the run goes on.
+TEST(SurveyTest, AFailedFigureDatumListsNothing) {
+    const std::string point1 = "       1         10.0000         10.0000\n \n";
+    struct Case {
+        const char* lines;  // after POINT 1 10 10
+        int point_lines;    // point 1 listed before the final LIST POINTS
+        const char* message;
+    } cases[] = {
+        // The T after the undefined figure is the command TRACE.
+        {"LIST FIGURE POINTS 3 T\nTRACE OFF\n", 0, "  UNDEFINED FIGURE     3\n TRACE\n"},
+        {"LIST FIGURE POINTS (1 2 X)\n", 0, " X)\n ---------- ERROR\n  INVALID COMMAND\n"},
+        {"LIST FIGURE POINTS (1)\nLIST FIGURE POINTS 3 T\nTRACE OFF\n", 1, "  UNDEFINED FIGURE     3\n TRACE\n"},
+        {"SAVE FILE 'PTS'\nSAVE FIGURE POINTS (1 2 X)\n", 0, " X)\n ---------- ERROR\n  INVALID COMMAND\n"},
+        {"SAVE FILE 'PTS'\nLIST FIGURE POINTS (1)\nSAVE FIGURE POINTS 3 T\nTRACE OFF\n", 1,
+         "  UNDEFINED FIGURE     3\n TRACE\n"},
+    };
+    for (const auto& c : cases) {
+        auto r = palvik("SET MAXIMUM ERRORS 9\nS O R 1 2 0\nPOINT 1 10 10\n" + std::string(c.lines) +
+                        "LIST POINTS 1 5\nE O S\n");
+        EXPECT_EQ(r.exit_status, 0) << c.lines;
+        EXPECT_EQ(r.output.find(kStopped), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(count_of(r.output, point1), c.point_lines + 1) << r.output;
+        EXPECT_NE(r.output.find(text({" >", " LIST POINTS"}) + point1 +
+                                text({" >", " END OF SESSION", "  RUN FOR JOB     1     2 COMPLETED"})),
+                  std::string::npos)
+            << r.output;
+        EXPECT_TRUE(ends_with(r.output, kFarewell)) << r.output;
+        if (std::string(c.lines).find("SAVE FILE") != std::string::npos) {
+            ASSERT_EQ(r.files.count("PTS"), 1u) << r.output;
+            EXPECT_EQ(r.files["PTS"], "") << c.lines;
+        }
+    }
+}
+
+// A decoder's own report keeps the checker from adding BAD DATA for the same
+// command only: the next command's bad data are reported with their marker.
+TEST(SurveyTest, ADecodersReportCoversOnlyItsOwnCommand) {
+    auto r = palvik(
+        "S O R 1 2 0\n"
+        "LIST FIGURE POINTS (1)\n"
+        "LIST FIGURE POINTS 3 T\n"
+        "LIST FIGURE POINTS (5-5)\n"
+        "FETCH COORDINATES (1) 3 5\n"
+        "E O S\n");
+    EXPECT_EQ(r.exit_status, 0);
+    const std::string edit_mode = " ...SORRY, OVER   0 FATAL ERRORS - PALV IS NOW IN EDIT MODE";
+    std::string expected =
+        kGreeting +
+        text({" START OF RUN FOR JOB     1     2", "  ...TABLE    0 CREATED", " >", " LIST FIGURE POINTS", " >",
+              " LIST FIGURE POINTS", " ---------- ERROR", "  UNDEFINED FIGURE     3", edit_mode, " TRACE", edit_mode, " >",
+              // the echo with the words blanked, "--" under the second 5 and the ")" where the run failed
+              " LIST FIGURE POINTS", std::string(20, ' ') + "(5-5)", std::string(23, ' ') + "--", " ---------- ERROR",
+              "  BAD DATA", edit_mode, " >",
+              // the undefined second figure is reported by its decoder alone
+              " FETCH COORDINATES", " ---------- ERROR", "  UNDEFINED FIGURE     3", edit_mode, " >", " END OF SESSION",
+              "  RUN FOR JOB     1     2 COMPLETED", "        1 ERROR(S) DURING RUN",
+              "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " ", " ...TABLE    0 WAS EMPTY AND HAS BEEN DELETED"}) +
+        kFarewell;
+    EXPECT_EQ(r.output, expected);
+}
+
+// START OF RUN during a run is read again after the end of the run: the
+// line moves seven columns to the right behind "E O R;", so a line of 73
+// columns keeps its last one. Data typed before column 6 (by number) move
+// clear of the letters S O R; a further command on the line moves with it,
+// and when it would not fit the run is ended in place instead.
+TEST(SurveyTest, StartingARunDuringARunKeepsTheWholeLine) {
+    std::string heading = "1 2 6 * SECOND RUN";
+    heading += std::string(67 - heading.size(), '.') + "Z";
+    const std::string start73 = "S O R" + heading;
+    ASSERT_EQ(start73.size(), 73u);
+    auto r = palvik("S O R 1 2 5\nREPORTS TO PRINTER\n" + start73 + "\nE O S\n");
+    EXPECT_EQ(r.exit_status, 0);
+    // The second run's page head on the printer: heading line 1 is the line
+    // after its command words, to its last column.
+    EXPECT_NE(r.files["PRN.OUT"].find("\n " + heading + std::string(78 - heading.size(), ' ') + "\n"),
+              std::string::npos)
+        << r.files["PRN.OUT"];
+
+    auto padded = [](std::string head, const std::string& tail, std::size_t length) {
+        return head + std::string(length - head.size() - tail.size(), ' ') + tail;
+    };
+    const std::string point3 = "       3         10.0000         20.0000";
+    struct Case {
+        std::string typed;
+        std::string expected;
+    } cases[] = {
+        {"S O R 1 2 5\n" + padded("S O R 1 2 6;POINT 3", "10 20", 72) + "\nLIST POINTS 3 3\n",
+         text({" START OF RUN", " END OF RUN", "  RUN FOR JOB     1     2 COMPLETED", "        0 ERROR(S) DURING RUN",
+                   "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " ", " ...TABLE    5 WAS EMPTY AND HAS BEEN DELETED",
+                   " START OF RUN FOR JOB     1     2", "  ...TABLE    6 CREATED", " POINT", "       3", " >",
+                   " LIST POINTS", point3})},
+        {"S O R 1 2 5\n" + padded("S O R 1 2 6;POINT 3", "10 20", 78) + "\nLIST POINTS 3 3\n",
+         text({" START OF RUN", " -------- WARNING", " ...RUN FOR JOB     1     2 TERMINATED",
+               " START OF RUN FOR JOB     1     2", "  ...TABLE    6 CREATED", " POINT", "       3", " >", " LIST POINTS",
+               point3})},
+        {"186 1 2 7\nPOINT 1 1 1\n186 1 3 8\n",
+         text({" START OF RUN", " END OF RUN", "  RUN FOR JOB     1     2 COMPLETED", "        0 ERROR(S) DURING RUN",
+                   "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " FOR TABLE    7: HIGHEST NUMBERED PT =     1",
+                   "                 NUMBER OF FIGURE FILE RECORDS =     0", "  ...TABLE    7 CLOSED",
+                   " START OF RUN FOR JOB     1     3", "  ...TABLE    8 CREATED"})},
+    };
+    for (const auto& c : cases) {
+        auto run = palvik(c.typed + "E O S\n");
+        EXPECT_EQ(run.exit_status, 0) << c.typed;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
+    }
 }
 
 TEST(SurveyTest, AShortOrUnreadableJobFileEndsTheProgramWithItsName) {

@@ -113,6 +113,25 @@ TEST_F(PointsTest, ListingFigureListsUpAndDown) {
     EXPECT_EQ(new_screen_lines(), joined({point_lines(31, 31, 0), point_lines(30, 30, 0)}));
 }
 
+// A figure datum that failed leaves list position 0: nothing is listed or
+// saved, not even a working list left from an earlier command.
+TEST_F(PointsTest, ListingFromPositionZeroListsNothing) {
+    put_point(1, 0.5, 0.25);
+    for (std::int16_t e : {1, 10000}) append_working_entry(e);
+    JOBCM.last_working_entry = JOBCM.last_stored_entry;
+    auto name = packed_name("SAVE.TXT");
+    std::int16_t unit = 0, ier = 0;
+    PALVC(3, name, 8, unit, 0, ier);
+    ASSERT_EQ(ier, 0);
+    LINECM.save_unit = unit;
+    new_screen_lines();
+    command(81, {0.0});
+    command(83, {0.0});
+    rt::flush_all();
+    EXPECT_TRUE(new_screen_lines().empty());
+    EXPECT_EQ(file("SAVE.TXT"), "");
+}
+
 TEST_F(PointsTest, TheSaveFile) {
     JOBCM.origin_x = 2000;
     JOBCM.origin_y = 5000;
