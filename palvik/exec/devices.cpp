@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -166,7 +168,12 @@ void PALDV() {
     }
     if (K == kDelete) {
         if (!exists) return refuse(shown, " DOES NOT EXIST");
+        // The file that the name found is still there when the system kept
+        // it (one found in the DOS root folder is never deleted from here).
+        const std::string path = rt::unit_path(unit);
         PALVC(6, D.text1, length, unit, 0, ier);
+        std::error_code lost;
+        if (!path.empty() && std::filesystem::exists(path, lost)) return refuse(shown, " NOT DELETED");
         PALHD(0, 1);
         result_line(shown, " DELETED");
         return;

@@ -118,6 +118,23 @@ TEST_F(DevicesTest, DeleteRemovesTheFile) {
     EXPECT_FALSE(rt::exists("GONE"));
 }
 
+// A file that the name finds only in the DOS root folder is not deleted
+// from there; the command says so instead of reporting it deleted.
+TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
+    ASSERT_EQ(start(), 1);
+    put_file("root/SHARED", "KEEP\n");
+    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
+    const int errors = RUNCM.error_count;
+    std::size_t seen = screen_lines().size();
+    command(119, "DELETE 'SHARED'");
+    auto lines = new_lines(seen);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "  ...FILE \"SHARED\" NOT DELETED");
+    EXPECT_EQ(RUNCM.error_count, errors + 1);
+    EXPECT_EQ(file("root/SHARED"), "KEEP\n");
+    for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) EXPECT_EQ(UTABCM(u), -1) << u;
+}
+
 TEST_F(DevicesTest, CommandFilesNestTwoDeep) {
     ASSERT_EQ(start(), 1);
     put_file("ONE", "X\n");
