@@ -11,35 +11,16 @@
 
 #include "palvik/exec/tests/job_fixture.h"
 #include "runtime/fixtext.h"
+#include "palvik/exec/tests/session_run.h"
 #include "tools/testkit/testkit.h"
 
 namespace palvik_test {
 namespace {
 
-constexpr long kNineOClock = 1709596800 + 9 * 3600;  // 2024-03-05 09:00:00 UTC
-
-testkit::RunResult palvik(const std::string& typed, std::map<std::string, std::string> files = {}) {
-    testkit::RunSpec spec;
-    spec.program = "palvik";
-    spec.input = typed;
-    spec.files = std::move(files);
-    spec.env["SOURCE_DATE_EPOCH"] = std::to_string(kNineOClock);
-    spec.env["TZ"] = "UTC";
-    return testkit::run(spec);
-}
-
-std::string text(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
-
-std::vector<std::string> lines_of(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
-    return out;
-}
+using palvik_session::kNineOClock;
+using palvik_session::palvik;
+using palvik_session::text;
+using palvik_session::lines_of;
 
 bool has_line(const std::string& output, const std::string& line) {
     auto all = lines_of(output);

@@ -13,28 +13,15 @@
 #include <vector>
 
 #include "palvik/exec/tests/job_fixture.h"
+#include "palvik/exec/tests/session_run.h"
 #include "tools/testkit/testkit.h"
 
 namespace palvik_test {
 namespace {
 
-constexpr long kNineOClock = 1709596800 + 9 * 3600;  // 2024-03-05 09:00:00 UTC
-
-testkit::RunResult palvik(const std::string& typed, std::map<std::string, std::string> files = {}) {
-    testkit::RunSpec spec;
-    spec.program = "palvik";
-    spec.input = typed;
-    spec.files = std::move(files);
-    spec.env["SOURCE_DATE_EPOCH"] = std::to_string(kNineOClock);
-    spec.env["TZ"] = "UTC";
-    return testkit::run(spec);
-}
-
-std::string text(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
+using palvik_session::kNineOClock;
+using palvik_session::palvik;
+using palvik_session::text;
 
 const std::string kGreeting =
     text({" ", " Good Morning...   ", " ",

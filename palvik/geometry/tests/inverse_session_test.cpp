@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "palvik/exec/tests/session_run.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
 
-constexpr long kNineOClock = 1709596800 + 9 * 3600;  // 2024-03-05 09:00:00 UTC
+using palvik_session::kNineOClock;
+using palvik_session::palvik;
+using palvik_session::text;
 
 // What the program printed after each prompt, one block a typed line.
 std::vector<std::string> blocks(const std::string& output) {
@@ -28,21 +31,6 @@ std::vector<std::string> blocks(const std::string& output) {
         out.push_back(output.substr(from, at == std::string::npos ? std::string::npos : at - from));
     }
     return out;
-}
-
-std::string text(std::initializer_list<std::string> lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
-}
-
-testkit::RunResult palvik(const std::string& typed) {
-    testkit::RunSpec spec;
-    spec.program = "palvik";
-    spec.input = typed;
-    spec.env["SOURCE_DATE_EPOCH"] = std::to_string(kNineOClock);
-    spec.env["TZ"] = "UTC";
-    return testkit::run(spec);
 }
 
 // The lot: 1 (N 0, E 0), 2 (0, 200), 3 (100, 200), the centre 4 (100, 100)

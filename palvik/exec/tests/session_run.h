@@ -1,0 +1,41 @@
+// Typed PALVIK sessions for the end-to-end tests: the program run in a fresh
+// job folder with the typed lines, the clock fixed at 9 o'clock.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/testkit/testkit.h"
+
+namespace palvik_session {
+
+constexpr long kNineOClock = 1709596800 + 9 * 3600;  // 2024-03-05 09:00:00 UTC
+
+inline testkit::RunResult palvik(const std::string& typed, std::map<std::string, std::string> files = {}) {
+    testkit::RunSpec spec;
+    spec.program = "palvik";
+    spec.input = typed;
+    spec.files = std::move(files);
+    spec.env["SOURCE_DATE_EPOCH"] = std::to_string(kNineOClock);
+    spec.env["TZ"] = "UTC";
+    return testkit::run(spec);
+}
+
+// The lines, each ended by a line feed.
+inline std::string text(std::initializer_list<std::string> lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+inline std::vector<std::string> lines_of(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+}  // namespace palvik_session
