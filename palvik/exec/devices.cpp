@@ -13,7 +13,7 @@
 #include "palvik/exec/startup.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -76,8 +76,7 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
         state.header[6] = static_cast<std::int16_t>(DATACM.rdata(4));
         state.header[7] = static_cast<std::int16_t>(DATACM.rdata(6));
     }
-    std::array<std::uint8_t, kSectionRecord> record{};
-    for (std::size_t i = 0; i < state.header.size(); ++i) rt::le::put_i16(record, 2 * i, state.header[i]);
+    const std::vector<std::uint8_t> record = rt::le::encode(section_header_fields, state);
     rt::write_direct(unit, 1, record);
 }
 

@@ -14,7 +14,7 @@
 #include "palvik/exec/runstart.h"
 #include "palvik/exec/startup.h"
 #include "palvik/vertical/plotsetup.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
@@ -251,11 +251,13 @@ void copy_table() {
     if (!source_new_stations) {
         // The header names the destination and the run's job, with the
         // source's count; the station records follow as they are.
-        std::array<std::uint8_t, kStationRecordBytes> header{};
-        if (rt::read_direct(job_unit(kOther, 3), 1, header) == rt::IOS_OK) {
-            rt::le::put_i16(header, 0, destination);
-            rt::le::put_i16(header, 2, JOBTCM.job[0]);
-            rt::le::put_i16(header, 4, JOBTCM.job[1]);
+        std::vector<std::uint8_t> header(kStationRecordBytes);
+        StationHeader h;
+        if (rt::read_direct(job_unit(kOther, 3), 1, header) == rt::IOS_OK &&
+            rt::le::decode(header, station_header_fields, h)) {
+            h.table = destination;
+            h.owner = JOBTCM.job;
+            header = rt::le::encode(station_header_fields, h);
             rt::write_direct(job_unit(kDestination, 3), 1, header);
             copy_job_file(kOther, kDestination, 3, 2);
         }

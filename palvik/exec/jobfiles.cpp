@@ -10,7 +10,7 @@
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
@@ -43,53 +43,61 @@ void write_record(int unit, int record, std::span<const std::uint8_t> bytes) {
     if (status != rt::IOS_OK) job_file_failure(unit, record, status, "written");
 }
 
-// A coordinate record: X, Y, elevation at bytes 0, 8, 16, then the
-// station-record index and three further words at 24, 26, 28, 30.
+// A coordinate record: X, Y, elevation, then the station-record index and
+// three further words.
 struct CoordinateRecord {
     double x = kNull, y = kNull, elevation = kNull;
     std::array<std::int16_t, 4> words = {-1, -1, -1, -1};
 };
+constexpr auto coordinate_fields = [](auto& io, auto& r) {
+    io.f64(r.x);                        // 0
+    io.f64(r.y);                        // 8
+    io.f64(r.elevation);                // 16
+    for (auto& w : r.words) io.i16(w);  // 24, 26, 28, 30
+};
 
-CoordinateRecord read_coordinates(int unit, int point) {
-    std::array<std::uint8_t, kCoordinateRecordBytes> b{};
-    read_record(unit, point + 1, b);
-    CoordinateRecord r;
-    r.x = rt::le::get_f64(b, 0);
-    r.y = rt::le::get_f64(b, 8);
-    r.elevation = rt::le::get_f64(b, 16);
-    for (std::size_t i = 0; i < 4; ++i) r.words[i] = rt::le::get_i16(b, 24 + 2 * i);
-    return r;
-}
-
-void write_coordinates(int unit, int point, const CoordinateRecord& r) {
-    std::array<std::uint8_t, kCoordinateRecordBytes> b{};
-    rt::le::put_f64(b, 0, r.x);
-    rt::le::put_f64(b, 8, r.y);
-    rt::le::put_f64(b, 16, r.elevation);
-    for (std::size_t i = 0; i < 4; ++i) rt::le::put_i16(b, 24 + 2 * i, r.words[i]);
-    write_record(unit, point + 1, b);
-}
-
-// A station record (file record index + 1): point number at byte 0, then
-// station, offset and vertical-curve length at 2, 10, 18.
+// A station record (file record index + 1): the point that owns it, then
+// station, offset and vertical-curve length.
 struct StationRecord {
     std::int16_t point = 0;
     double station = kNull, offset = kNull, vc_length = kNull;
 };
+constexpr auto station_fields = [](auto& io, auto& r) {
+    io.i16(r.point);      // 0
+    io.f64(r.station);    // 2
+    io.f64(r.offset);     // 10
+    io.f64(r.vc_length);  // 18
+};
+
+// A figure-file record: one 16-bit integer.
+constexpr auto figure_fields = [](auto& io, auto& v) { io.i16(v); };
+
+// Reads record RECORD of the unit into the value through its field list.
+template <class Fields, class T>
+void read_fields(int unit, int record, std::size_t length, const Fields& fields, T& value) {
+    std::vector<std::uint8_t> b(length);
+    read_record(unit, record, b);
+    rt::le::decode(b, fields, value);
+}
+
+CoordinateRecord read_coordinates(int unit, int point) {
+    CoordinateRecord r;
+    read_fields(unit, point + 1, kCoordinateRecordBytes, coordinate_fields, r);
+    return r;
+}
+
+void write_coordinates(int unit, int point, const CoordinateRecord& r) {
+    write_record(unit, point + 1, rt::le::encode(coordinate_fields, r));
+}
 
 StationRecord read_station(int unit, int index) {
-    std::array<std::uint8_t, kStationRecordBytes> b{};
-    read_record(unit, index + 1, b);
-    return {rt::le::get_i16(b, 0), rt::le::get_f64(b, 2), rt::le::get_f64(b, 10), rt::le::get_f64(b, 18)};
+    StationRecord r;
+    read_fields(unit, index + 1, kStationRecordBytes, station_fields, r);
+    return r;
 }
 
 void write_station(int unit, int index, const StationRecord& r) {
-    std::array<std::uint8_t, kStationRecordBytes> b{};
-    rt::le::put_i16(b, 0, r.point);
-    rt::le::put_f64(b, 2, r.station);
-    rt::le::put_f64(b, 10, r.offset);
-    rt::le::put_f64(b, 18, r.vc_length);
-    write_record(unit, index + 1, b);
+    write_record(unit, index + 1, rt::le::encode(station_fields, r));
 }
 
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t record) {
@@ -168,11 +176,13 @@ void delete_file(std::int16_t NUMTB, std::int16_t kind, std::int16_t& unit) {
 
 std::int16_t job_unit(std::int16_t NPOS, std::int16_t KIND) { return slot_unit(NPOS, KIND); }
 
-std::int16_t station_count(std::int16_t NPOS) {
-    std::array<std::uint8_t, kStationRecordBytes> b{};
-    read_record(job_unit(NPOS, 3), 1, b);
-    return rt::le::get_i16(b, 6);
+StationHeader read_station_header(std::int16_t NPOS) {
+    StationHeader h;
+    read_fields(job_unit(NPOS, 3), 1, kStationRecordBytes, station_header_fields, h);
+    return h;
 }
+
+std::int16_t station_count(std::int16_t NPOS) { return read_station_header(NPOS).LSTAD; }
 
 StationEntry read_station_record(std::int16_t NPOS, std::int16_t INDEX) {
     StationRecord r = read_station(job_unit(NPOS, 3), INDEX);
@@ -317,13 +327,10 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
 }
 
 void PALD1(std::int16_t ISWOP, std::int16_t MFILE, std::int16_t NREC, std::int16_t& INTGR) {
-    std::array<std::uint8_t, kFigureRecordBytes> b{};
     if (ISWOP == 2) {
-        rt::le::put_i16(b, 0, INTGR);
-        write_record(MFILE, NREC + 1, b);
+        write_record(MFILE, NREC + 1, rt::le::encode(figure_fields, INTGR));
     } else {
-        read_record(MFILE, NREC + 1, b);
-        INTGR = rt::le::get_i16(b, 0);
+        read_fields(MFILE, NREC + 1, kFigureRecordBytes, figure_fields, INTGR);
     }
 }
 
@@ -354,14 +361,11 @@ void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::i
 }
 
 void write_station_header(std::int16_t NPOS, std::int16_t LSTAD) {
-    std::array<std::uint8_t, kStationRecordBytes> b{};
-    rt::le::put_i16(b, 0, JOBTCM.table[static_cast<std::size_t>(NPOS - 1)]);
-    rt::le::put_i16(b, 2, figure_record(NPOS, kRecOwner1));
-    rt::le::put_i16(b, 4, figure_record(NPOS, kRecOwner2));
-    rt::le::put_i16(b, 6, LSTAD);
-    rt::le::put_i16(b, 8, 13);  // the record length in words, then blanks
-    for (std::size_t w = 5; w < 13; ++w) rt::le::put_i16(b, 2 * w, kBlankWord);
-    write_record(job_unit(NPOS, 3), 1, b);
+    StationHeader h;
+    h.table = JOBTCM.table[static_cast<std::size_t>(NPOS - 1)];
+    h.owner = {figure_record(NPOS, kRecOwner1), figure_record(NPOS, kRecOwner2)};
+    h.LSTAD = LSTAD;
+    write_record(job_unit(NPOS, 3), 1, rt::le::encode(station_header_fields, h));
     if (is_current(NPOS)) JOBCM.LSTAD = LSTAD;
 }
 

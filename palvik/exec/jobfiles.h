@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include "palvik/exec/text.h"
+
 namespace palvik {
 
 // Record lengths in bytes by file kind (1 figure, 2 coordinate, 3 station).
@@ -88,8 +90,27 @@ void write_null_point(std::int16_t NPOS, std::int16_t N);
 // the end of the file, into slot TO's file of that kind.
 void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::int16_t FIRST);
 
-// The station-file header of slot NPOS: table, owner, LSTAD, then the record
-// length in words and blanks.
+// The station-file header (record 1): the table, its owner, LSTAD, then the
+// record length in words and blanks.
+struct StationHeader {
+    std::int16_t table = 0;
+    std::array<std::int16_t, 2> owner{};
+    std::int16_t LSTAD = 0;
+    std::int16_t record_words = kStationRecordBytes / 2;
+    std::array<std::int16_t, 8> blanks = {kBlankWord, kBlankWord, kBlankWord, kBlankWord,
+                                          kBlankWord, kBlankWord, kBlankWord, kBlankWord};
+};
+inline constexpr auto station_header_fields = [](auto& io, auto& h) {
+    io.i16(h.table);                     // 0
+    for (auto& w : h.owner) io.i16(w);   // 2, 4
+    io.i16(h.LSTAD);                     // 6
+    io.i16(h.record_words);              // 8
+    for (auto& w : h.blanks) io.i16(w);  // 10 to 24
+};
+
+// The station-file header of slot NPOS as the file holds it.
+StationHeader read_station_header(std::int16_t NPOS);
+// Writes the station-file header of slot NPOS: its table and owner, LSTAD.
 void write_station_header(std::int16_t NPOS, std::int16_t LSTAD);
 
 }  // namespace palvik

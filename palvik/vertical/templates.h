@@ -17,6 +17,11 @@ struct SectionFileState {
     std::array<std::int16_t, 10> header{};                 // record 1 as last read or written
 };
 
+// Record 1 of a template or surface file: the ten header words.
+inline constexpr auto section_header_fields = [](auto& io, auto& state) {
+    for (auto& w : state.header) io.i16(w);
+};
+
 struct TMPCM : SectionFileState {
     std::int16_t last_joint = 0;   // joint of the last station or lane record written
     TMPCM() { header = {a1_words<1>("T")[0], 0, 0, 0, 20, -1, 0, 0, 0, 0}; }
