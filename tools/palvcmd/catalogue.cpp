@@ -5,11 +5,39 @@
 #include <set>
 #include <sstream>
 
+#include "palvik/exec/cmdtable.h"
 #include "runtime/fixtext.h"
 
 namespace palvcmd {
 
 namespace {
+
+// Lays the records out in file order, as the command-table file's
+// description runs them.
+struct RecordList {
+    std::vector<std::vector<std::int16_t>>& records;
+
+    bool record(const std::vector<std::int16_t>& words, std::size_t count) {
+        if (words.size() != count) return false;
+        records.push_back(words);
+        return true;
+    }
+    bool blocks(const std::vector<std::int16_t>& words, std::size_t count) {
+        if (words.size() != count) return false;
+        for (std::size_t done = 0; done < count; done += palvik::cmdtable::kBlockWords) {
+            const std::size_t n = std::min(palvik::cmdtable::kBlockWords, count - done);
+            records.emplace_back(words.begin() + static_cast<std::ptrdiff_t>(done),
+                                 words.begin() + static_cast<std::ptrdiff_t>(done + n));
+        }
+        return true;
+    }
+    // A reserved record: one zero word.
+    bool reserved() {
+        records.push_back({0});
+        return true;
+    }
+    bool check(bool ok) const { return ok; }
+};
 
 std::string trim(std::string_view s) {
     std::size_t b = s.find_first_not_of(" \t\r");
@@ -127,31 +155,27 @@ bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int1
         return false;
     }
 
+    namespace table = palvik::cmdtable;
+    table::Tables t;
+    t.counts = {static_cast<std::int16_t>(ik.size()), static_cast<std::int16_t>(ncmd),
+                static_cast<std::int16_t>(jk.size()), static_cast<std::int16_t>(k.size()),
+                static_cast<std::int16_t>(ky.size())};
+    t.ik = std::move(ik);
+    t.jk = std::move(jk);
+    t.k = std::move(k);
+    t.ky = std::move(ky);
+    t.header.assign(table::kHeaderWords, 0);
+    t.header[0] = static_cast<std::int16_t>((catalogue.header.size() + 1) / 2);
+    rt::fixtext::pack2(catalogue.header, std::span<std::int16_t>(t.header).subspan(1));
+    t.ingto = std::move(ingto);
+    t.printer.assign(table::kPrinterWords, 0);
+    rt::fixtext::pack2(catalogue.printer, t.printer);
+    RecordList list{records};
     records.clear();
-    records.push_back({static_cast<std::int16_t>(ik.size()), static_cast<std::int16_t>(ncmd),
-                       static_cast<std::int16_t>(jk.size()), static_cast<std::int16_t>(k.size()),
-                       static_cast<std::int16_t>(ky.size())});
-    records.push_back(ik);
-    records.push_back(jk);
-    // The characters and the key digits in records of 512 words.
-    for (const auto* array : {&k, &ky}) {
-        for (std::size_t done = 0; done < array->size(); done += 512) {
-            std::size_t n = std::min<std::size_t>(512, array->size() - done);
-            records.emplace_back(array->begin() + static_cast<std::ptrdiff_t>(done),
-                                 array->begin() + static_cast<std::ptrdiff_t>(done + n));
-        }
+    if (!table::records(list, t)) {
+        error = "the tables do not fit the program's arrays";
+        return false;
     }
-    std::vector<std::int16_t> header(35, 0);
-    header[0] = static_cast<std::int16_t>((catalogue.header.size() + 1) / 2);
-    rt::fixtext::pack2(catalogue.header, std::span<std::int16_t>(header).subspan(1));
-    records.push_back(header);
-    records.push_back(ingto);
-    // Two records that PALVIK reads past: reserved, one zero word each.
-    records.push_back({0});
-    records.push_back({0});
-    std::vector<std::int16_t> printer(4, 0);
-    rt::fixtext::pack2(catalogue.printer, printer);
-    records.push_back(printer);
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "palvik/exec/cmdtable.h"
+
 namespace palvcmd {
 
 struct Command {
@@ -34,11 +36,11 @@ struct Catalogue {
 };
 
 // Table limits of the program.
-constexpr int kMaxCommands = 199;     // IK holds one entry more
-constexpr int kMaxWords = 400;
-constexpr int kMaxCharacters = 1000;
-constexpr int kHeaderCharacters = 68;
-constexpr int kPrinterCharacters = 8;
+constexpr int kMaxCommands = palvik::cmdtable::kMaxEntries - 1;  // IK holds one entry more
+constexpr int kMaxWords = palvik::cmdtable::kMaxWords;
+constexpr int kMaxCharacters = palvik::cmdtable::kMaxCharacters;
+constexpr int kHeaderCharacters = 2 * (palvik::cmdtable::kHeaderWords - 1);
+constexpr int kPrinterCharacters = 2 * palvik::cmdtable::kPrinterWords;
 
 // Parses the source; false with a message naming the line on a fault.
 bool parse(std::string_view source, Catalogue& catalogue, std::string& error);

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/le.h"
+#include "palvik/exec/cmdtable.h"
+#include "runtime/fields.h"
 #include "runtime/units.h"
 #include "tools/palvcmd/catalogue.h"
 
@@ -37,15 +38,13 @@ int main(int argc, char** argv) {
     }
     constexpr int unit = 10;
     rt::OpenSpec spec;
-    spec.name = "PALVCMD.DAT";
+    spec.name = palvik::cmdtable::kFileName;
     spec.status = rt::Status::New;
     spec.form = rt::Form::Unformatted;
     int status = rt::open(unit, spec);
     for (const auto& words : records) {
         if (status != rt::IOS_OK) break;
-        rt::le::Writer w(words.size() * 2);
-        for (auto v : words) w.i16(v);
-        status = rt::write_binary(unit, w.bytes());
+        status = rt::write_binary(unit, rt::le::encode(palvik::cmdtable::word_fields, words));
     }
     if (status == rt::IOS_OK) status = rt::close(unit);
     if (status != rt::IOS_OK) {
