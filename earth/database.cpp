@@ -260,7 +260,7 @@ bool database_is_sound(std::int16_t unit) {
 void BEGER() {
     Header h;
     if (!read_sound_header(FILECM.database_unit, h)) {
-        ERROR(msg::kNotADatabase, "BEGER", rt::unit_path(FILECM.database_unit), 0.0f, 0);
+        ERROR(msg::kNotADatabase, "BEGER", rt::unit_name(FILECM.database_unit), 0.0f, 0);
         VOLSCM.error = true;
         FILECM.last_record = 0;
         EQNSCM.count = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "palvik/exec/startup.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
+#include "runtime/dosname.h"
 #include "runtime/fields.h"
 #include "runtime/units.h"
 
@@ -169,10 +169,10 @@ void PALDV() {
         if (!exists) return refuse(shown, " DOES NOT EXIST");
         // The file that the name found is still there when the system kept
         // it (one found in the DOS root folder is never deleted from here).
-        const std::string path = rt::unit_path(unit);
+        const std::string name = rt::unit_name(unit);
+        const rt::Found found = rt::find_file(name);
         PALVC(6, D.text1, length, unit, 0, ier);
-        std::error_code lost;
-        if (!path.empty() && std::filesystem::exists(path, lost)) return refuse(shown, " NOT DELETED");
+        if (!name.empty() && rt::find_file(name) == found) return refuse(shown, " NOT DELETED");
         PALHD(0, 1);
         result_line(shown, " DELETED");
         return;

@@ -249,8 +249,7 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
         // folder's log is replaced: one that the data folder might hold is
         // never written or deleted.
         FREEU(LOGCM.unit);
-        rt::HostName old_log = rt::map_name("PALVIK.LOG", rt::Lookup::Existing);
-        if (old_log.found && !old_log.via_root) {
+        if (rt::find_file("PALVIK.LOG") == rt::Found::Here) {
             rt::OpenSpec old;
             old.name = "PALVIK.LOG";
             old.status = rt::Status::Old;

@@ -134,6 +134,30 @@ TEST_F(DosNames, FilesAreFoundWhateverTheirCaseAndBareNamesFallBackToTheRoot) {
     }
 }
 
+TEST_F(DosNames, FindFileSaysWhereAnOpenAsOldFindsTheName) {
+    struct Case {
+        std::string name;
+        rt::Found found;
+    };
+    const Case cases[] = {
+        {"Data.Txt", rt::Found::Here},
+        {"DATA.TXT  ", rt::Found::Here},          // the working folder before the root
+        {"sub\\INNER.DAT", rt::Found::Here},
+        {"ROOTONLY.DAT", rt::Found::InRoot},      // a bare name falls back to the root
+        {"rootonly.dat", rt::Found::InRoot},
+        {"\\ROOTONLY.DAT", rt::Found::Here},      // the root named outright is the name's own folder
+        {"C:\\PALVHLP\\HELP.12", rt::Found::Here},
+        {"SUB\\ROOTONLY.DAT", rt::Found::Nowhere},
+        {"DIRFILE", rt::Found::InRoot},           // the working folder's DIRFILE is a folder
+        {"SUBDIR", rt::Found::Nowhere},
+        {"NOSUCH.DAT", rt::Found::Nowhere},
+        {"", rt::Found::Nowhere},
+        {"PRN:", rt::Found::Device},
+        {"nul.txt", rt::Found::Device},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::find_file(c.name), c.found) << c.name;
+}
+
 TEST_F(DosNames, DevicesInEverySpellingAndFolder) {
     struct Case {
         const char* name;

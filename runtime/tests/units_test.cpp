@@ -689,6 +689,36 @@ TEST_F(Units, ExistsAnswersAsAnOpenOfAnOldFileWould) {
     }
 }
 
+TEST_F(Units, AUnitKnowsItsDosNameAndWhichNamesReachItsFile) {
+    write("Model.Pnt", "m");
+    write("OTHER.PNT", "o");
+    write(root_ + "/ROOTPTS.PNT", "r");
+    ASSERT_EQ(rt::open(11, text("model.pnt   ", Status::Old)), rt::IOS_OK);
+    ASSERT_EQ(rt::open(12, text("ROOTPTS.PNT", Status::Old)), rt::IOS_OK);
+    ASSERT_EQ(rt::open(13, text("NUL", Status::Old)), rt::IOS_OK);
+    EXPECT_EQ(rt::unit_name(11), "model.pnt");
+    EXPECT_EQ(rt::unit_name(12), "ROOTPTS.PNT");
+    EXPECT_EQ(rt::unit_name(13), "");
+    EXPECT_EQ(rt::unit_name(14), "");
+    struct Case {
+        const char* name;
+        int unit;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"MODEL.PNT", 11, true},     {"model.pnt", 11, true},      {".\\Model.Pnt", 11, true},
+        {"OTHER.PNT", 11, false},    {"NEW.PNT", 11, false},       {"", 11, false},
+        // A new file of a bare name goes to the working folder, never over
+        // the file found in the root; the root named outright is that file.
+        {"ROOTPTS.PNT", 12, false},  {"\\ROOTPTS.PNT", 12, true},
+        {"NUL", 13, false},          {"MODEL.PNT", 14, false},     {"MODEL.PNT", 200, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::names_unit_file(c.name, c.unit), c.reaches) << c.name << " " << c.unit;
+    rt::close(11);
+    EXPECT_EQ(rt::unit_name(11), "");
+    EXPECT_FALSE(rt::names_unit_file("MODEL.PNT", 11));
+}
+
 TEST_F(Units, DeleteAndRenameActOnlyWhereTheNameSays) {
     write("Victim.Txt", "v");
     write(root_ + "/SHARED.DAT", "s");

@@ -2,6 +2,7 @@
 // surface files, command files as input, deleting files, report units and
 // echo; their refusals with the result lines and nothing of the state lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
+#include "runtime/dosname.h"
 #include "runtime/units.h"
 
 namespace palvik_test {
@@ -119,20 +121,43 @@ TEST_F(DevicesTest, DeleteRemovesTheFile) {
 }
 
 // A file that the name finds only in the DOS root folder is not deleted
-// from there; the command says so instead of reporting it deleted.
+// from there, nor is one that the system keeps (read-only); the command says
+// so instead of reporting it deleted.
 TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
     ASSERT_EQ(start(), 1);
     put_file("root/SHARED", "KEEP\n");
+    put_file("LOCKED", "KEEP\n");
+    ASSERT_EQ(::chmod((folder + "/LOCKED").c_str(), 0444), 0);
     setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
-    const int errors = RUNCM.error_count;
+    struct Case {
+        const char* name;
+        const char* where;
+    } cases[] = {{"SHARED", "root/SHARED"}, {"LOCKED", "LOCKED"}};
+    for (const auto& c : cases) {
+        const int errors = RUNCM.error_count;
+        std::size_t seen = screen_lines().size();
+        command(119, "DELETE '" + std::string(c.name) + "'");
+        auto lines = new_lines(seen);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines.back(), "  ...FILE \"" + std::string(c.name) + "\" NOT DELETED");
+        EXPECT_EQ(RUNCM.error_count, errors + 1) << c.name;
+        EXPECT_EQ(file(c.where), "KEEP\n") << c.name;
+        for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) EXPECT_EQ(UTABCM(u), -1) << u;
+    }
+}
+
+// A file of the working folder is deleted even when the root folder holds
+// one of its name.
+TEST_F(DevicesTest, DeleteOfAWorkingFileLeavesTheRootFoldersCopy) {
+    ASSERT_EQ(start(), 1);
+    put_file("root/TWIN", "ROOT\n");
+    put_file("TWIN", "HERE\n");
+    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
     std::size_t seen = screen_lines().size();
-    command(119, "DELETE 'SHARED'");
-    auto lines = new_lines(seen);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "  ...FILE \"SHARED\" NOT DELETED");
-    EXPECT_EQ(RUNCM.error_count, errors + 1);
-    EXPECT_EQ(file("root/SHARED"), "KEEP\n");
-    for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) EXPECT_EQ(UTABCM(u), -1) << u;
+    command(119, "DELETE 'TWIN'");
+    EXPECT_EQ(new_lines(seen), std::vector<std::string>{"  ...FILE \"TWIN\" DELETED"});
+    EXPECT_EQ(file("root/TWIN"), "ROOT\n");
+    EXPECT_EQ(rt::find_file("TWIN"), rt::Found::InRoot);  // the working folder's file is gone
 }
 
 TEST_F(DevicesTest, CommandFilesNestTwoDeep) {
