@@ -267,6 +267,13 @@ inline std::string message_text(int number) {
     return "(no message " + std::to_string(number) + ")";
 }
 
+// The line of a numbered message that the message file lacks.
+inline std::string unavailable_line(int number) {
+    char line[80];
+    std::snprintf(line, sizeof line, " ***ERROR*** %4d from program - message not available", number);
+    return line;
+}
+
 }  // namespace earth_test
 
 namespace earth_test {

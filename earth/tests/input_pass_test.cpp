@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 
+#include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
 
 namespace {
 
 namespace et = earth_test;
+namespace msg = earth::msg;
 using et::Database;
 using et::error_line;
 using et::has_lines;
@@ -508,9 +510,9 @@ TEST(FaultyCards, AreShownWithAMarkerAndTheirMessageAndNeverCarriedOut) {
     std::string many = "EXIST 100";
     for (int i = 0; i < 25; ++i) many += " 1";
     const std::vector<BadCard> cases = {
-        {"EXIST 100 -20 1O0.5 20 100", 15, 19, et::message_text(1)},
-        {"EXCAVATE 100 -20 100", 1, 8, et::message_text(2)},
-        {many, many.size(), many.size(), et::message_text(3)},
+        {"EXIST 100 -20 1O0.5 20 100", 15, 19, et::message_text(msg::kBadValue)},
+        {"EXCAVATE 100 -20 100", 1, 8, et::message_text(msg::kUnknownKeyword)},
+        {many, many.size(), many.size(), et::message_text(msg::kTooManyValues)},
     };
     for (const auto& c : cases) {
         Pass r = pass(with_end(c.card + "\nEXIST 200 -1 1 1 1\nFINISH 200 -1 1 1 1\n"));
