@@ -1,11 +1,11 @@
-#include "palvik/exec/figures.h"
+#include "palvik/core/figures.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
 #include "palvik/exec/jobstore.h"
 
 namespace palvik {

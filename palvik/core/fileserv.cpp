@@ -1,4 +1,4 @@
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/fileserv.h"
 
 #include <algorithm>
 

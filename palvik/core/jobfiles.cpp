@@ -1,4 +1,4 @@
-#include "palvik/exec/jobfiles.h"
+#include "palvik/core/jobfiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
 #include "runtime/le.h"
 #include "runtime/stop.h"

@@ -1,4 +1,4 @@
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/primitives.h"
 
 #include <algorithm>
 #include <cmath>

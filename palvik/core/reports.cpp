@@ -1,4 +1,4 @@
-#include "palvik/exec/reports.h"
+#include "palvik/core/reports.h"
 
 #include <algorithm>
 #include <cmath>

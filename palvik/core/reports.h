@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/text.h"
 
 namespace palvik {
 

@@ -1,4 +1,4 @@
-#include "palvik/exec/trace.h"
+#include "palvik/core/trace.h"
 
 #include "palvik/exec/decode.h"
 #include "palvik/exec/startup.h"

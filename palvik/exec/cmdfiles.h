@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/text.h"
 
 namespace palvik {
 

@@ -5,17 +5,17 @@
 #include <cstdlib>
 #include <vector>
 
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
-#include "palvik/exec/trace.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/exec/startup.h"
-#include "palvik/geometry/primitives.h"
 #include "runtime/units.h"
 
 namespace palvik {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"

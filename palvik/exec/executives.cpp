@@ -4,18 +4,18 @@
 #include <array>
 #include <vector>
 
+#include "palvik/core/figures.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/decode.h"
 #include "palvik/exec/devices.h"
-#include "palvik/exec/figures.h"
 #include "palvik/exec/housekeeping.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/runs.h"
-#include "palvik/exec/runstart.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
 #include "palvik/geometry/inverse.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"

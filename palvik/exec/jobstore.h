@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "palvik/exec/jobfiles.h"  // the job files and the point store's routines
+#include "palvik/core/jobfiles.h"  // the job files and the point store's routines
 
 namespace palvik {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/startup.h"
 #include "runtime/units.h"
 

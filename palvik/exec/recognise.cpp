@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/trace.h"
 #include "palvik/exec/startup.h"
 #include "runtime/units.h"
 

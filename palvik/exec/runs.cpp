@@ -1,11 +1,11 @@
 #include "palvik/exec/runs.h"
 
+#include "palvik/core/reports.h"
 #include "palvik/exec/decode.h"
 #include "palvik/exec/executives.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/exec/startup.h"
 #include "runtime/clock.h"
 #include "runtime/stop.h"

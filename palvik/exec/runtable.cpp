@@ -1,17 +1,17 @@
-#include "palvik/exec/runstart.h"
+#include "palvik/exec/runtable.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "palvik/core/figures.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobfiles.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/startup.h"
 #include "palvik/geometry/curves.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/fileserv.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/geometry/traverse.h"
 #include "runtime/clock.h"
 #include "runtime/dosname.h"

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <utility>
 
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
 #include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
-#include "palvik/geometry/primitives.h"
 #include "runtime/units.h"
 
 namespace palvik {

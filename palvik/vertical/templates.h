@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/text.h"
 
 namespace palvik {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "palvik/core/figures.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/tests/job_fixture.h"
 

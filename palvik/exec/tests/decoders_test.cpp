@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/figures.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/decode.h"
 #include "palvik/exec/decoders.h"
-#include "palvik/exec/figures.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "runtime/fixtext.h"

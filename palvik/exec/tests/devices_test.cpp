@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/decode.h"
 #include "palvik/exec/devices.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/vertical/penplot.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
 #include "palvik/exec/housekeeping.h"
-#include "palvik/exec/jobfiles.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/startup.h"

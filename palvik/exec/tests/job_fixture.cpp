@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
 #include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/exec/startup.h"
 #include "runtime/units.h"
 

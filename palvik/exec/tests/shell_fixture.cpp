@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
 #include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/figint.h"
 #include "palvik/geometry/spiral.h"
