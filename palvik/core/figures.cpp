@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/jobfiles.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
+
 
 namespace palvik {
 

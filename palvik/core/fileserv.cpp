@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
 #include "runtime/units.h"
 
 namespace palvik {

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/startup.h"
 #include "runtime/le.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -516,6 +515,16 @@ void PALPP(std::int16_t N, double X, double Y, double EL, double STA, double OFF
     P.ISTAD = -1;
     P.spare = {-1, -1, -1};
     PALPD(2, 2, JOBCM.slot, IER);
+}
+
+// The go-on flag's interrupts: nothing raises the count.
+namespace {
+std::int16_t pending_interrupts = 0;
+}  // namespace
+
+void KZINT() {
+    INTRCM.go_on = static_cast<std::int16_t>(INTRCM.go_on - pending_interrupts);
+    pending_interrupts = 0;
 }
 
 }  // namespace palvik

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+
 
 namespace palvik {
 

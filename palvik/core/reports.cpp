@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "runtime/units.h"
 #include "services/strings.h"
 

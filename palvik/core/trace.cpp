@@ -1,7 +1,6 @@
 #include "palvik/core/trace.h"
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
 #include "runtime/units.h"
 
 namespace palvik {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
 

@@ -5,17 +5,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/runtable.h"
-#include "palvik/exec/startup.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -829,5 +828,8 @@ void CDCMD() {
     trace("(' *CDCMD ENTRY* ND=',I4)", {DATACM.ND});
     decode_fields();
 }
+
+// Every key digit has its decoder.
+bool decoder_is_built(int key) { return key >= 0 && key <= 9; }
 
 }  // namespace palvik

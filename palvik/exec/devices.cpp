@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/le.h"

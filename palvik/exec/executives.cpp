@@ -4,18 +4,17 @@
 #include <array>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
 #include "palvik/exec/devices.h"
 #include "palvik/exec/housekeeping.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runtable.h"
-#include "palvik/exec/startup.h"
 #include "palvik/geometry/inverse.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"

@@ -5,14 +5,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/runtable.h"
-#include "palvik/exec/startup.h"
 #include "palvik/vertical/plotsetup.h"
 #include "runtime/le.h"
 #include "runtime/stop.h"

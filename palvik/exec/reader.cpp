@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"

@@ -1,10 +1,9 @@
 #include "palvik/exec/runs.h"
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/decode.h"
 #include "palvik/exec/executives.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/runtable.h"
 #include "palvik/exec/startup.h"
 #include "runtime/clock.h"

@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/startup.h"
 #include "palvik/geometry/curves.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
@@ -17,13 +19,6 @@
 #include "services/strings.h"
 
 namespace palvik {
-
-bool is_capital(std::int16_t c) { return c >= CHARCM(kChA) && c <= CHARCM(kChZ); }
-bool is_small_letter(std::int16_t c) {
-    return c >= CHARCM(kChA) + CHARCM(kChShift) && c <= CHARCM(kChZ) + CHARCM(kChShift);
-}
-bool is_letter(std::int16_t c) { return is_capital(c) || is_small_letter(c); }
-bool is_digit(std::int16_t c) { return c >= CHARCM(kChZero) && c <= CHARCM(kChNine); }
 
 void set_case_shift() { CHARCM(kChShift) = static_cast<std::int16_t>(CHARCM(kChSmallA) - CHARCM(kChA)); }
 

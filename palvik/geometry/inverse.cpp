@@ -3,15 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/startup.h"
 #include "runtime/units.h"
 
 namespace palvik {

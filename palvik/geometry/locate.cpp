@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/startup.h"
 #include "runtime/units.h"
 
 namespace palvik {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/primitives.h"
-#include "palvik/exec/startup.h"
 #include "runtime/fixtext.h"
 
 namespace {

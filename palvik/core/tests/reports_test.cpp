@@ -5,10 +5,9 @@
 #include <cstdio>
 #include <sstream>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"

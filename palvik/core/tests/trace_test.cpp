@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/trace.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 
 namespace palvik_test {

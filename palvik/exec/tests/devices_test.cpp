@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/decode.h"
 #include "palvik/exec/devices.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"

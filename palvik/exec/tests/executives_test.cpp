@@ -1,12 +1,11 @@
 // The command checker: leftover text, further commands on the same line,
 // bad data and when the command still runs, edit mode; the executive entry
 // and the routes that the command tables may use.
+#include "palvik/core/blocks.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/decode.h"
+#include "palvik/exec/decoders.h"
 #include "palvik/exec/executives.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/units.h"
 

@@ -1,5 +1,7 @@
 // The command-line reader: cleaning, the prompt and the session log, the end
 // of input, carry-over, command files, keyboard insertion and the scan.
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/reader.h"

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/startup.h"
 #include "palvik/geometry/curves.h"

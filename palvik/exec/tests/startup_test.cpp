@@ -2,6 +2,8 @@
 // their checks, and the printer.
 #include <cmath>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/recognise.h"

@@ -9,7 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "palvik/exec/decode.h"
+#include "palvik/core/blocks.h"
+#include "palvik/exec/decoders.h"
 #include "palvik/exec/executives.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"

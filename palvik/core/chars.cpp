@@ -1,0 +1,12 @@
+#include "palvik/core/chars.h"
+
+namespace palvik {
+
+bool is_capital(std::int16_t c) { return c >= CHARCM(kChA) && c <= CHARCM(kChZ); }
+bool is_small_letter(std::int16_t c) {
+    return c >= CHARCM(kChA) + CHARCM(kChShift) && c <= CHARCM(kChZ) + CHARCM(kChShift);
+}
+bool is_letter(std::int16_t c) { return is_capital(c) || is_small_letter(c); }
+bool is_digit(std::int16_t c) { return c >= CHARCM(kChZero) && c <= CHARCM(kChNine); }
+
+}  // namespace palvik
