@@ -7,7 +7,6 @@
 #include "palvik/core/blocks.h"
 #include "palvik/core/jobfiles.h"
 
-
 namespace palvik {
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include "palvik/core/blocks.h"
 
-
 namespace palvik {
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
+#include "palvik/core/conversions.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/jobfiles.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "palvik/core/blocks.h"
+#include "palvik/core/conversions.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/tests/shell_fixture.h"
