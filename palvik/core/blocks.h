@@ -47,12 +47,16 @@ struct RUNCM {
 };
 inline struct RUNCM RUNCM;
 
+// The null value: a coordinate, elevation, station or other datum that is
+// not defined holds it (or more).
+constexpr double kNull = 1.0E20;
+
 // Constants, fixed at load and never written.
 struct CONSCM {
     double pi = 3.141592653589793;
     double two_pi = 6.283185307179586;
     double half_pi = 1.570796326794897;
-    double null_value = 1.0E20;
+    double null_value = kNull;
     double zero = 0.0;
     double half = 0.5;
     double ten = 10.0;
@@ -94,6 +98,8 @@ struct DATACM {
     std::int16_t division_start = 0;        // first new point of the figure division
 
     double& rdata(int i) { return RDATA[i - 1]; }
+    // Field i as a 16-bit integer, its fraction cut off.
+    std::int16_t integer(int i) const { return static_cast<std::int16_t>(RDATA[static_cast<std::size_t>(i - 1)]); }
 };
 inline struct DATACM DATACM;
 

@@ -40,5 +40,10 @@ bool is_capital(std::int16_t c);
 bool is_small_letter(std::int16_t c);
 bool is_letter(std::int16_t c);
 bool is_digit(std::int16_t c);
+// The blank of the table, the capital letter C ('A' to 'Z') of the table,
+// and whether a character is one of the two quotes (' and ").
+std::int16_t blank();
+std::int16_t letter(char C);
+bool is_quote(std::int16_t c);
 
 }  // namespace palvik

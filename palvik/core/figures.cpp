@@ -120,7 +120,7 @@ void KZDEL() {
     if (D.NMCMD == 86) {
         pairs.emplace_back(0, 0);
     } else {
-        std::int16_t loc = static_cast<std::int16_t>(D.RDATA[0]);
+        std::int16_t loc = D.integer(1);
         if (loc < 1) return;  // no list of figure numbers: the datum failed
         std::int16_t first = 0, last = 0, step = 0;
         for (;;) {

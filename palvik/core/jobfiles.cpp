@@ -17,8 +17,6 @@ namespace palvik {
 
 namespace {
 
-constexpr double kNull = 1.0E20;
-
 bool defined(double v) { return v < kNull; }
 
 // Ends the program when a job-file record cannot be read or written: garbage
@@ -89,12 +87,6 @@ void write_station(int unit, int index, const StationRecord& r) {
     rt::le::put_f64(b, 10, r.offset);
     rt::le::put_f64(b, 18, r.vc_length);
     write_record(unit, index + 1, b);
-}
-
-std::int16_t figure_record(std::int16_t NPOS, std::int16_t record) {
-    std::int16_t v = 0;
-    PALD1(1, job_unit(NPOS, 1), static_cast<std::int16_t>(record - 1), v);
-    return v;
 }
 
 bool is_current(std::int16_t NPOS) { return NPOS == JOBCM.slot; }
@@ -525,6 +517,16 @@ std::int16_t pending_interrupts = 0;
 void KZINT() {
     INTRCM.go_on = static_cast<std::int16_t>(INTRCM.go_on - pending_interrupts);
     pending_interrupts = 0;
+}
+
+std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD) {
+    std::int16_t v = 0;
+    PALD1(1, job_unit(NPOS, 1), static_cast<std::int16_t>(RECORD - 1), v);
+    return v;
+}
+
+void set_figure_record(std::int16_t NPOS, std::int16_t RECORD, std::int16_t VALUE) {
+    PALD1(2, job_unit(NPOS, 1), static_cast<std::int16_t>(RECORD - 1), VALUE);
 }
 
 }  // namespace palvik

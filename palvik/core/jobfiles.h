@@ -12,14 +12,16 @@
 #include <array>
 #include <cstdint>
 
+#include "palvik/core/blocks.h"
+
 namespace palvik {
 
 // The current point, exchanged with callers. A point is undefined when all
 // six values are at least the null value 1.0E20.
 struct PNTCM {
     std::int16_t NBF = 0;               // point number
-    double x = 1.0E20, y = 1.0E20, elevation = 1.0E20;
-    double station = 1.0E20, offset = 1.0E20, vc_length = 1.0E20;
+    double x = kNull, y = kNull, elevation = kNull;
+    double station = kNull, offset = kNull, vc_length = kNull;
     std::int16_t ISTAD = -1;            // station-record index, -1 = none
     std::array<std::int16_t, 3> spare = {-1, -1, -1};
 };
@@ -46,7 +48,7 @@ struct JOBCM {
     double origin_x = 0.0, origin_y = 0.0;  // the job origin, a copy of point 0
     std::int16_t last_stored_entry = 0;     // last entry of the stored figures
     std::int16_t last_working_entry = 0;    // last entry of the working lists
-    double HI = 1.0E20;                     // stored instrument height
+    double HI = kNull;                      // stored instrument height
 };
 inline struct JOBCM JOBCM;
 
@@ -78,6 +80,10 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
 // any other value reads it. A record that cannot be read or written ends
 // the program with a message naming the file.
 void PALD1(std::int16_t ISWOP, std::int16_t MFILE, std::int16_t NREC, std::int16_t& INTGR);
+
+// Figure-file record RECORD (from 1) of slot NPOS, and its rewrite (PALD1).
+std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD);
+void set_figure_record(std::int16_t NPOS, std::int16_t RECORD, std::int16_t VALUE);
 
 // Sets the recorded size of slot NPOS's figure file (ISWFC 1) or
 // coordinate file (2) to ISZDS, first appending empty records up to it.
@@ -113,7 +119,7 @@ std::int16_t station_count(std::int16_t NPOS);
 // vertical-curve length.
 struct StationEntry {
     std::int16_t point = 0;
-    double station = 1.0E20, offset = 1.0E20, vc_length = 1.0E20;
+    double station = kNull, offset = kNull, vc_length = kNull;
 };
 // Station record INDEX (from 1) of slot NPOS.
 StationEntry read_station_record(std::int16_t NPOS, std::int16_t INDEX);

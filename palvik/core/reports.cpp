@@ -146,8 +146,8 @@ void KZFCD(const std::array<double, 2>& XY, const std::array<double, 2>& ORG, co
         int col = IORD == 1 ? i : 1 - i;  // order 1: X in the first column; order 2: Y first
         auto codes = std::span<std::int16_t>(CODES).subspan(static_cast<std::size_t>(col) * 4, 4);
         double value = XY[i];
-        if (value >= 1.0E20) {
-            OUT[col] = 1.0E20;
+        if (value >= kNull) {
+            OUT[col] = kNull;
             std::fill(codes.begin(), codes.end(), std::int16_t{10});
             continue;
         }

@@ -18,9 +18,6 @@ namespace {
 
 constexpr int kColumns = 80;
 
-std::int16_t blank() { return CHARCM(kChBlank); }
-bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
-
 bool token_start(std::int16_t ITYPE, std::int16_t c) { return ITYPE == 1 ? is_capital(c) : is_letter(c); }
 bool token_part(std::int16_t ITYPE, std::int16_t c) { return token_start(ITYPE, c) || is_digit(c); }
 

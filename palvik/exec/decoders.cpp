@@ -21,11 +21,9 @@ namespace palvik {
 
 namespace {
 
-constexpr double kNull = 1.0E20;
 constexpr double kSecondOfArc = 4.84813681109536E-6;  // radians
 constexpr double kRightAngleSeconds = 90.0 * 3600.0;
 
-std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
 std::int16_t upper(std::int16_t c) {
     return c >= CHARCM(kChSmallA) ? static_cast<std::int16_t>(c - CHARCM(kChShift)) : c;
 }
@@ -46,7 +44,6 @@ std::int16_t ahead() {
     KZCOC(c);
     return c;
 }
-bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
 bool digit_or_point(std::int16_t c) { return is_digit(c) || c == CHARCM(kChPoint); }
 
 // KZNUM's scan; POINT tells whether the number held a decimal point.
@@ -203,7 +200,7 @@ bool distance_term(int sign, DistanceTerms& t) {
         if (cmd >= 43 && cmd <= 46) {
             second = t.field_point;
         } else if (cmd >= 63 && cmd <= 66) {
-            second = static_cast<std::int16_t>(DATACM.RDATA[0]);
+            second = DATACM.integer(1);
         } else {
             return false;
         }

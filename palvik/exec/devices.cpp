@@ -29,8 +29,6 @@ enum Case : int {
 constexpr std::int16_t kPlotterRecord = -720;  // unformatted sequential, 720-byte records
 constexpr std::int16_t kSectionRecord = 20;    // template and surface files, direct access
 
-std::int16_t blank() { return CHARCM(kChBlank); }
-
 // The result line: ...FILE "name" and its ending, one character a word,
 // continued on the next line when it does not fit in 34 characters.
 void result_line(std::span<const std::int16_t> name, std::string_view ending) {
@@ -73,9 +71,9 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
     state.header[2] = 0;
     state.header[3] = 0;
     if (is_template) {
-        state.header[5] = static_cast<std::int16_t>(DATACM.rdata(2));
-        state.header[6] = static_cast<std::int16_t>(DATACM.rdata(4));
-        state.header[7] = static_cast<std::int16_t>(DATACM.rdata(6));
+        state.header[5] = DATACM.integer(2);
+        state.header[6] = DATACM.integer(4);
+        state.header[7] = DATACM.integer(6);
     }
     std::array<std::uint8_t, kSectionRecord> record{};
     for (std::size_t i = 0; i < state.header.size(); ++i) rt::le::put_i16(record, 2 * i, state.header[i]);

@@ -20,21 +20,10 @@ namespace palvik {
 
 namespace {
 
-constexpr double kNull = 1.0E20;
 constexpr std::int16_t kCurrent = 1, kOther = 2, kDestination = 3;
 
-std::int16_t field(int i) { return static_cast<std::int16_t>(DATACM.rdata(i)); }
 bool run_active() { return RUNCM.run_switch == 0; }
 std::int16_t current_table() { return JOBTCM.table[0]; }
-
-std::int16_t figure_record(std::int16_t slot, std::int16_t record) {
-    std::int16_t v = 0;
-    PALD1(1, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), v);
-    return v;
-}
-void set_figure_record(std::int16_t slot, std::int16_t record, std::int16_t value) {
-    PALD1(2, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), value);
-}
 
 // Closes a table opened for a command; a station file that its opening had
 // to create (empty) is deleted again.
@@ -94,7 +83,7 @@ void pause_command() {
 
 void list_tables() {
     if (!run_active() || LINECM.listing_switch < 0) return;
-    std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+    std::int16_t pos = DATACM.integer(1), first = 0, last = 0, step = 0;
     bool headed = false;
     for (;;) {
         KZFRG(pos, first, last, step);
@@ -199,8 +188,8 @@ void close_current() {
 }
 
 void copy_table() {
-    const std::int16_t source = field(1), destination = field(2);
-    const std::array<std::int16_t, 2> job = {field(3), field(4)};
+    const std::int16_t source = DATACM.integer(1), destination = DATACM.integer(2);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(3), DATACM.integer(4)};
     const std::int16_t current = current_table();
     close_current();
     bool source_open = false, source_new_stations = false, destination_open = false;
@@ -264,8 +253,8 @@ void copy_table() {
 }
 
 void delete_table() {
-    const std::int16_t table = field(1);
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    const std::int16_t table = DATACM.integer(1);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     if (table == current_table()) {
         PALER(1);
         PALHD(0, 1);
@@ -285,12 +274,12 @@ void delete_table() {
 }
 
 void assign_table() {
-    const std::int16_t table = field(1);
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    const std::int16_t table = DATACM.integer(1);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     const bool six = DATACM.ND >= 6;
     std::int16_t slot = kCurrent, ier = 0, matsw = 0;
     bool new_station_file = false;
-    std::array<std::int16_t, 2> owner = six ? std::array<std::int16_t, 2>{field(5), field(6)} : job;
+    std::array<std::int16_t, 2> owner = six ? std::array<std::int16_t, 2>{DATACM.integer(5), DATACM.integer(6)} : job;
     if (table != current_table()) {
         if (!six) return refused("ASSIGN", table);
         slot = kOther;
@@ -323,7 +312,7 @@ void PALLP() {
 void PALDL() {
     auto& L = LINECM;
     if (DATACM.NMCMD == 7) {
-        const int first = field(1), last = field(2);
+        const int first = DATACM.integer(1), last = DATACM.integer(2);
         int col = L.NCOL;
         while (col <= L.LCOL && L.line(col) == CHARCM(kChBlank)) ++col;
         const bool text_after =
@@ -335,7 +324,7 @@ void PALDL() {
         }
         clear_range(first, last);
     } else {
-        std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+        std::int16_t pos = DATACM.integer(1), first = 0, last = 0, step = 0;
         for (;;) {
             KZFRG(pos, first, last, step);
             if (step == 0) break;
@@ -355,9 +344,9 @@ void PALCT() {
 
 void KZGCF(std::int16_t& IDLSW) {
     IDLSW = 1;
-    const std::int16_t target = static_cast<std::int16_t>(DATACM.rdata(1));
-    const std::int16_t source_list = static_cast<std::int16_t>(DATACM.rdata(2));
-    const std::int16_t source = field(3);
+    const std::int16_t target = DATACM.integer(1);
+    const std::int16_t source_list = DATACM.integer(2);
+    const std::int16_t source = DATACM.integer(3);
     if (DATACM.rdata(1) != DATACM.rdata(2)) {
         if (source == current_table()) {
             PALER(0);

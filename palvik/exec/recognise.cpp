@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kHelpPageLines = 21;
 
-std::int16_t blank() { return CHARCM(kChBlank); }
 std::int16_t line(int col) { return LINECM.line(col); }
 bool word_separator(std::int16_t c) { return c == blank() || c == CHARCM(kChSlash); }
 bool in_word_part(std::int16_t c) { return is_letter(c) || word_separator(c); }

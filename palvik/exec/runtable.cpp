@@ -23,24 +23,6 @@
 
 namespace palvik {
 
-namespace {
-
-constexpr double kNull = 1.0E20;
-
-std::int16_t field(int i) { return static_cast<std::int16_t>(DATACM.rdata(i)); }
-
-std::int16_t figure_record(std::int16_t record) {
-    std::int16_t v = 0;
-    PALD1(1, job_unit(1, 1), static_cast<std::int16_t>(record - 1), v);
-    return v;
-}
-
-void set_figure_record(std::int16_t record, std::int16_t value) {
-    PALD1(2, job_unit(1, 1), static_cast<std::int16_t>(record - 1), value);
-}
-
-}  // namespace
-
 // Point 0 holds the job origin; it is written with a null station.
 void write_job_origin() {
     std::int16_t iex = 0;
@@ -161,8 +143,8 @@ void PALCJ(std::int16_t ISW, std::int16_t NPOS, const std::array<std::int16_t, 2
 
 void PALSR() {
     auto& R = RUNCM;
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
-    const std::int16_t table = field(5);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
+    const std::int16_t table = DATACM.integer(5);
     if (R.run_switch == 0) {
         if (rewrite_as_end_and_start()) return;
         // No room to rewrite the line: the run is ended here.
@@ -171,7 +153,7 @@ void PALSR() {
         auto lead = packed<8>(" ...RUN FOR JOB ");
         rt::write_formatted(LINECM.MOUT, "(8A2,I5,I6,' TERMINATED')",
                             {rt::Item::words(lead), JOBTCM.job[0], JOBTCM.job[1]});
-        set_figure_record(kRecPage, PAGECM.NPAGE);
+        set_figure_record(1, kRecPage, PAGECM.NPAGE);
         std::int16_t ier = 0;
         PALTB(3, 1, JOBTCM.table[0], ier);
         KZPAG();
@@ -201,9 +183,9 @@ void PALSR() {
         return;
     }
     if (created) {
-        set_figure_record(kRecOwner1, job[0]);
-        set_figure_record(kRecOwner2, job[1]);
-        for (std::int16_t r = kRecPage; r <= 9; ++r) set_figure_record(r, 0);
+        set_figure_record(1, kRecOwner1, job[0]);
+        set_figure_record(1, kRecOwner2, job[1]);
+        for (std::int16_t r = kRecPage; r <= 9; ++r) set_figure_record(1, r, 0);
         std::int16_t iex = 0;
         PNTCM.x = PNTCM.y = PNTCM.elevation = PNTCM.station = PNTCM.offset = PNTCM.vc_length = 0.0;
         PALPD(-2, 1, 1, iex);
@@ -240,16 +222,16 @@ void PALSR() {
 void load_job_state() {
     auto& J = JOBCM;
     J.LSTAD = station_count(1);
-    J.LFGAD = figure_record(kRecLFGAD);
-    J.LCDAD = figure_record(kRecLCDAD);
+    J.LFGAD = figure_record(1, kRecLFGAD);
+    J.LCDAD = figure_record(1, kRecLCDAD);
     std::int16_t iex = 0;
     PALPD(-1, 1, 1, iex);
     J.origin_x = PNTCM.x < kNull ? PNTCM.x : 0.0;
     J.origin_y = PNTCM.y < kNull ? PNTCM.y : 0.0;
-    if (figure_record(kRecErase) > 0) {
+    if (figure_record(1, kRecErase) > 0) {
         // Elevations and stations of all points are erased.
         write_null_point(1, static_cast<std::int16_t>(J.LCDAD + 1));
-        set_figure_record(kRecErase, 0);
+        set_figure_record(1, kRecErase, 0);
         for (std::int16_t n = 1; n <= J.LCDAD; ++n) {
             PNTCM.NBF = n;
             PALPD(1, 1, 1, iex);
@@ -276,7 +258,7 @@ void end_active_run() {
         JOBTCM.units[0][2] = -1;
         station_file_kept = false;
     }
-    const std::array<std::int16_t, 2> job = {figure_record(kRecOwner1), figure_record(kRecOwner2)};
+    const std::array<std::int16_t, 2> job = {figure_record(1, kRecOwner1), figure_record(1, kRecOwner2)};
     PALHD(0, 3);
     rt::write_formatted(LINECM.MOUT, "('  RUN FOR JOB',2I6,' COMPLETED',/4X,I5,' ERROR(S) DURING RUN')",
                         {job[0], job[1], RUNCM.error_count});
@@ -293,7 +275,7 @@ void end_active_run() {
         if (iex == 1) break;
         --J.LCDAD;
     }
-    set_figure_record(kRecLCDAD, J.LCDAD);
+    set_figure_record(1, kRecLCDAD, J.LCDAD);
 
     std::int16_t ier = 0;
     if (J.LCDAD <= 0) {
@@ -311,7 +293,7 @@ void end_active_run() {
             rt::write_formatted(LINECM.MOUT, "('                 NUMBER OF STATION FILE RECORDS = ',I5)",
                                 {static_cast<std::int16_t>(std::max(J.LSTAD - 1, 0))});
         }
-        set_figure_record(kRecPage, PAGECM.NPAGE);
+        set_figure_record(1, kRecPage, PAGECM.NPAGE);
         PALTB(3, 1, table, ier);
         PALHD(0, 1);
         rt::write_formatted(LINECM.MOUT, "('  ...TABLE',I5,' CLOSED')", {table});

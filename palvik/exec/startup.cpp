@@ -30,8 +30,6 @@ namespace {
 constexpr char kLetters[9] = {'R', 'U', 'V', 'U', 'R', 'N', 'E', 'S', 'W'};
 constexpr const char* kLetterNames[9] = {"ISGH", "ISGV", "ISEQ", "IZZ ", "IZ90", "    ", "M90 ", "M180", "M270"};
 
-std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
-
 // Checks the letters of words 10 to 18 into CONVCM; the position (1 to 9) of
 // the first bad letter, or 0.
 int apply_letters(const StartupArray& PARAM) {

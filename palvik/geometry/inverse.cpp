@@ -72,8 +72,6 @@ int curve_sign(std::int16_t attribute) {
 // The user's azimuth of an internal one.
 double user_azimuth(double az) { return KZNRM(CONVCM.angle_sense * (az + CONVCM.zero_offset)); }
 
-std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
-
 // A stored pair in the user's form: the two output columns.
 std::array<double, 2> user_pair(double x, double y) {
     std::array<double, 2> out{};
@@ -185,7 +183,7 @@ void KZNVR() {
     const bool listing = LINECM.listing_switch >= 0;
     const bool walk_only = command == 10 || command == 16 || command == 17;
 
-    std::int16_t nloc = static_cast<std::int16_t>(DATACM.rdata(1));
+    std::int16_t nloc = DATACM.integer(1);
     std::int16_t npt = 0, ind = 0;
     KZFIG(nloc, npt, ind);
     if (npt >= LIMTCM.end_mark_base) {  // an empty list: nothing to walk

@@ -15,8 +15,6 @@ namespace palvik {
 
 namespace {
 
-std::int16_t number(int field) { return static_cast<std::int16_t>(DATACM.rdata(field)); }
-
 // Point N read silently into PNTCM; false when it is undefined.
 bool read_silently(std::int16_t n) {
     PNTCM.NBF = n;
@@ -61,7 +59,7 @@ bool list_range(std::int16_t first, std::int16_t last, std::int16_t step, bool p
 void enter_point() {
     auto& D = DATACM;
     if (D.ND < 4) return;
-    const std::int16_t n = number(1);
+    const std::int16_t n = DATACM.integer(1);
     read_silently(n);
     if (n < 1 || n > LIMTCM.highest_point) return;  // the invalid number has been reported
     const bool x_first = CONVCM.coordinate_order == 1;
@@ -81,9 +79,9 @@ void enter_point() {
 }
 
 void copy_point() {
-    const std::int16_t to = number(2);
+    const std::int16_t to = DATACM.integer(2);
     std::int16_t iex = 0;
-    if (read_silently(number(1))) {
+    if (read_silently(DATACM.integer(1))) {
         PNTCM.NBF = to;
         PALPD(2, 1, JOBCM.slot, iex);
     } else {
@@ -94,7 +92,7 @@ void copy_point() {
 }
 
 void list_numbers() {
-    const std::int16_t first = number(1), last = number(2);
+    const std::int16_t first = DATACM.integer(1), last = DATACM.integer(2);
     if (first <= 0 || last <= 0 || last > LIMTCM.highest_point || first > last) {
         PALER(1);
         rt::write_formatted(LINECM.MOUT, "(2X,'INVALID DUMP ADDRESS')", {});
@@ -107,7 +105,7 @@ void list_numbers() {
 void list_figure(bool save) {
     if (save && LINECM.save_unit <= 0) return;
     if (LINECM.listing_switch < 0) return;
-    std::int16_t loc = number(1), first = 0, last = 0, step = 0;
+    std::int16_t loc = DATACM.integer(1), first = 0, last = 0, step = 0;
     if (loc < 1) return;  // the figure datum failed: there is no list
     for (;;) {
         KZFRG(loc, first, last, step);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "palvik/core/blocks.h"
 #include "palvik/core/text.h"
 
 namespace palvik {
@@ -21,7 +22,7 @@ struct TRAVCM {
     double perimeter = 0.0;
     double AZLST = 0.0;                                   // reference azimuth
     double second_reference = 0.0;
-    double AZCLS = 1.0E20;                                // closing reference azimuth, null until given
+    double AZCLS = kNull;                                 // closing reference azimuth, null until given
     std::int16_t NPTS = 0;                                // points of the traverse figure
 };
 inline struct TRAVCM TRAVCM;

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 
+#include "palvik/core/blocks.h"
+
 namespace palvik {
 
 struct PLOTCM {
     std::int16_t request_file = 0;        // 0 at a run's start, the request file's unit, -1 once deleted
     std::int16_t NPREC = 0;               // requests stored
-    double ref_x = 1.0E20, ref_y = 1.0E20;  // the job origin when the first request or plot was set up
+    double ref_x = kNull, ref_y = kNull;  // the job origin when the first request or plot was set up
     double scale = 0.0;                   // world units per paper inch; 0 = no plot set up
     double width = 0.0, height = 0.0;     // paper, inches
     double grid = 0.0;
