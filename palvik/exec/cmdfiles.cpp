@@ -330,4 +330,6 @@ void PALXQ() {
     done();
 }
 
+void forget_definitions_file() { DEFNCM.unit = -1; }
+
 }  // namespace palvik

@@ -21,6 +21,9 @@ struct DEFNCM {
 };
 inline struct DEFNCM DEFNCM;
 
+// The start of a run: the definitions file is forgotten (no unit).
+void forget_definitions_file();
+
 // What the execute command and the name lookup share.
 struct XEQCM {
     std::array<std::int16_t, 4> scratch_name = packed<4>("KZTXEQKZ");

@@ -108,23 +108,19 @@ void reset_run_state(const std::array<std::int16_t, 2>& job) {
     DATACM.execution_switch = 1;
     RUNCM.run_switch = 0;
     DATACM.NCDSV = 0;
-    PLOTCM.scale = 0.0;
-    PLOTCM.request_file = 0;
-    PLOTCM.symbol_sizes = {10, 10, 10, 10};
-    PLOTCM.ref_x = PLOTCM.ref_y = kNull;
+    reset_plot_for_run();
     RUNCM.distance_first = 0;
     LINECM.listing_switch = 0;
     RUNCM.area_sum = 0.0;
     JOBCM.HI = kNull;
-    ALNCM = {};
-    SPIRCM = {};
+    clear_alignment();
+    clear_spiral();
     JOBCM.LCDAD = -1;
     JOBCM.LSTAD = 0;
-    TMPCM.unit = -1;
-    DEFNCM.unit = -1;
+    forget_template_file();
+    forget_definitions_file();
     JOBCM.slot = 1;
-    TRAVCM.ITVSW = 1;
-    TRAVCM.figure_mode = 1;
+    reset_traverse_switches();
 }
 
 }  // namespace

@@ -23,4 +23,7 @@ struct ALNCM {
 };
 inline struct ALNCM ALNCM;
 
+// The start of a run: no current alignment curve.
+void clear_alignment();
+
 }  // namespace palvik

@@ -19,4 +19,7 @@ struct SPIRCM {
 };
 inline struct SPIRCM SPIRCM;
 
+// The start of a run: no spiral defined.
+void clear_spiral();
+
 }  // namespace palvik

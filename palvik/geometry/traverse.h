@@ -27,4 +27,8 @@ struct TRAVCM {
 };
 inline struct TRAVCM TRAVCM;
 
+// The start of a run: no traverse open, and no point at the end of a last
+// course. The work file and its weighting codes last across runs.
+void reset_traverse_switches();
+
 }  // namespace palvik

@@ -25,4 +25,9 @@ struct PLOTCM {
 };
 inline struct PLOTCM PLOTCM;
 
+// The start of a run: no scale (no plot set up), no request file and no
+// requests, the four symbol sizes 10 and the reference point null. (A plot
+// still open is ended first once plotting is part of the program.)
+void reset_plot_for_run();
+
 }  // namespace palvik

@@ -28,4 +28,7 @@ struct SRFCM : SectionFileState {
 };
 inline struct SRFCM SRFCM;
 
+// The start of a run: the template file is forgotten (no unit).
+void forget_template_file();
+
 }  // namespace palvik

@@ -1,0 +1,10 @@
+// The vertical geometry's and plotting's blocks back at their load values,
+// as the program loads them (test fixtures use it between cases). The resets
+// of the start of a run are declared beside each block.
+#pragma once
+
+namespace palvik {
+
+void reset_vertical_blocks();
+
+}  // namespace palvik
