@@ -40,6 +40,22 @@ void PALTM(std::int16_t ISWOP, const std::array<std::int16_t, 3>& DATE, const st
                static_cast<std::int16_t>(seconds % 60)};
 }
 
+void PALSL() {
+    auto& D = DATACM;
+    if (D.NMCMD == 159) {
+        D.execution_switch = 2;
+        PALHD(0, 2);
+        rt::write_formatted(LINECM.MOUT, "(10X,'PALV IS NOW IN EDIT MODE')", {});
+        return;
+    }
+    if (D.NMCMD == 160) {
+        double v = D.rdata(1);
+        RUNCM.error_ceiling = v < LIMTCM.largest_integer ? static_cast<std::int16_t>(v) : LIMTCM.largest_integer;
+    }
+    PALHD(1, 2);
+    rt::write_formatted(LINECM.MOUT, "(10X,'MAXIMUM ERRORS =',I6/1X)", {RUNCM.error_ceiling});
+}
+
 void PALEO(std::int16_t& NSW) {
     auto& R = RUNCM;
     if (R.run_switch == 0) end_active_run();  // its table, its report, its command and listing files

@@ -308,20 +308,4 @@ void end_active_run() {
     }
 }
 
-void PALSL() {
-    auto& D = DATACM;
-    if (D.NMCMD == 159) {
-        D.execution_switch = 2;
-        PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(10X,'PALV IS NOW IN EDIT MODE')", {});
-        return;
-    }
-    if (D.NMCMD == 160) {
-        double v = D.rdata(1);
-        RUNCM.error_ceiling = v < LIMTCM.largest_integer ? static_cast<std::int16_t>(v) : LIMTCM.largest_integer;
-    }
-    PALHD(1, 2);
-    rt::write_formatted(LINECM.MOUT, "(10X,'MAXIMUM ERRORS =',I6/1X)", {RUNCM.error_ceiling});
-}
-
 }  // namespace palvik
