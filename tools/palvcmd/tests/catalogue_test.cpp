@@ -180,7 +180,7 @@ TEST_F(ShippedTables, MatchTheirSource) {
 TEST_F(ShippedTables, EveryCommandRunsABuiltRoutine) {
     for (const auto& [n, w] : tables_.words) {
         int entry = tables_.ingto[static_cast<std::size_t>(n - 1)];
-        EXPECT_TRUE(palvik::route_is_built(entry / 1000, entry % 1000, n)) << tables_.text(n) << " routes to " << entry;
+        EXPECT_TRUE(palvik::routing_table(entry / 1000).built(entry % 1000, n)) << tables_.text(n) << " routes to " << entry;
         for (int j = 0; j < 3; ++j) {
             int key = tables_.ky[static_cast<std::size_t>((n - 1) * 3 + j)];
             for (int d : {key / 1000, key / 100 % 10, key / 10 % 10, key % 10})
