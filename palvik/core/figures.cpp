@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/jobfiles.h"
 
 namespace palvik {
@@ -114,10 +115,10 @@ std::int16_t append_working_entry(std::int16_t value) {
 
 void KZDEL() {
     const auto& D = DATACM;
-    if (D.NMCMD < 86) return;
+    if (D.NMCMD < cmd::kFetchFigures) return;
     // The figure numbers to delete, as low-high pairs.
     std::vector<std::pair<int, int>> pairs;
-    if (D.NMCMD == 86) {
+    if (D.NMCMD == cmd::kFetchFigures) {
         pairs.emplace_back(0, 0);
     } else {
         std::int16_t loc = D.integer(1);

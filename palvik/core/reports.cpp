@@ -6,6 +6,7 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/conversions.h"
 #include "runtime/units.h"
 
@@ -53,7 +54,7 @@ void KZCLI() {
     }
     if ((head || to_terminal()) && PAGECM.heading2_selector != 2) PAGECM.heading2.fill(kBlankWord);
     if (!to_terminal()) ++PAGECM.NLINE;
-    if (DATACM.NMCMD == 3 || DATACM.NMCMD == 4) ++PAGECM.NLINE;
+    if (DATACM.NMCMD == cmd::kEndOfRun || DATACM.NMCMD == cmd::kEndOfSession) ++PAGECM.NLINE;
 }
 
 void KZPAG() {

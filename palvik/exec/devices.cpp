@@ -9,6 +9,7 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/conversions.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
@@ -85,9 +86,9 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
 void PALDV() {
     auto& L = LINECM;
     auto& D = DATACM;
-    int K = D.NMCMD - 109;
-    if (D.NMCMD == 167) K = kTemplate;
-    if (D.NMCMD == 172) K = kSurface;
+    int K = D.NMCMD - cmd::kEndOfFile + 1;
+    if (D.NMCMD == cmd::kTemplateFile) K = kTemplate;
+    if (D.NMCMD == cmd::kSurfaceFile) K = kSurface;
 
     switch (K) {
         case kEndInput:

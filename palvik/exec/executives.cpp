@@ -6,6 +6,7 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
@@ -186,11 +187,11 @@ void KZEDA(std::int16_t& NXTSW) {
     auto& D = DATACM;
     auto& L = LINECM;
     auto& R = RUNCM;
-    if (D.NMCMD == 2) R.error_ceiling = LIMTCM.largest_integer;
+    if (D.NMCMD == cmd::kNoEditMode) R.error_ceiling = LIMTCM.largest_integer;
     NXTSW = 1;
-    if (D.NMCMD == 3 || D.NMCMD == 4) D.execution_switch = 1;
+    if (D.NMCMD == cmd::kEndOfRun || D.NMCMD == cmd::kEndOfSession) D.execution_switch = 1;
     int I = D.ND + 1;
-    if (D.NMCMD == 126) return fill(I, NXTSW);
+    if (D.NMCMD == cmd::kDefine) return fill(I, NXTSW);
     auto key = [&](int i) { return i > 12 ? 0 : static_cast<int>(D.rdata(i)); };
 
     NXTSW = 2;
@@ -238,11 +239,11 @@ void KZEDA(std::int16_t& NXTSW) {
         rt::write_formatted(L.MOUT, "(2X,'BAD DATA')", {});
     }
     L.scan_state = 1;
-    if (D.NMCMD == 2) return;
+    if (D.NMCMD == cmd::kNoEditMode) return;
     --R.error_count;  // the report does not count toward the ceiling
     R.continuation = static_cast<std::int16_t>(-R.continuation);
     bool runs = I > 12 || key(I) == 0 || (D.ND >= 1 && D.rdata(D.ND) == CONSCM.null_value) ||
-                (D.NMCMD != D.NCDSV && D.NCDSV != 5);
+                (D.NMCMD != D.NCDSV && D.NCDSV != cmd::kPoint);
     if (runs) fill(I, NXTSW);
 }
 
@@ -290,7 +291,7 @@ const RoutingTable& routing_table(int NGOTO) {
 }
 
 void end_session_at_end_of_input(std::int16_t& NSW) {
-    DATACM.NMCMD = kEndOfSessionCommand;
+    DATACM.NMCMD = cmd::kEndOfSession;
     PALX7(2, NSW);
 }
 

@@ -6,13 +6,10 @@
 
 #include <cstdint>
 
+#include "palvik/core/command_numbers.h"
 #include "palvik/exec/routing.h"
 
 namespace palvik {
-
-// The end of session by its number: the checker lets commands 3 and 4 leave
-// edit mode, and PALEO takes a number below 4 as the end of a run.
-constexpr std::int16_t kEndOfSessionCommand = 4;
 
 // NXTSW out: 1 execute the command, 2 do not.
 void KZEDA(std::int16_t& NXTSW);

@@ -7,6 +7,7 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
@@ -21,6 +22,9 @@ namespace palvik {
 namespace {
 
 constexpr std::int16_t kCurrent = 1, kOther = 2, kDestination = 3;
+// PALCT deletes a table for the numbers from the delete command to this one,
+// and assigns one above it.
+constexpr std::int16_t kLastDeleteNumber = 77;
 
 bool run_active() { return RUNCM.run_switch == 0; }
 std::int16_t current_table() { return JOBTCM.table[0]; }
@@ -167,11 +171,11 @@ void clear_range(int first, int last) {
         PALPD(1, 1, kCurrent, iex);
         if (iex != 1) continue;  // undefined points are left alone
         switch (DATACM.NMCMD) {
-            case 7:
-            case 48: PALPD(3, 1, kCurrent, iex); continue;
-            case 49: PNTCM.elevation = kNull; break;
-            case 50: PNTCM.station = PNTCM.offset = PNTCM.vc_length = kNull; break;
-            default: PNTCM.x = PNTCM.y = kNull; break;  // 51 and 87
+            case cmd::kErasePoints:
+            case cmd::kEraseListedPoints: PALPD(3, 1, kCurrent, iex); continue;
+            case cmd::kEraseElevations: PNTCM.elevation = kNull; break;
+            case cmd::kEraseStations: PNTCM.station = PNTCM.offset = PNTCM.vc_length = kNull; break;
+            default: PNTCM.x = PNTCM.y = kNull; break;  // the coordinates, 51 and 87
         }
         PALPD(2, 1, kCurrent, iex);
     }
@@ -304,14 +308,14 @@ void assign_table() {
 
 void PALLP() {
     const std::int16_t n = DATACM.NMCMD;
-    if (n < 80) return pause_command();
-    if (n == 80) return list_tables();
+    if (n < cmd::kListTables) return pause_command();
+    if (n == cmd::kListTables) return list_tables();
     symbol_sizes();
 }
 
 void PALDL() {
     auto& L = LINECM;
-    if (DATACM.NMCMD == 7) {
+    if (DATACM.NMCMD == cmd::kErasePoints) {
         const int first = DATACM.integer(1), last = DATACM.integer(2);
         int col = L.NCOL;
         while (col <= L.LCOL && L.line(col) == CHARCM(kChBlank)) ++col;
@@ -337,8 +341,8 @@ void PALDL() {
 
 void PALCT() {
     const std::int16_t n = DATACM.NMCMD;
-    if (n < 69) return copy_table();
-    if (n <= 77) return delete_table();
+    if (n < cmd::kDeleteTable) return copy_table();
+    if (n <= kLastDeleteNumber) return delete_table();
     assign_table();
 }
 
@@ -374,7 +378,7 @@ void KZGCF(std::int16_t& IDLSW) {
     }
     const double dx = sx - JOBCM.origin_x, dy = sy - JOBCM.origin_y;
     const std::int16_t source_high = figure_record(kOther, kRecLCDAD);
-    const bool whole = DATACM.NMCMD > 86;
+    const bool whole = DATACM.NMCMD > cmd::kFetchFigures;
 
     std::int16_t qloc = target, q = 0, qind = 0, ploc = source_list, p = 0, pind = 0;
     for (;;) {

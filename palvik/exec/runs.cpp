@@ -1,6 +1,7 @@
 #include "palvik/exec/runs.h"
 
 #include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/executives.h"
@@ -42,13 +43,13 @@ void PALTM(std::int16_t ISWOP, const std::array<std::int16_t, 3>& DATE, const st
 
 void PALSL() {
     auto& D = DATACM;
-    if (D.NMCMD == 159) {
+    if (D.NMCMD == cmd::kEditMode) {
         D.execution_switch = 2;
         PALHD(0, 2);
         rt::write_formatted(LINECM.MOUT, "(10X,'PALV IS NOW IN EDIT MODE')", {});
         return;
     }
-    if (D.NMCMD == 160) {
+    if (D.NMCMD == cmd::kSetMaximumErrors) {
         double v = D.rdata(1);
         RUNCM.error_ceiling = v < LIMTCM.largest_integer ? static_cast<std::int16_t>(v) : LIMTCM.largest_integer;
     }
@@ -68,7 +69,7 @@ void PALEO(std::int16_t& NSW) {
         for (int w = PAGECM.header_length; w < 34; ++w) PAGECM.header[static_cast<std::size_t>(w)] = kBlankWord;
         for (int w = 16; w < 24; ++w) PAGECM.title[static_cast<std::size_t>(w)] = kBlankWord;
     }
-    if (DATACM.NMCMD < kEndOfSessionCommand) {
+    if (DATACM.NMCMD < cmd::kEndOfSession) {
         R.run_switch = -1;
         LINECM.listing_switch = -1;
         INTRCM.go_on = 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
@@ -121,12 +122,12 @@ void PALPC() {
     trace("(' =PALPC ENTRY= NBF=',I4,', NMCMD=',I4,', RDAT1=',F9.1,', RDAT2=',F9.1)",
           {PNTCM.NBF, D.NMCMD, D.rdata(1), D.rdata(2)});
     switch (D.NMCMD) {
-        case 5:
-        case 6: enter_point(); break;
-        case 8: list_numbers(); break;
-        case 9: copy_point(); break;
-        case 81: list_figure(false); break;
-        case 83: list_figure(true); break;
+        case cmd::kPoint:
+        case cmd::kPointFromOrigin: enter_point(); break;
+        case cmd::kListPoints: list_numbers(); break;
+        case cmd::kCopyPoint: copy_point(); break;
+        case cmd::kListFigurePoints: list_figure(false); break;
+        case cmd::kSaveFigurePoints: list_figure(true); break;
         default: break;
     }
     trace("(' =PALPC EXIT= NBF=',I4)", {PNTCM.NBF});
