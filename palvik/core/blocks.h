@@ -21,7 +21,7 @@ struct UNITCM {
     std::int16_t NPLTR = 0;  // plotter
     std::int16_t ITRSW = 2;  // trace switch: 2 off, any other value on
 };
-inline struct UNITCM UNITCM;
+extern struct UNITCM UNITCM;
 
 // The conventions: how directions and coordinates are read and written.
 struct CONVCM {
@@ -32,7 +32,7 @@ struct CONVCM {
     double zero_offset = 0.0;           // radians
     std::array<std::int16_t, 4> bearing_letters = a1_words<4>("");  // one per word
 };
-inline struct CONVCM CONVCM;
+extern struct CONVCM CONVCM;
 
 // The run state.
 struct RUNCM {
@@ -45,7 +45,7 @@ struct RUNCM {
     double area_sum = 0.0;                 // the run's area value
     std::int16_t pause_after_run = 0;      // the start-up word (word 9 of the start-up array)
 };
-inline struct RUNCM RUNCM;
+extern struct RUNCM RUNCM;
 
 // The null value: a coordinate, elevation, station or other datum that is
 // not defined holds it (or more).
@@ -64,7 +64,7 @@ struct CONSCM {
     double two = 2.0;
     double small = 1.0E-4;
 };
-inline const struct CONSCM CONSCM;
+extern const struct CONSCM CONSCM;
 
 // Limits, fixed at load and never written.
 struct LIMTCM {
@@ -74,14 +74,14 @@ struct LIMTCM {
     std::int16_t largest_integer = 32767; // largest integer datum
     std::int16_t end_mark_base = 10000;   // base of the figure-list end marks
 };
-inline const struct LIMTCM LIMTCM;
+extern const struct LIMTCM LIMTCM;
 
 // The go-on flag: 1 at load; -1 after an empty answer to a keyboard
 // insertion. Long listings and plots stop while it is not positive.
 struct INTRCM {
     std::int16_t go_on = 1;
 };
-inline struct INTRCM INTRCM;
+extern struct INTRCM INTRCM;
 
 // The decoded command: the command's number, its twelve key digits replaced
 // field by field by the decoded values, and its texts.
@@ -101,6 +101,10 @@ struct DATACM {
     // Field i as a 16-bit integer, its fraction cut off.
     std::int16_t integer(int i) const { return static_cast<std::int16_t>(RDATA[static_cast<std::size_t>(i - 1)]); }
 };
-inline struct DATACM DATACM;
+extern struct DATACM DATACM;
+
+// Every block of the core back at its load values, as the program loads
+// them (test fixtures use it between cases).
+void reset_core_blocks();
 
 }  // namespace palvik

@@ -2,6 +2,8 @@
 
 namespace palvik {
 
+struct CHARCM CHARCM;
+
 bool is_capital(std::int16_t c) { return c >= CHARCM(kChA) && c <= CHARCM(kChZ); }
 bool is_small_letter(std::int16_t c) {
     return c >= CHARCM(kChA) + CHARCM(kChShift) && c <= CHARCM(kChZ) + CHARCM(kChShift);

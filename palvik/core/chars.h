@@ -33,7 +33,7 @@ struct CHARCM {
         return w;
     }
 };
-inline struct CHARCM CHARCM;
+extern struct CHARCM CHARCM;
 
 // Character classes by the table (lower case by the case shift).
 bool is_capital(std::int16_t c);

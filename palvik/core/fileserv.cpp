@@ -7,6 +7,8 @@
 
 namespace palvik {
 
+struct UTABCM UTABCM;
+
 namespace {
 
 constexpr int kNameBytes = 20;

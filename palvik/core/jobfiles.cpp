@@ -15,6 +15,10 @@
 
 namespace palvik {
 
+struct PNTCM PNTCM;
+struct JOBTCM JOBTCM;
+struct JOBCM JOBCM;
+
 namespace {
 
 bool defined(double v) { return v < kNull; }

@@ -25,7 +25,7 @@ struct PNTCM {
     std::int16_t ISTAD = -1;            // station-record index, -1 = none
     std::array<std::int16_t, 3> spare = {-1, -1, -1};
 };
-inline struct PNTCM PNTCM;
+extern struct PNTCM PNTCM;
 
 // The job slots.
 struct JOBTCM {
@@ -37,7 +37,7 @@ struct JOBTCM {
     std::int16_t files_per_table = 3;
     std::array<std::int16_t, 3> record_words = {1, 16, 13};            // record length in words by kind
 };
-inline struct JOBTCM JOBTCM;
+extern struct JOBTCM JOBTCM;
 
 // The current job.
 struct JOBCM {
@@ -50,7 +50,7 @@ struct JOBCM {
     std::int16_t last_working_entry = 0;    // last entry of the working lists
     double HI = kNull;                      // stored instrument height
 };
-inline struct JOBCM JOBCM;
+extern struct JOBCM JOBCM;
 
 // Called by long listings and plots before they test the go-on flag: takes
 // this unit's count of pending interrupts off the go-on flag. Nothing raises

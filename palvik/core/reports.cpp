@@ -12,6 +12,9 @@
 
 namespace palvik {
 
+struct LINECM LINECM;
+struct PAGECM PAGECM;
+
 namespace {
 
 bool to_terminal() { return LINECM.MOUT == LINECM.IDSPL; }

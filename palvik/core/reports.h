@@ -39,7 +39,7 @@ struct LINECM {
     std::int16_t& line(int col) { return LINE[col - 1]; }
     std::int16_t line(int col) const { return LINE[col - 1]; }
 };
-inline struct LINECM LINECM;
+extern struct LINECM LINECM;
 
 // The page state.
 struct PAGECM {
@@ -55,7 +55,7 @@ struct PAGECM {
     std::int16_t header_length = 0;                 // its used length in words
     std::array<std::int16_t, 24> title = packed<24>("PALVIK  REVISION 1.0");  // title line
 };
-inline struct PAGECM PAGECM;
+extern struct PAGECM PAGECM;
 
 // The page check before each report line.
 void KZCLI();

@@ -6,6 +6,8 @@
 
 namespace palvik {
 
+struct TRSVCM TRSVCM;
+
 bool tracing() { return UNITCM.ITRSW != 2; }
 
 void trace(std::string_view layout, std::initializer_list<rt::Item> items) {

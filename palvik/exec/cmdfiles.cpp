@@ -14,6 +14,9 @@
 
 namespace palvik {
 
+struct DEFNCM DEFNCM;
+struct XEQCM XEQCM;
+
 namespace {
 
 constexpr int kColumns = 80;

@@ -16,6 +16,8 @@
 
 namespace palvik {
 
+struct CMDCM CMDCM;
+
 namespace {
 
 constexpr int kHelpPageLines = 21;

@@ -21,6 +21,10 @@
 
 namespace palvik {
 
+const struct GRETCM GRETCM;
+struct SESSCM SESSCM;
+struct LOGCM LOGCM;
+
 void set_case_shift() { CHARCM(kChShift) = static_cast<std::int16_t>(CHARCM(kChSmallA) - CHARCM(kChA)); }
 
 namespace {

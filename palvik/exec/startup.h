@@ -22,7 +22,7 @@ struct GRETCM {
         packed<13>("Have an Enjoyable Evening!")};
     std::array<std::int16_t, 30> hint = packed<30>("Enter HELP for a list of commands and additional information");
 };
-inline struct GRETCM GRETCM;
+extern const struct GRETCM GRETCM;
 
 // The session start (set by PALUG) and the count of runs started.
 struct SESSCM {
@@ -30,7 +30,7 @@ struct SESSCM {
     std::int16_t hour = 0, minute = 0, second = 0;
     std::int16_t runs_started = 0;
 };
-inline struct SESSCM SESSCM;
+extern struct SESSCM SESSCM;
 
 // The session log "PALVIK.LOG": its unit and the status of its opening
 // (0 = open and written; any other value = not written).
@@ -38,7 +38,7 @@ struct LOGCM {
     std::int16_t unit = -1;
     std::int16_t status = 1;
 };
-inline struct LOGCM LOGCM;
+extern struct LOGCM LOGCM;
 
 // The start-up array that KZPAR builds and KZBEG applies: 18 words.
 using StartupArray = std::array<std::int16_t, 18>;

@@ -9,6 +9,8 @@
 
 namespace palvik {
 
+// The traverse state: the work file, the traverse's figure, its switch, and
+// the reference and closing directions.
 struct TRAVCM {
     std::int16_t NTVFL = -1;                              // unit of the work file, -1 = not open
     std::array<std::int16_t, 4> NAMTV = packed<4>("TRAV.TMP");
@@ -25,7 +27,7 @@ struct TRAVCM {
     double AZCLS = kNull;                                 // closing reference azimuth, null until given
     std::int16_t NPTS = 0;                                // points of the traverse figure
 };
-inline struct TRAVCM TRAVCM;
+extern struct TRAVCM TRAVCM;
 
 // The start of a run: no traverse open, and no point at the end of a last
 // course. The work file and its weighting codes last across runs.

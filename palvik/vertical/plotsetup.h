@@ -9,6 +9,8 @@
 
 namespace palvik {
 
+// The plot state: the request file, the reference point, the scale, paper,
+// rotation and translation of the plot set up, the symbol sizes and the pen.
 struct PLOTCM {
     std::int16_t request_file = 0;        // 0 at a run's start, the request file's unit, -1 once deleted
     std::int16_t NPREC = 0;               // requests stored
@@ -23,7 +25,7 @@ struct PLOTCM {
     double pen_x = 0.0, pen_y = 0.0;      // pen position on the paper
     double immediate = 0.0;               // written by the immediate plots
 };
-inline struct PLOTCM PLOTCM;
+extern struct PLOTCM PLOTCM;
 
 // The start of a run: no scale (no plot set up), no request file and no
 // requests, the four symbol sizes 10 and the reference point null. (A plot

@@ -8,7 +8,7 @@
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
 #include "palvik/core/reports.h"
-#include "palvik/exec/resets.h"
+#include "palvik/exec/blocks.h"
 #include "palvik/exec/startup.h"
 #include "runtime/fixtext.h"
 #include "runtime/le.h"

@@ -1,4 +1,4 @@
-#include "palvik/vertical/resets.h"
+#include "palvik/vertical/blocks.h"
 
 #include "palvik/core/blocks.h"
 #include "palvik/vertical/penplot.h"
@@ -6,6 +6,11 @@
 #include "palvik/vertical/templates.h"
 
 namespace palvik {
+
+struct PLSTCM PLSTCM;
+struct PLOTCM PLOTCM;
+struct TMPCM TMPCM;
+struct SRFCM SRFCM;
 
 void reset_plot_for_run() {
     PLOTCM.scale = 0.0;

@@ -1,11 +1,11 @@
-#include "palvik/exec/resets.h"
+#include "palvik/exec/blocks.h"
 
-#include "palvik/core/resets.h"
+#include "palvik/core/blocks.h"
 #include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/startup.h"
-#include "palvik/geometry/resets.h"
-#include "palvik/vertical/resets.h"
+#include "palvik/geometry/blocks.h"
+#include "palvik/vertical/blocks.h"
 
 namespace palvik {
 

@@ -1,6 +1,5 @@
-#include "palvik/core/resets.h"
-
 #include "palvik/core/blocks.h"
+
 #include "palvik/core/chars.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/jobfiles.h"
@@ -8,6 +7,14 @@
 #include "palvik/core/trace.h"
 
 namespace palvik {
+
+struct UNITCM UNITCM;
+struct CONVCM CONVCM;
+struct RUNCM RUNCM;
+const struct CONSCM CONSCM;
+const struct LIMTCM LIMTCM;
+struct INTRCM INTRCM;
+struct DATACM DATACM;
 
 void reset_core_blocks() {
     UNITCM = {};

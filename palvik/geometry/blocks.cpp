@@ -1,4 +1,4 @@
-#include "palvik/geometry/resets.h"
+#include "palvik/geometry/blocks.h"
 
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/figint.h"
@@ -6,6 +6,11 @@
 #include "palvik/geometry/traverse.h"
 
 namespace palvik {
+
+struct ALNCM ALNCM;
+struct SPIRCM SPIRCM;
+struct TRAVCM TRAVCM;
+struct FNTCM FNTCM;
 
 void clear_alignment() { ALNCM = {}; }
 
