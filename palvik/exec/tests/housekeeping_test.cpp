@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/housekeeping.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
 #include "palvik/exec/runs.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/vertical/plotsetup.h"
 

@@ -5,22 +5,11 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/reports.h"
+#include "palvik/exec/blocks.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
-#include "palvik/geometry/curves.h"
-#include "palvik/geometry/figint.h"
-#include "palvik/geometry/spiral.h"
-#include "palvik/geometry/traverse.h"
-#include "palvik/vertical/penplot.h"
-#include "palvik/vertical/plotsetup.h"
-#include "palvik/vertical/templates.h"
 #include "runtime/fixtext.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
@@ -55,32 +44,7 @@ command 173 run     0000 0000 0000 1.0 SURFACE
 )";
 
 void reset_blocks() {
-    UNITCM = {};
-    CHARCM = {};
-    CONVCM = {};
-    RUNCM = {};
-    SESSCM = {};
-    LOGCM = {};
-    LINECM = {};
-    PAGECM = {};
-    INTRCM = {};
-    CMDCM = {};
-    DATACM = {};
-    UTABCM = {};
-    PNTCM = {};
-    JOBTCM = {};
-    JOBCM = {};
-    DEFNCM = {};
-    XEQCM = {};
-    TRSVCM = {};
-    FNTCM = {};
-    ALNCM = {};
-    SPIRCM = {};
-    TRAVCM = {};
-    TMPCM = {};
-    SRFCM = {};
-    PLSTCM = {};
-    PLOTCM = {};
+    reset_program_blocks();
     set_case_shift();
     CHARCM(kChSeparator) = CHARCM(kChSemicolon);
 }

@@ -2,14 +2,16 @@
 // their checks, and the printer.
 #include <cmath>
 
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
+#include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/geometry/traverse.h"
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
-#include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/locate.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"

@@ -30,7 +30,7 @@ struct UTABCM {
         return e;
     }
 };
-inline struct UTABCM UTABCM;
+extern struct UTABCM UTABCM;
 
 // DSKOC result codes.
 enum DskocCode : std::int16_t {

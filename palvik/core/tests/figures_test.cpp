@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobstore.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/tests/job_fixture.h"
 
 namespace palvik_test {

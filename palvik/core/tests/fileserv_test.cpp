@@ -1,7 +1,7 @@
 // The file service: result codes, the unit table, names, and deletion.
 #include <filesystem>
 
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/fileserv.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/units.h"
 #include "tools/testkit/testkit.h"

@@ -3,7 +3,7 @@
 // 66 lines on the printer and on files (never on the terminal), prints the
 // page head, keeps blocks of lines together, echoes command lines, and the
 // ERROR and WARNING banners count errors. Also the user's form of a stored
-// coordinate pair and the small text and number conversions used everywhere.
+// coordinate pair. The text and number conversions are conversions.h.
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/text.h"
 
 namespace palvik {
 
@@ -39,7 +39,7 @@ struct LINECM {
     std::int16_t& line(int col) { return LINE[col - 1]; }
     std::int16_t line(int col) const { return LINE[col - 1]; }
 };
-inline struct LINECM LINECM;
+extern struct LINECM LINECM;
 
 // The page state.
 struct PAGECM {
@@ -55,7 +55,7 @@ struct PAGECM {
     std::int16_t header_length = 0;                 // its used length in words
     std::array<std::int16_t, 24> title = packed<24>("PALVIK  REVISION 1.0");  // title line
 };
-inline struct PAGECM PAGECM;
+extern struct PAGECM PAGECM;
 
 // The page check before each report line.
 void KZCLI();
@@ -80,18 +80,5 @@ void PALDD(std::int16_t ISWOP, std::span<const std::int16_t> TEXT, std::int16_t 
 // the precision check.
 void KZFCD(const std::array<double, 2>& XY, const std::array<double, 2>& ORG, const std::array<std::int16_t, 2>& ISG,
            std::int16_t IORD, std::array<double, 2>& OUT, std::array<std::int16_t, 8>& CODES, std::int16_t IPREC);
-
-// Text and number conversions. Positions count from 1.
-void LDBT(std::span<const std::int16_t> packed_text, int BYTE, std::int16_t& CHAR);
-void STBT(std::span<std::int16_t> packed_text, int BYTE, std::int16_t CHAR);
-void PACK(std::span<const std::int16_t> a1, int FIRST, int LAST, std::span<std::int16_t> packed_text, int WORD);
-void UNPAC(std::span<const std::int16_t> packed_text, int FIRST, int LAST, std::span<std::int16_t> a1, int POS);
-void A1TOA2(std::span<const std::int16_t> a1, int COUNT, std::span<std::int16_t> packed_text, int BYTE);
-void A1STRN(std::span<const std::int16_t> a1, std::string& text, int COUNT);
-void A2STRN(std::span<const std::int16_t> packed_text, int COUNT, std::string& text);
-void INTA1(std::int16_t INUM, std::span<std::int16_t> IARAY, std::int16_t N1, std::int16_t& N2);
-void RLTA1(double VALUE, std::int16_t N1, std::int16_t N2, std::span<std::int16_t> a1, int J);
-void GTIME(std::int16_t& HOUR, std::int16_t& MINUTE, std::int16_t& SECOND, std::int16_t& unused);
-void GDATE(std::int16_t& MONTH, std::int16_t& DAY, std::int16_t& YEAR);
 
 }  // namespace palvik

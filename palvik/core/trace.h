@@ -16,7 +16,7 @@ struct TRSVCM {
     std::int16_t terminal = 0;
     std::int16_t message = 0;
 };
-inline struct TRSVCM TRSVCM;
+extern struct TRSVCM TRSVCM;
 
 // Whether the trace switch is on (any value but 2).
 bool tracing();

@@ -1,11 +1,13 @@
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/fileserv.h"
 
 #include <algorithm>
 
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
 #include "runtime/units.h"
 
 namespace palvik {
+
+struct UTABCM UTABCM;
 
 namespace {
 

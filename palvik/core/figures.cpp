@@ -1,12 +1,12 @@
-#include "palvik/exec/figures.h"
+#include "palvik/core/figures.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/jobfiles.h"
 
 namespace palvik {
 
@@ -115,13 +115,13 @@ std::int16_t append_working_entry(std::int16_t value) {
 
 void KZDEL() {
     const auto& D = DATACM;
-    if (D.NMCMD < 86) return;
+    if (D.NMCMD < cmd::kFetchFigures) return;
     // The figure numbers to delete, as low-high pairs.
     std::vector<std::pair<int, int>> pairs;
-    if (D.NMCMD == 86) {
+    if (D.NMCMD == cmd::kFetchFigures) {
         pairs.emplace_back(0, 0);
     } else {
-        std::int16_t loc = static_cast<std::int16_t>(D.RDATA[0]);
+        std::int16_t loc = D.integer(1);
         if (loc < 1) return;  // no list of figure numbers: the datum failed
         std::int16_t first = 0, last = 0, step = 0;
         for (;;) {

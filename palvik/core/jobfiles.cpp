@@ -1,4 +1,4 @@
-#include "palvik/exec/jobfiles.h"
+#include "palvik/core/jobfiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,19 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "runtime/fields.h"
+#include "runtime/le.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
-namespace {
+struct PNTCM PNTCM;
+struct JOBTCM JOBTCM;
+struct JOBCM JOBCM;
 
-constexpr double kNull = 1.0E20;
+namespace {
 
 bool defined(double v) { return v < kNull; }
 
@@ -98,12 +100,6 @@ StationRecord read_station(int unit, int index) {
 
 void write_station(int unit, int index, const StationRecord& r) {
     write_record(unit, index + 1, rt::le::encode(station_fields, r));
-}
-
-std::int16_t figure_record(std::int16_t NPOS, std::int16_t record) {
-    std::int16_t v = 0;
-    PALD1(1, job_unit(NPOS, 1), static_cast<std::int16_t>(record - 1), v);
-    return v;
 }
 
 bool is_current(std::int16_t NPOS) { return NPOS == JOBCM.slot; }
@@ -520,6 +516,26 @@ void PALPP(std::int16_t N, double X, double Y, double EL, double STA, double OFF
     P.ISTAD = -1;
     P.spare = {-1, -1, -1};
     PALPD(2, 2, JOBCM.slot, IER);
+}
+
+// The go-on flag's interrupts: nothing raises the count.
+namespace {
+std::int16_t pending_interrupts = 0;
+}  // namespace
+
+void KZINT() {
+    INTRCM.go_on = static_cast<std::int16_t>(INTRCM.go_on - pending_interrupts);
+    pending_interrupts = 0;
+}
+
+std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD) {
+    std::int16_t v = 0;
+    PALD1(1, job_unit(NPOS, 1), static_cast<std::int16_t>(RECORD - 1), v);
+    return v;
+}
+
+void set_figure_record(std::int16_t NPOS, std::int16_t RECORD, std::int16_t VALUE) {
+    PALD1(2, job_unit(NPOS, 1), static_cast<std::int16_t>(RECORD - 1), VALUE);
 }
 
 }  // namespace palvik

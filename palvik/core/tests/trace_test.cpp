@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/tests/shell_fixture.h"
-#include "palvik/exec/trace.h"
 
 namespace palvik_test {
 namespace {

@@ -1,6 +1,8 @@
-// Runs on a table: START OF RUN opens or creates the table of a job and
-// resets the run state, the end of a run closes it with its report, and the
-// edit-mode commands switch to checking only and set the error ceiling.
+// A run's table: START OF RUN opens or creates the table of a job and resets
+// the run state; the end of the active run writes the table's state back,
+// reports and closes (or deletes) the table; the check of a table's owner;
+// the job state loaded from a table. The commands that end a run, and edit
+// mode, are runs.h.
 #pragma once
 
 #include <array>
@@ -15,10 +17,6 @@ void PALSR();
 // MATSW out 1 when the figure file of slot NPOS belongs to JOB, else 2; with
 // ISW other than 1 a mismatch is reported with the table's owner.
 void PALCJ(std::int16_t ISW, std::int16_t NPOS, const std::array<std::int16_t, 2>& JOB, std::int16_t& MATSW);
-
-// The edit-mode commands 159 (check only), 160 (set the error ceiling) and
-// 161 (show it).
-void PALSL();
 
 // Writes the job origin as point 0 (with a null station).
 void write_job_origin();

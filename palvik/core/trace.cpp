@@ -1,10 +1,12 @@
-#include "palvik/exec/trace.h"
+#include "palvik/core/trace.h"
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
 #include "runtime/units.h"
 
 namespace palvik {
+
+struct TRSVCM TRSVCM;
 
 bool tracing() { return UNITCM.ITRSW != 2; }
 
@@ -21,18 +23,18 @@ void PALTS() {
         TRSVCM.terminal = U.NTERM;
         TRSVCM.message = U.NERMS;
     }
-    switch (DATACM.NMCMD - 119) {
-        case 2:
+    switch (DATACM.NMCMD) {
+        case cmd::kTraceOff:
             U.ITRSW = 2;
             U.NTERM = TRSVCM.terminal;
             U.NERMS = TRSVCM.message;
             break;
-        case 3:
+        case cmd::kTracePrinter:
             U.ITRSW = 1;
             U.NTERM = U.NPRNT;
             U.NERMS = U.NPRNT;
             break;
-        default:  // 120, 123, and any other number
+        default:  // trace on, trace, and any other number
             U.ITRSW = 1;
             break;
     }

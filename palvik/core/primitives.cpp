@@ -1,11 +1,18 @@
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/primitives.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
 
 namespace palvik {
+
+namespace {
+
+// Beyond this many turns KZNRM takes the remainder before it steps.
+constexpr double kStepTurns = 1024.0;
+
+}  // namespace
 
 void KZXTL(double X0, double Y0, double AZ, double D, double& X, double& Y) {
     X = X0 + D * std::cos(AZ);
@@ -29,6 +36,14 @@ void KZINV(double X1, double Y1, double X2, double Y2, double& AZ, double& D) {
 }
 
 double KZNRM(double A) {
+    // Not a number, or an infinite angle: returned as it is, for the
+    // caller's null checks (stepping would never end).
+    if (!std::isfinite(A)) return A;
+    // Ordinary angles are stepped by whole turns, so their results stay
+    // those of the stepping bit for bit; an angle of many turns is first
+    // brought within one turn by the exact remainder, so that no angle
+    // takes more than a few steps.
+    if (std::fabs(A) >= kStepTurns * CONSCM.two_pi) A = std::fmod(A, CONSCM.two_pi);
     while (A < 0.0) A += CONSCM.two_pi;
     while (A >= CONSCM.two_pi) A -= CONSCM.two_pi;
     return A;

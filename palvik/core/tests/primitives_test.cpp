@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "palvik/exec/startup.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/primitives.h"
 #include "runtime/fixtext.h"
 
 namespace {
@@ -54,6 +54,42 @@ TEST(Primitives, ReductionIntoOneTurnByWholeTurns) {
     EXPECT_NEAR(KZNRM(13), 13 - 4 * kPi, 1e-12);
     EXPECT_NEAR(KZNRM(-13), 6 * kPi - 13, 1e-12);
     EXPECT_DOUBLE_EQ(KZNRM(1.25), 1.25);
+}
+
+// The reduction as the stepping rule gives it: whole turns of 2 pi added
+// while the angle is negative, then taken off while it is a turn or more.
+double stepped(double a) {
+    const double turn = 6.283185307179586;
+    while (a < 0.0) a += turn;
+    while (a >= turn) a -= turn;
+    return a;
+}
+
+TEST(Primitives, OrdinaryAnglesAreSteppedBitForBit) {
+    const double angles[] = {-0.5,       0.0,  -0.0, 1.25,    6.283185307179586, 6.283185307179585,
+                             -6.283185307179586, 13.0, -13.0, 100.1,   -250.75,         6000.0,
+                             -6400.0,    1.0E-300, -1.0E-300};
+    for (double a : angles) EXPECT_EQ(KZNRM(a), stepped(a)) << a;
+}
+
+TEST(Primitives, ReductionIsTotal) {
+    const double turn = 6.283185307179586;
+    // Angles of very many turns come back within one turn, and as the same
+    // direction: the turns taken off are a whole number.
+    for (double a : {1.0E12, -1.0E12, 1.0E20, -1.0E20, 1.0E300}) {
+        double r = KZNRM(a);
+        EXPECT_GE(r, 0.0) << a;
+        EXPECT_LT(r, turn) << a;
+        if (std::fabs(a) < 1.0E15) {
+            double turns = (a - r) / turn;
+            EXPECT_NEAR(turns, std::round(turns), 1.0E-3) << a;
+        }
+    }
+    // Not a number and the infinities are returned unchanged, so that the
+    // caller's null checks see them.
+    EXPECT_TRUE(std::isnan(KZNRM(std::nan(""))));
+    EXPECT_EQ(KZNRM(INFINITY), INFINITY);
+    EXPECT_EQ(KZNRM(-INFINITY), -INFINITY);
 }
 
 TEST(Primitives, DegreesMinutesSecondsRoundToHundredths) {

@@ -16,7 +16,9 @@ void KZXTL(double X0, double Y0, double AZ, double D, double& X, double& Y);
 // Azimuth in [0, 2 pi) and distance from point 1 to point 2; two equal
 // points give pi/2 and 0.
 void KZINV(double X1, double Y1, double X2, double Y2, double& AZ, double& D);
-// A reduced into [0, 2 pi) by whole turns.
+// A reduced into [0, 2 pi) by whole turns. A that is not finite (NaN or
+// infinity) is returned unchanged; an A of very many turns is reduced by
+// the exact remainder first.
 double KZNRM(double A);
 // Degrees, minutes and seconds (two decimals, never 60.00) of A radians.
 void KZDMS(double A, std::int16_t& ID, std::int16_t& IM, double& S);

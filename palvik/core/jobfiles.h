@@ -4,16 +4,58 @@
 // entries from record 12), the coordinate file "KZtttKZC" (point N in record
 // N + 1: X, Y, elevation and four words) and the station file "KZtttKZS" (a
 // header, then station records of point number, station, offset and
-// vertical-curve length). Every point PALVIK reads, writes or clears passes
-// through PALPD and the point record PNTCM.
+// vertical-curve length). Up to three tables are open at once in the job
+// slots (JOBTCM); JOBCM is the current job. Every point PALVIK reads, writes
+// or clears passes through PALPD and the point record PNTCM.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/blocks.h"
 
 namespace palvik {
+
+// The current point, exchanged with callers. A point is undefined when all
+// six values are at least the null value 1.0E20.
+struct PNTCM {
+    std::int16_t NBF = 0;               // point number
+    double x = kNull, y = kNull, elevation = kNull;
+    double station = kNull, offset = kNull, vc_length = kNull;
+    std::int16_t ISTAD = -1;            // station-record index, -1 = none
+    std::array<std::int16_t, 3> spare = {-1, -1, -1};
+};
+extern struct PNTCM PNTCM;
+
+// The job slots.
+struct JOBTCM {
+    std::int16_t slot_count = 3;
+    std::array<std::int16_t, 3> table = {-1, -1, -1};                  // table held, -1 = free
+    std::array<std::array<std::int16_t, 3>, 3> units = {{{-1, -1, -1}, {-1, -1, -1}, {-1, -1, -1}}};  // [slot][kind]
+    std::array<std::int16_t, 2> job = {0, 0};                           // the current job's two numbers
+    std::int16_t kind = 1;                  // file kind being handled: 1 figure, 2 coordinate, 3 station
+    std::int16_t files_per_table = 3;
+    std::array<std::int16_t, 3> record_words = {1, 16, 13};            // record length in words by kind
+};
+extern struct JOBTCM JOBTCM;
+
+// The current job.
+struct JOBCM {
+    std::int16_t slot = 1;
+    std::int16_t LFGAD = 0;                 // figure-list entries in use
+    std::int16_t LCDAD = -1;                // highest point number held
+    std::int16_t LSTAD = 0;                 // highest station-record index in use
+    double origin_x = 0.0, origin_y = 0.0;  // the job origin, a copy of point 0
+    std::int16_t last_stored_entry = 0;     // last entry of the stored figures
+    std::int16_t last_working_entry = 0;    // last entry of the working lists
+    double HI = kNull;                      // stored instrument height
+};
+extern struct JOBCM JOBCM;
+
+// Called by long listings and plots before they test the go-on flag: takes
+// this unit's count of pending interrupts off the go-on flag. Nothing raises
+// that count, so the flag is left as it is.
+void KZINT();
 
 // Record lengths in bytes by file kind (1 figure, 2 coordinate, 3 station).
 constexpr std::int16_t kFigureRecordBytes = 2;
@@ -38,6 +80,10 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
 // any other value reads it. A record that cannot be read or written ends
 // the program with a message naming the file.
 void PALD1(std::int16_t ISWOP, std::int16_t MFILE, std::int16_t NREC, std::int16_t& INTGR);
+
+// Figure-file record RECORD (from 1) of slot NPOS, and its rewrite (PALD1).
+std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD);
+void set_figure_record(std::int16_t NPOS, std::int16_t RECORD, std::int16_t VALUE);
 
 // Sets the recorded size of slot NPOS's figure file (ISWFC 1) or
 // coordinate file (2) to ISZDS, first appending empty records up to it.
@@ -73,7 +119,7 @@ std::int16_t station_count(std::int16_t NPOS);
 // vertical-curve length.
 struct StationEntry {
     std::int16_t point = 0;
-    double station = 1.0E20, offset = 1.0E20, vc_length = 1.0E20;
+    double station = kNull, offset = kNull, vc_length = kNull;
 };
 // Station record INDEX (from 1) of slot NPOS.
 StationEntry read_station_record(std::int16_t NPOS, std::int16_t INDEX);

@@ -1,17 +1,17 @@
-#include "palvik/exec/runstart.h"
+#include "palvik/exec/runtable.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/startup.h"
 #include "palvik/geometry/curves.h"
@@ -22,24 +22,6 @@
 #include "runtime/units.h"
 
 namespace palvik {
-
-namespace {
-
-constexpr double kNull = 1.0E20;
-
-std::int16_t field(int i) { return static_cast<std::int16_t>(DATACM.rdata(i)); }
-
-std::int16_t figure_record(std::int16_t record) {
-    std::int16_t v = 0;
-    PALD1(1, job_unit(1, 1), static_cast<std::int16_t>(record - 1), v);
-    return v;
-}
-
-void set_figure_record(std::int16_t record, std::int16_t value) {
-    PALD1(2, job_unit(1, 1), static_cast<std::int16_t>(record - 1), value);
-}
-
-}  // namespace
 
 // Point 0 holds the job origin; it is written with a null station.
 void write_job_origin() {
@@ -126,23 +108,19 @@ void reset_run_state(const std::array<std::int16_t, 2>& job) {
     DATACM.execution_switch = 1;
     RUNCM.run_switch = 0;
     DATACM.NCDSV = 0;
-    PLOTCM.scale = 0.0;
-    PLOTCM.request_file = 0;
-    PLOTCM.symbol_sizes = {10, 10, 10, 10};
-    PLOTCM.ref_x = PLOTCM.ref_y = kNull;
+    reset_plot_for_run();
     RUNCM.distance_first = 0;
     LINECM.listing_switch = 0;
     RUNCM.area_sum = 0.0;
     JOBCM.HI = kNull;
-    ALNCM = {};
-    SPIRCM = {};
+    clear_alignment();
+    clear_spiral();
     JOBCM.LCDAD = -1;
     JOBCM.LSTAD = 0;
-    TMPCM.unit = -1;
-    DEFNCM.unit = -1;
+    forget_template_file();
+    forget_definitions_file();
     JOBCM.slot = 1;
-    TRAVCM.ITVSW = 1;
-    TRAVCM.figure_mode = 1;
+    reset_traverse_switches();
 }
 
 }  // namespace
@@ -161,8 +139,8 @@ void PALCJ(std::int16_t ISW, std::int16_t NPOS, const std::array<std::int16_t, 2
 
 void PALSR() {
     auto& R = RUNCM;
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
-    const std::int16_t table = field(5);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
+    const std::int16_t table = DATACM.integer(5);
     if (R.run_switch == 0) {
         if (rewrite_as_end_and_start()) return;
         // No room to rewrite the line: the run is ended here.
@@ -171,7 +149,7 @@ void PALSR() {
         auto lead = packed<8>(" ...RUN FOR JOB ");
         rt::write_formatted(LINECM.MOUT, "(8A2,I5,I6,' TERMINATED')",
                             {rt::Item::words(lead), JOBTCM.job[0], JOBTCM.job[1]});
-        set_figure_record(kRecPage, PAGECM.NPAGE);
+        set_figure_record(1, kRecPage, PAGECM.NPAGE);
         std::int16_t ier = 0;
         PALTB(3, 1, JOBTCM.table[0], ier);
         KZPAG();
@@ -201,9 +179,9 @@ void PALSR() {
         return;
     }
     if (created) {
-        set_figure_record(kRecOwner1, job[0]);
-        set_figure_record(kRecOwner2, job[1]);
-        for (std::int16_t r = kRecPage; r <= 9; ++r) set_figure_record(r, 0);
+        set_figure_record(1, kRecOwner1, job[0]);
+        set_figure_record(1, kRecOwner2, job[1]);
+        for (std::int16_t r = kRecPage; r <= 9; ++r) set_figure_record(1, r, 0);
         std::int16_t iex = 0;
         PNTCM.x = PNTCM.y = PNTCM.elevation = PNTCM.station = PNTCM.offset = PNTCM.vc_length = 0.0;
         PALPD(-2, 1, 1, iex);
@@ -240,16 +218,16 @@ void PALSR() {
 void load_job_state() {
     auto& J = JOBCM;
     J.LSTAD = station_count(1);
-    J.LFGAD = figure_record(kRecLFGAD);
-    J.LCDAD = figure_record(kRecLCDAD);
+    J.LFGAD = figure_record(1, kRecLFGAD);
+    J.LCDAD = figure_record(1, kRecLCDAD);
     std::int16_t iex = 0;
     PALPD(-1, 1, 1, iex);
     J.origin_x = PNTCM.x < kNull ? PNTCM.x : 0.0;
     J.origin_y = PNTCM.y < kNull ? PNTCM.y : 0.0;
-    if (figure_record(kRecErase) > 0) {
+    if (figure_record(1, kRecErase) > 0) {
         // Elevations and stations of all points are erased.
         write_null_point(1, static_cast<std::int16_t>(J.LCDAD + 1));
-        set_figure_record(kRecErase, 0);
+        set_figure_record(1, kRecErase, 0);
         for (std::int16_t n = 1; n <= J.LCDAD; ++n) {
             PNTCM.NBF = n;
             PALPD(1, 1, 1, iex);
@@ -276,7 +254,7 @@ void end_active_run() {
         JOBTCM.units[0][2] = -1;
         station_file_kept = false;
     }
-    const std::array<std::int16_t, 2> job = {figure_record(kRecOwner1), figure_record(kRecOwner2)};
+    const std::array<std::int16_t, 2> job = {figure_record(1, kRecOwner1), figure_record(1, kRecOwner2)};
     PALHD(0, 3);
     rt::write_formatted(LINECM.MOUT, "('  RUN FOR JOB',2I6,' COMPLETED',/4X,I5,' ERROR(S) DURING RUN')",
                         {job[0], job[1], RUNCM.error_count});
@@ -293,7 +271,7 @@ void end_active_run() {
         if (iex == 1) break;
         --J.LCDAD;
     }
-    set_figure_record(kRecLCDAD, J.LCDAD);
+    set_figure_record(1, kRecLCDAD, J.LCDAD);
 
     std::int16_t ier = 0;
     if (J.LCDAD <= 0) {
@@ -311,7 +289,7 @@ void end_active_run() {
             rt::write_formatted(LINECM.MOUT, "('                 NUMBER OF STATION FILE RECORDS = ',I5)",
                                 {static_cast<std::int16_t>(std::max(J.LSTAD - 1, 0))});
         }
-        set_figure_record(kRecPage, PAGECM.NPAGE);
+        set_figure_record(1, kRecPage, PAGECM.NPAGE);
         PALTB(3, 1, table, ier);
         PALHD(0, 1);
         rt::write_formatted(LINECM.MOUT, "('  ...TABLE',I5,' CLOSED')", {table});
@@ -328,22 +306,6 @@ void end_active_run() {
         PALVC(4, {}, 0, L.MOUT, 0, ier);
         L.MOUT = L.IDSPL;
     }
-}
-
-void PALSL() {
-    auto& D = DATACM;
-    if (D.NMCMD == 159) {
-        D.execution_switch = 2;
-        PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(10X,'PALV IS NOW IN EDIT MODE')", {});
-        return;
-    }
-    if (D.NMCMD == 160) {
-        double v = D.rdata(1);
-        RUNCM.error_ceiling = v < LIMTCM.largest_integer ? static_cast<std::int16_t>(v) : LIMTCM.largest_integer;
-    }
-    PALHD(1, 2);
-    rt::write_formatted(LINECM.MOUT, "(10X,'MAXIMUM ERRORS =',I6/1X)", {RUNCM.error_ceiling});
 }
 
 }  // namespace palvik
