@@ -15,6 +15,7 @@
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/units.h"
+#include "tools/testkit/bytes.h"
 
 namespace palvik_test {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(DevicesTest, DeleteRemovesTheFile) {
 TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
     ASSERT_EQ(start(), 1);
     put_file("root/SHARED", "KEEP\n");
-    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
+    setenv("DOS_ROOT", (folder_ + "/root").c_str(), 1);
     const int errors = RUNCM.error_count;
     std::size_t seen = screen_lines().size();
     command(119, "DELETE 'SHARED'");
@@ -187,12 +188,8 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     // Record 1 decoded by its own offsets: ten 16-bit words.
     std::string bytes = file("TMP1");
     ASSERT_EQ(bytes.size(), 20u);
-    auto word = [&](int i) {
-        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
     const std::int16_t expected[10] = {0x2054, 0, 0, 0, 20, 12, 3, -4, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), expected[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), expected[i]) << i;
 
     std::size_t seen = screen_lines().size();
     command(167, "TEMPLATE 'TMP1'");
@@ -209,7 +206,7 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     bytes = file("SRF");
     ASSERT_EQ(bytes.size(), 20u);
     const std::int16_t surface[10] = {0x2053, 0, 0, 0, 20, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), surface[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), surface[i]) << i;
 }
 
 TEST_F(DevicesTest, EchoSwitchOnlyDuringARun) {
