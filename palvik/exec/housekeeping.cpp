@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -123,9 +124,10 @@ void list_tables() {
 
 // A symbol size in hundredths; false (and the warning) when out of range.
 bool symbol_size(double value, int limit, const char* layout, std::int16_t& size) {
-    int hundredths = static_cast<int>(value * 100.0 + 0.5);
-    if (value * 100.0 + 0.5 < 0.0) hundredths = -1;  // below zero whatever the truncation
-    if (hundredths >= 0 && hundredths <= limit) {
+    // Checked on the real before it is cut to an integer: below zero is out
+    // of range whatever the truncation, and so is a value too large for one.
+    const double hundredths = std::trunc(value * 100.0 + 0.5);
+    if (value * 100.0 + 0.5 >= 0.0 && hundredths <= limit) {
         size = static_cast<std::int16_t>(hundredths);
         return true;
     }

@@ -137,7 +137,7 @@ TEST_F(FigureFileTest, APositionOutsideTheEntriesIsTheEndOfTheList) {
     append_working_entry(3);
     append_working_entry(-4);  // a working list without its end mark, up to LFGAD
     ASSERT_EQ(JOBCM.LFGAD, 6);
-    for (std::int16_t position : {0, -1, 7, 30}) {
+    for (std::int16_t position : std::initializer_list<std::int16_t>{0, -1, 7, 30}) {
         std::int16_t loc = position, npt = 0, ind = 5;
         KZFIG(loc, npt, ind);
         EXPECT_EQ(npt, 10000) << position;

@@ -21,7 +21,7 @@ protected:
         PALVC(op, words, static_cast<std::int16_t>(name.size()), unit, lrec, ier);
         return ier;
     }
-    bool exists(const std::string& name) { return fs::exists(folder + "/" + name); }
+    bool exists(const std::string& name) { return fs::exists(folder_ + "/" + name); }
 };
 
 TEST_F(FileServiceTest, OpenCreateAndDeleteGiveTheirCodes) {
@@ -77,8 +77,8 @@ TEST_F(FileServiceTest, OpenedFilesWorkInTheirForm) {
     std::int16_t none = -1, ier = 0;
     PALVC(5, {}, 0, none, 0, ier);
     EXPECT_EQ(ier, 0);
-    EXPECT_EQ(fs::file_size(folder + "/TABLE.KZC"), 64u);       // record 2 of 32 bytes
-    EXPECT_EQ(fs::file_size(folder + "/PICTURE.PLT"), 32u + 8);  // one framed record
+    EXPECT_EQ(fs::file_size(folder_ + "/TABLE.KZC"), 64u);       // record 2 of 32 bytes
+    EXPECT_EQ(fs::file_size(folder_ + "/PICTURE.PLT"), 32u + 8);  // one framed record
     for (int u = kFirstFileUnit; u <= kLastFileUnit; ++u) { EXPECT_EQ(UTABCM(u), -1) << u; }
 }
 

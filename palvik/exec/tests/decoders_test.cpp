@@ -410,7 +410,7 @@ class FigureDecoderTest : public DecoderTest {
 protected:
     void SetUp() override {
         DecoderTest::SetUp();
-        for (std::int16_t e : {1, -5, 7, 10004, 3, 10002}) append_working_entry(e);
+        for (std::int16_t e : std::initializer_list<std::int16_t>{1, -5, 7, 10004, 3, 10002}) append_working_entry(e);
         JOBCM.last_stored_entry = JOBCM.last_working_entry;
     }
     std::vector<std::int16_t> list_at(std::int16_t start) {

@@ -1,7 +1,5 @@
 #include "palvik/exec/tests/job_fixture.h"
 
-#include <cstring>
-
 #include "palvik/core/blocks.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
@@ -23,19 +21,6 @@ command 186 outside 9669 6000 0000 2.1 START OF RUN
 )";
 
 }  // namespace
-
-double le_f64(const std::string& bytes, std::size_t at) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
-    double d = 0;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
-
-std::int16_t le_i16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(at)) |
-                                     (static_cast<unsigned char>(bytes.at(at + 1)) << 8));
-}
 
 std::string_view JobTest::catalogue() const { return kJobCatalogue; }
 

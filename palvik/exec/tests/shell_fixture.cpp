@@ -1,7 +1,5 @@
 #include "palvik/exec/tests/shell_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <sstream>
 
@@ -76,11 +74,8 @@ std::vector<std::vector<std::int16_t>> catalogue_records(std::string_view source
 }
 
 void ShellTest::SetUp() {
-    char buf[4096];
-    previous_folder_ = getcwd(buf, sizeof buf) ? buf : ".";
-    folder = testkit::make_temp_dir();
-    ASSERT_EQ(chdir(folder.c_str()), 0);
-    setenv("DOS_ROOT", folder.c_str(), 1);
+    TempFolderTest::SetUp();
+    setenv("DOS_ROOT", folder_.c_str(), 1);
     unsetenv("DOS_PRN");
     reset_blocks();
     rt::OpenSpec spec;
@@ -103,7 +98,7 @@ void ShellTest::TearDown() {
         rt::close(u);
     reset_blocks();
     unsetenv("DOS_ROOT");
-    if (chdir(previous_folder_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous_folder_;
+    TempFolderTest::TearDown();
 }
 
 void ShellTest::keyboard(std::string_view typed) {
@@ -137,10 +132,10 @@ std::vector<std::string> ShellTest::screen_lines() {
     return lines;
 }
 
-std::string ShellTest::file(const std::string& name) { return testkit::read_file(folder + "/" + name); }
+std::string ShellTest::file(const std::string& name) { return testkit::read_file(folder_ + "/" + name); }
 
 void ShellTest::put_file(const std::string& name, const std::string& bytes) {
-    testkit::write_file(folder + "/" + name, bytes);
+    testkit::write_file(folder_ + "/" + name, bytes);
 }
 
 std::string ShellTest::line_text() {

@@ -249,7 +249,7 @@ TEST_F(StartupTest, ThePrinterIsNamedByTheTableFile) {
 
 TEST_F(StartupTest, AnUnusablePrinterSendsReportsToTheTerminal) {
     write_tables(kSmallCatalogue);
-    setenv("DOS_PRN", (folder + "/no/such/folder/prn").c_str(), 1);
+    setenv("DOS_PRN", (folder_ + "/no/such/folder/prn").c_str(), 1);
     EXPECT_EQ(begin(), 1);
     unsetenv("DOS_PRN");
     EXPECT_EQ(screen(), " Could not open printer - (PRN:), Error code=  6, reports go to the terminal\n");

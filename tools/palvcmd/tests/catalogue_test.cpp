@@ -17,6 +17,7 @@
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "tools/palvcmd/catalogue.h"
+#include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -28,21 +29,14 @@ using Records = std::vector<std::vector<std::int16_t>>;
 // 4-byte length word counting data and both words, the data, the word again.
 bool unframe(const std::string& bytes, Records& records, std::string& why) {
     records.clear();
-    auto word32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        return v;
-    };
     std::size_t at = 0;
     while (at < bytes.size()) {
         if (at + 4 > bytes.size()) return why = "a length word cut off", false;
-        std::uint32_t length = word32(at);
+        std::uint32_t length = testkit::le_u32(bytes, at);
         if (length < 8 || (length - 8) % 2 != 0 || at + length > bytes.size()) return why = "a bad length word", false;
-        if (word32(at + length - 4) != length) return why = "length words that disagree", false;
+        if (testkit::le_u32(bytes, at + length - 4) != length) return why = "length words that disagree", false;
         std::vector<std::int16_t> words;
-        for (std::size_t p = at + 4; p < at + length - 4; p += 2)
-            words.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[p]) |
-                                                      (static_cast<unsigned char>(bytes[p + 1]) << 8)));
+        for (std::size_t p = at + 4; p < at + length - 4; p += 2) words.push_back(testkit::le_i16(bytes, p));
         records.push_back(words);
         at += length;
     }
