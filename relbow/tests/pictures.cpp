@@ -43,6 +43,7 @@ std::vector<std::vector<int>> records_of(const std::string& file) {
 
 // The picture read as the player must read it, in doubles.
 struct Reader {
+    Reader(const std::vector<std::vector<int>>& r, const Font& f, bool fit_it) : records(r), font(f), fit(fit_it) {}
     const std::vector<std::vector<int>>& records;
     const Font& font;
     bool fit;
@@ -249,7 +250,7 @@ std::string font_file(int xdiv, int ydiv, const std::vector<int>& index, const s
 
 std::vector<Segment> picture_segments(const std::string& file, int number, bool fit, const Font& font) {
     const auto records = records_of(file);
-    Reader r{records, font, fit};
+    Reader r(records, font, fit);
     // The prologue: the records before the first that begins a picture.
     for (std::size_t rec = 0; rec < records.size() && records[rec][0] != 0x9001; ++rec) {
         r.record = rec;
