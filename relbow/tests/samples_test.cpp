@@ -113,8 +113,8 @@ struct PenLayer {
             return;
         }
         gfx::MFTEXT(text.substr(0, static_cast<std::size_t>(n)));
-        const float a = angle / 57.29578f;
-        plot(last_x + n * height * std::cos(a), last_y + n * height * std::sin(a), 3);
+        const float a = angle / 57.29578f, length = static_cast<float>(n) * height;
+        plot(last_x + length * std::cos(a), last_y + length * std::sin(a), 3);
     }
 };
 
