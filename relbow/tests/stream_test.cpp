@@ -22,6 +22,22 @@ std::string repeat(const std::string& s, int n) {
     return r;
 }
 
+TEST(PrinterStream, TheTestReaderTakesOnlyThePrintersCodes) {
+    const std::string white = kOpening + repeat("\r\n", 90) + kClosing;
+    EXPECT_TRUE(eptest::decode(white + white).ok);
+    EXPECT_EQ(eptest::decode(white + white).pages.size(), 2u);
+    const std::string faulty[] = {
+        "x" + white,                                                  // a stray byte before the page
+        kOpening + "\r\nA" + repeat("\r\n", 89) + kClosing,          // a stray byte in a line
+        kOpening + repeat("\t", 11) + repeat("\r\n", 90) + kClosing,  // a TAB past the last column
+        kOpening + repeat("\r\n", 91) + kClosing,                     // a band past the page
+        kOpening + repeat("\r\n", 89) + kClosing,                     // a page one band short
+        kOpening + std::string("\x1bK\x30\0", 4) + "cut",            // a bit image cut short
+        kOpening + repeat("\r\n", 90) + "\f",                         // no reset after the form feed
+    };
+    for (const std::string& bytes : faulty) EXPECT_FALSE(eptest::decode(bytes).ok);
+}
+
 TEST(PrinterStream, AnAllWhitePageIs190Bytes) {
     const testkit::RunResult r = relbow(job(fit_picture([] {})), kFitFirst);
     EXPECT_EQ(r.exit_status, 0);
