@@ -123,10 +123,10 @@ TEST(FilesSession, ListingFilePagesAtSixtySixLines) {
     for (std::size_t p = 0; (p + 1) * 66 <= out.size() || p * 66 + 8 <= out.size(); ++p, ++pages) {
         std::size_t at = p * 66;
         if (at + 8 > out.size()) break;
-        // The page head: a blank line, the header with the job, a rule, the
+        // The page head: an empty line, the header with the job, a rule, the
         // title with the date, time and page number, the two heading lines,
         // a rule and a blank.
-        EXPECT_EQ(out[at], " ") << "page " << p + 1;
+        EXPECT_EQ(out[at], "") << "page " << p + 1;
         EXPECT_EQ(rt::fixtext::trim(out[at + 1]), header) << "page " << p + 1;
         EXPECT_EQ(out[at + 2], rule) << "page " << p + 1;
         std::string page = "PAGE" + std::string(p + 1 < 10 ? "   " : "  ") + std::to_string(p + 1);

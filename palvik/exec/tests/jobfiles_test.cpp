@@ -226,8 +226,8 @@ TEST_F(PointStoreTest, PointLinesInTheUsersFormOnlyDuringARun) {
     KZPCD(12);
     KZPCD(13);
     KZPCD(14);  // undefined: reported, no point line
-    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{"      12     200000.5000     100000.2500", " ",
-                                                            "      13     199998.0000      99999.0000       55.1250", " ",
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{"      12     200000.5000     100000.2500", "",
+                                                            "      13     199998.0000      99999.0000       55.1250", "",
                                                             " ---------- ERROR", "  POINT    14 UNDEFINED"}));
     LINECM.listing_switch = -1;
     KZPCD(12);

@@ -54,7 +54,8 @@ protected:
     static std::vector<std::string> head(int page, const std::string& heading1 = "", const std::string& heading2 = "") {
         char title_tail[40];
         std::snprintf(title_tail, sizeof title_tail, " ( 3- 5-24 14: 7: 9)  PAGE%4d", page);
-        return {" ",
+        // The head's first record is "1X" before a "/": empty.
+        return {"",
                 " " + pad("SURVEY OFFICE", 68),
                 dashes(),
                 " " + pad("PALVIK  REVISION 1.0", 48) + title_tail,
