@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "runtime/units.h"
@@ -20,7 +21,7 @@ constexpr int kMaxRestoreSteps = 16;
 RestoreStep restore_steps[kMaxRestoreSteps];
 volatile sig_atomic_t restore_count = 0;
 volatile sig_atomic_t deferral_depth = 0;   // BreakDeferral objects alive
-volatile sig_atomic_t break_pending = 0;    // a break came while one was held
+volatile sig_atomic_t break_pending = 0;    // the signal that came while one was held (0: none)
 volatile sig_atomic_t breaking = 0;         // the break is being carried out
 
 int exit_status(int number, bool normal) {
@@ -37,26 +38,32 @@ int exit_status(int number, bool normal) {
     std::exit(status);
 }
 
+// The signals that end a run as Ctrl-Break does.
+constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 // Records written before the break are put on disk first; the program is
 // then ended without running anything else of its own.
-[[noreturn]] void carry_out_break() {
+[[noreturn]] void carry_out_break(int signal_number) {
     breaking = 1;
     break_pending = 0;
     flush_all();
-    static const char text[] = "Execution terminated because of CTRL-BREAK\n";
-    ssize_t ignored = ::write(STDOUT_FILENO, text, sizeof text - 1);
+    static const char ctrl_break[] = "Execution terminated because of CTRL-BREAK\n";
+    static const char term[] = "Execution terminated because of SIGTERM\n";
+    static const char hangup[] = "Execution terminated because of SIGHUP\n";
+    const char* text = signal_number == SIGTERM ? term : signal_number == SIGHUP ? hangup : ctrl_break;
+    ssize_t ignored = ::write(STDOUT_FILENO, text, std::strlen(text));
     (void)ignored;
     for (int i = restore_count - 1; i >= 0; --i) restore_steps[i]();
-    _exit(130);
+    _exit(128 + signal_number);
 }
 
-void on_break(int) {
+void on_break(int signal_number) {
     if (breaking) return;
     if (deferral_depth > 0) {
-        break_pending = 1;
+        break_pending = signal_number;
         return;
     }
-    carry_out_break();
+    carry_out_break(signal_number);
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
@@ -74,7 +81,7 @@ void run_shell_line(const std::string& line) {
         if (devnull >= 0) { dup2(devnull, STDIN_FILENO); }
         long maxfd = sysconf(_SC_OPEN_MAX);
         for (long fd = 3; fd < (maxfd > 0 ? maxfd : 1024); ++fd) ::close(static_cast<int>(fd));
-        signal(SIGINT, SIG_DFL);
+        for (int s : kBreakSignals) signal(s, SIG_DFL);
         execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -105,7 +112,8 @@ void install_break_handler() {
     struct sigaction sa{};
     sa.sa_handler = on_break;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
+    for (int s : kBreakSignals) sigaddset(&sa.sa_mask, s);  // one break at a time
+    for (int s : kBreakSignals) sigaction(s, &sa, nullptr);
 }
 
 void add_restore_step(RestoreStep step) {
@@ -121,7 +129,7 @@ BreakDeferral::BreakDeferral() { deferral_depth = deferral_depth + 1; }
 
 BreakDeferral::~BreakDeferral() {
     deferral_depth = deferral_depth - 1;
-    if (deferral_depth == 0 && break_pending && !breaking) carry_out_break();
+    if (deferral_depth == 0 && break_pending != 0 && !breaking) carry_out_break(break_pending);
 }
 
 }  // namespace rt

@@ -5,14 +5,28 @@
 
 namespace {
 
-testkit::RunResult drive(std::vector<std::string> args, std::string input = "", int signal_after_ms = -1) {
+testkit::RunResult drive(std::vector<std::string> args, std::string input = "", int signal_after_ms = -1,
+                         int signal_number = SIGINT) {
     testkit::RunSpec spec;
     spec.program = RT_DRIVER;
     spec.args = std::move(args);
     spec.input = std::move(input);
     spec.signal_after_ms = signal_after_ms;
+    spec.signal_number = signal_number;
     return testkit::run(spec);
 }
+
+// Ctrl-Break, and the two signals that end a run the same way.
+struct BreakCase {
+    int signal_number;
+    const char* message;
+    int status;
+};
+const BreakCase kBreaks[] = {
+    {SIGINT, "Execution terminated because of CTRL-BREAK\n", 130},
+    {SIGTERM, "Execution terminated because of SIGTERM\n", 143},
+    {SIGHUP, "Execution terminated because of SIGHUP\n", 129},
+};
 
 struct StopCase {
     std::vector<std::string> args;
@@ -62,11 +76,13 @@ TEST(Pause, TypedLineIsOneShellArgumentAndCannotReadTheProgramsInput) {
     EXPECT_NE(r.output.find("NEXT LATER"), std::string::npos);
 }
 
-TEST(Break, PrintsItsMessageRunsRestoreStepsAndFails) {
-    auto r = drive({"break"}, "", 300);
-    EXPECT_EQ(r.output, "READY\nExecution terminated because of CTRL-BREAK\nrestored\n");
-    EXPECT_NE(r.exit_status, 0);
-    EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");
+TEST(Break, WritesOutTheRecordsPrintsItsMessageRunsRestoreStepsAndFails) {
+    for (const BreakCase& c : kBreaks) {
+        auto r = drive({"break"}, "", 300, c.signal_number);
+        EXPECT_EQ(r.output, std::string("READY\n") + c.message + "restored\n");
+        EXPECT_EQ(r.exit_status, c.status) << c.message;
+        EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n") << c.message;
+    }
 }
 
 TEST(Break, ComingWhileBuffersAreHeldItWaitsForThemToBeLetGo) {
@@ -76,22 +92,25 @@ TEST(Break, ComingWhileBuffersAreHeldItWaitsForThemToBeLetGo) {
 }
 
 TEST(Break, RecordsWrittenUpToTheBreakAreWholeAndInOrder) {
-    auto r = drive({"break-busy"}, "", 100);
-    EXPECT_EQ(r.output, "READY\nExecution terminated because of CTRL-BREAK\n");
-    EXPECT_EQ(r.exit_status, 130);
-    const std::string& text = r.files["OUT.TXT"];
-    ASSERT_FALSE(text.empty());
-    // Every line is "LINE n " and n % 37 letters x, n counting from 1; the
-    // file ends with a whole line.
-    std::size_t at = 0;
-    int n = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        ASSERT_NE(end, std::string::npos) << "last line cut at byte " << at;
-        ++n;
-        const std::string want = "LINE " + std::to_string(n) + " " + std::string(static_cast<std::size_t>(n % 37), 'x');
-        ASSERT_EQ(text.substr(at, end - at), want) << "line " << n;
-        at = end + 1;
+    for (const BreakCase& c : kBreaks) {
+        SCOPED_TRACE(c.message);
+        auto r = drive({"break-busy"}, "", 100, c.signal_number);
+        EXPECT_EQ(r.output, std::string("READY\n") + c.message);
+        EXPECT_EQ(r.exit_status, c.status);
+        const std::string& text = r.files["OUT.TXT"];
+        ASSERT_FALSE(text.empty());
+        // Every line is "LINE n " and n % 37 letters x, n counting from 1; the
+        // file ends with a whole line.
+        std::size_t at = 0;
+        int n = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << "last line cut at byte " << at;
+            ++n;
+            const std::string want = "LINE " + std::to_string(n) + " " + std::string(static_cast<std::size_t>(n % 37), 'x');
+            ASSERT_EQ(text.substr(at, end - at), want) << "line " << n;
+            at = end + 1;
+        }
     }
 }
 

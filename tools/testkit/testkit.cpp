@@ -115,7 +115,7 @@ RunResult run(const RunSpec& spec) {
     while (out_open || err_open) {
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (!signalled && spec.signal_after_ms >= 0 && elapsed >= spec.signal_after_ms) {
-            kill(pid, SIGINT);
+            kill(pid, spec.signal_number);
             signalled = true;
         }
         if (elapsed > spec.timeout_seconds * 1000L) {

@@ -3,6 +3,7 @@
 // status and the files it left there.
 #pragma once
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ struct RunSpec {
     std::map<std::string, std::string> files;   // job-folder files: relative name -> bytes
     std::map<std::string, std::string> env;     // extra settings; DOS_ROOT defaults to the prepared data folder
     int timeout_seconds = 30;                   // the program is killed after this
-    int signal_after_ms = -1;                   // when >= 0: send SIGINT this long after the start
+    int signal_after_ms = -1;                   // when >= 0: send a signal this long after the start
+    int signal_number = SIGINT;                 // the signal sent
 };
 
 struct RunResult {
