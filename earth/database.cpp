@@ -10,8 +10,8 @@
 #include "earth/run.h"
 #include "earth/service_forms.h"
 #include "earth/shifts.h"
+#include "runtime/checked.h"
 #include "runtime/le.h"
-#include "runtime/stop.h"
 #include "runtime/units.h"
 
 namespace earth {
@@ -77,14 +77,22 @@ void get_reals(const Record& r, std::size_t offset, std::array<float, N>& values
     for (std::size_t i = 0; i < N; ++i) values[i] = le::get_f32(r, offset + 4 * i);
 }
 
-// Writes a record; a record that cannot be written ends the run.
+constexpr std::string_view kDatabase = "project database";
+
+// Writes a record; a record that cannot be written ends the run, naming it.
 void write_record(std::int32_t number, const Record& r) {
-    if (rt::write_direct(FILECM.database_unit, number, r) != rt::IOS_OK) rt::stop(0, false);
+    rt::checked::write_direct(FILECM.database_unit, number, r, kDatabase);
 }
 
+// Reads a record: false when the file holds no such record. A record that
+// the system cannot read ends the run, naming it, so that a damaged file is
+// never taken for a shorter one.
 bool read_record(std::int32_t number, Record& r) {
     r.assign(kRecordLength, 0);
-    return number >= 1 && rt::read_direct(FILECM.database_unit, number, r) == rt::IOS_OK;
+    if (number < 1) return false;
+    int status = rt::read_direct(FILECM.database_unit, number, r);
+    if (status == rt::IOS_READ_ERROR) rt::io_failure("read", kDatabase);
+    return status == rt::IOS_OK;
 }
 
 void encode_section(Record& r) {
@@ -352,13 +360,20 @@ void ENDER() {
     if (!GRADCM.defined_this_pass) return;
     std::array<float, kProfileValues> values{};
     int stored = 0;  // position of the last value stored
-    rt::rewind(FILECM.scratch_unit);
+    // The scratch file is read back to its end; a record that cannot be
+    // read ends the run rather than cutting the profile short.
+    if (rt::rewind(FILECM.scratch_unit) != rt::IOS_OK) rt::io_failure("written");
+    auto next_scratch = [](std::span<std::uint8_t> data) {
+        int status = rt::read_binary(FILECM.scratch_unit, data);
+        if (status != rt::IOS_OK && status != rt::IOS_END) rt::io_failure("read");
+        return status == rt::IOS_OK;
+    };
     std::array<std::uint8_t, 16> grade{};
-    if (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade)) == rt::IOS_OK) {
+    if (next_scratch(grade)) {
         for (int i = 0; i < 4; ++i) values[i] = le::get_f32(grade, 4 * i);
         stored = 4;
         std::array<std::uint8_t, 12> triple{};
-        while (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple)) == rt::IOS_OK) {
+        while (next_scratch(triple)) {
             if (stored + 3 > kProfileValues) {
                 ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
                 break;

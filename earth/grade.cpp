@@ -7,6 +7,7 @@
 #include "earth/message_numbers.h"
 #include "earth/run.h"
 #include "earth/service_forms.h"
+#include "runtime/checked.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
 
@@ -21,7 +22,7 @@ namespace {
 void write_scratch(std::initializer_list<float> values) {
     rt::le::Writer w(16);
     for (float v : values) w.f32(v);
-    rt::write_binary(FILECM.scratch_unit, w.bytes());
+    rt::checked::write_binary(FILECM.scratch_unit, w.bytes());
 }
 
 // A tangent of no length cannot carry a grade: it is refused, and the error

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace rt {
@@ -30,10 +31,26 @@ int exit_status(int number, bool normal) {
     return status == 0 ? 1 : status;
 }
 
+// Every file is written out and closed before the message; a record that
+// could not be written makes the end a failure that names it. When the
+// screen itself cannot be written, the message goes to standard error.
 [[noreturn]] void finish(const std::string& what, int status) {
-    flush_all();
-    write_line(kScreen, "Execution terminated : " + what);
-    close_all();
+    std::string text = what;
+    if (close_all() != IOS_OK) {
+        std::string failure = failure_text(last_failure(), "written");
+        if (status == 0) {
+            text = failure;
+            status = 1;
+        } else {
+            (void)write_line(kScreen, failure);
+        }
+    }
+    const std::string line = "Execution terminated : " + text;
+    if (write_line(kScreen, line) != IOS_OK || flush(kScreen) != IOS_OK) {
+        const std::string shown = line + "\n";
+        ssize_t ignored = ::write(STDERR_FILENO, shown.data(), shown.size());
+        (void)ignored;
+    }
     std::fflush(nullptr);
     std::exit(status);
 }
@@ -46,7 +63,7 @@ constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
 [[noreturn]] void carry_out_break(int signal_number) {
     breaking = 1;
     break_pending = 0;
-    flush_all();
+    (void)flush_all();
     static const char ctrl_break[] = "Execution terminated because of CTRL-BREAK\n";
     static const char term[] = "Execution terminated because of SIGTERM\n";
     static const char hangup[] = "Execution terminated because of SIGHUP\n";
@@ -72,7 +89,7 @@ bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::str
 // open files; the shell's input is empty so that it cannot take the lines
 // the program reads next.
 void run_shell_line(const std::string& line) {
-    flush_all();
+    (void)flush_all();  // a buffer that fails stays failed on its unit, for its close or the stop
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) return;
@@ -82,6 +99,7 @@ void run_shell_line(const std::string& line) {
         long maxfd = sysconf(_SC_OPEN_MAX);
         for (long fd = 3; fd < (maxfd > 0 ? maxfd : 1024); ++fd) ::close(static_cast<int>(fd));
         for (int s : kBreakSignals) signal(s, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
         execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -94,6 +112,7 @@ void run_shell_line(const std::string& line) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     sigaction(SIGINT, &previous, nullptr);
+    (void)flush_and_forget();  // the command may have changed the files
 }
 
 }  // namespace
@@ -103,7 +122,7 @@ void stop(std::string_view text, bool normal) { finish(std::string(text), exit_s
 void stop(int number, bool normal) { finish(std::to_string(number), exit_status(number, normal)); }
 
 void pause(std::string_view text) {
-    write_line(kScreen, "Execution suspended : " + std::string(text));
+    checked::write_line(kScreen, "Execution suspended : " + std::string(text));
     std::string line;
     while (read_line(kKeyboard, line) == IOS_OK && !blank(line)) run_shell_line(line);
 }
@@ -114,6 +133,9 @@ void install_break_handler() {
     sigemptyset(&sa.sa_mask);
     for (int s : kBreakSignals) sigaddset(&sa.sa_mask, s);  // one break at a time
     for (int s : kBreakSignals) sigaction(s, &sa, nullptr);
+    // A screen piped to a program that has gone is a write error like any
+    // other, so the run ends through the stop with its files written out.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void add_restore_step(RestoreStep step) {

@@ -23,6 +23,8 @@ void pause(std::string_view text);
 // the process with status 130. SIGTERM and SIGHUP take the same path with
 // "Execution terminated because of SIGTERM" (status 143) and "... SIGHUP"
 // (status 129). Restore steps must be safe to run from the signal handler.
+// SIGPIPE is ignored, so that a screen piped to a program that has ended is
+// a write error that ends the run through the stop, files written out.
 using RestoreStep = void (*)();
 void install_break_handler();
 void add_restore_step(RestoreStep step);

@@ -283,11 +283,11 @@ protected:
         ASSERT_EQ(chdir(folder_.c_str()), 0);
     }
     void TearDown() override {
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         ASSERT_EQ(chdir(home_.c_str()), 0);
     }
     std::string file(const std::string& name) {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         return testkit::read_file(folder_ + "/" + name);
     }
 

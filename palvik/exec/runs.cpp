@@ -7,6 +7,7 @@
 #include "palvik/exec/reports.h"
 #include "palvik/exec/runstart.h"
 #include "palvik/exec/startup.h"
+#include "runtime/checked.h"
 #include "runtime/clock.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -58,7 +59,7 @@ void PALEO(std::int16_t& NSW) {
         LINECM.listing_switch = -1;
         INTRCM.go_on = 1;
         if (R.pause_after_run > 0) {
-            rt::write_formatted(LINECM.message_unit, "(' PAUSE (JOB',2I6,')')", {JOBTCM.job[0], JOBTCM.job[1]});
+            rt::checked::write_formatted(LINECM.message_unit, "(' PAUSE (JOB',2I6,')')", {JOBTCM.job[0], JOBTCM.job[1]});
             rt::pause("");
         }
         NSW = 1;
@@ -67,8 +68,8 @@ void PALEO(std::int16_t& NSW) {
     std::array<std::int16_t, 3> elapsed{};
     PALTM(3, {SESSCM.month, SESSCM.day, SESSCM.year}, {SESSCM.hour, SESSCM.minute, SESSCM.second}, elapsed);
     PALHD(2, 2);
-    rt::write_formatted(LINECM.MOUT, "(' END OF SESSION')", {});
-    rt::write_formatted(LINECM.MOUT, "(6X,'TOTAL SESSION TIME = ',I2,' HR(S), ',I2,' MIN, ',I2,' SEC')",
+    rt::checked::write_formatted(LINECM.MOUT, "(' END OF SESSION')", {});
+    rt::checked::write_formatted(LINECM.MOUT, "(6X,'TOTAL SESSION TIME = ',I2,' HR(S), ',I2,' MIN, ',I2,' SEC')",
                         {elapsed[0], elapsed[1], elapsed[2]});
     KZPAG();
     NSW = 2;

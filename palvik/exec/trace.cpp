@@ -2,6 +2,7 @@
 
 #include "palvik/exec/decode.h"
 #include "palvik/exec/startup.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -9,7 +10,7 @@ namespace palvik {
 bool tracing() { return UNITCM.ITRSW != 2; }
 
 void trace(std::string_view layout, std::initializer_list<rt::Item> items) {
-    if (tracing()) rt::write_formatted(UNITCM.NERMS, layout, items);
+    if (tracing()) rt::checked::write_formatted(UNITCM.NERMS, layout, items);
 }
 
 void PALTS() {

@@ -11,6 +11,7 @@
 #include "palvik/exec/startup.h"
 #include "palvik/exec/trace.h"
 #include "palvik/geometry/primitives.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -67,7 +68,7 @@ void KZLOC() {
                 ok = false;
             } else if (!(d0 > 0.0)) {
                 PALER(1);
-                rt::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED DIRECTION')", {});
+                rt::checked::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED DIRECTION')", {});
                 ok = false;
             }
         }
@@ -99,7 +100,7 @@ void KZLOC() {
             PALPP(target, x, y, elevation, kNull, kNull, kNull, ier);
             if (hd == 0.0) {
                 PALER(0);
-                rt::write_formatted(LINECM.MOUT, "(2X,'DISTANCE IS ZERO')", {});
+                rt::checked::write_formatted(LINECM.MOUT, "(2X,'DISTANCE IS ZERO')", {});
             }
             KZPCD(target);
             trace("(' =KZLOC EXIT= ')");

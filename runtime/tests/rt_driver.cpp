@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
@@ -22,8 +23,8 @@ void write_file_record() {
     rt::OpenSpec spec;
     spec.name = "OUT.TXT";
     spec.status = rt::Status::New;
-    rt::open(10, spec);
-    rt::write_line(10, "RECORD ONE");
+    if (rt::open(10, spec) != rt::IOS_OK) rt::stop("OUT.TXT CANNOT BE OPENED", false);
+    rt::checked::write_line(10, "RECORD ONE");
 }
 
 }  // namespace
@@ -34,26 +35,26 @@ int main(int argc, char** argv) {
     bool normal = argc > 3 && std::strcmp(argv[3], "normal") == 0;
     if (mode == "stop-text" && argc > 2) {
         write_file_record();
-        rt::write_line(rt::kScreen, "BEFORE");
+        rt::checked::write_line(rt::kScreen, "BEFORE");
         rt::stop(argv[2], normal);
     }
     if (mode == "stop-number" && argc > 2) {
-        rt::write_line(rt::kScreen, "BEFORE");
+        rt::checked::write_line(rt::kScreen, "BEFORE");
         rt::stop(std::atoi(argv[2]), normal);
     }
     if (mode == "pause" && argc > 2) {
         rt::pause(argv[2]);
-        rt::write_line(rt::kScreen, "RESUMED");
+        rt::checked::write_line(rt::kScreen, "RESUMED");
         std::string line;
         int status = rt::read_line(rt::kKeyboard, line);
-        rt::write_line(rt::kScreen, status == rt::IOS_OK ? "NEXT " + line : "NO MORE INPUT");
+        rt::checked::write_line(rt::kScreen, status == rt::IOS_OK ? "NEXT " + line : "NO MORE INPUT");
         rt::stop("NORMALLY", true);
     }
     if (mode == "break") {
         rt::install_break_handler();
         rt::add_restore_step(restored);
         write_file_record();
-        rt::write_line(rt::kScreen, "READY");
+        rt::checked::write_line(rt::kScreen, "READY");
         for (int i = 0; i < 500; ++i) usleep(10000);
         rt::stop("NO BREAK CAME", false);
     }
@@ -62,13 +63,13 @@ int main(int argc, char** argv) {
         // on when they are let go.
         rt::install_break_handler();
         rt::add_restore_step(restored);
-        rt::write_line(rt::kScreen, "READY");
+        rt::checked::write_line(rt::kScreen, "READY");
         {
             rt::BreakDeferral hold;
             raise(SIGINT);
-            rt::write_line(rt::kScreen, "INSIDE");
+            rt::checked::write_line(rt::kScreen, "INSIDE");
         }
-        rt::write_line(rt::kScreen, "AFTER");
+        rt::checked::write_line(rt::kScreen, "AFTER");
         rt::stop("NO BREAK CAME", false);
     }
     if (mode == "break-busy") {
@@ -77,10 +78,10 @@ int main(int argc, char** argv) {
         rt::OpenSpec spec;
         spec.name = "OUT.TXT";
         spec.status = rt::Status::New;
-        rt::open(10, spec);
-        rt::write_line(rt::kScreen, "READY");
+        if (rt::open(10, spec) != rt::IOS_OK) rt::stop("OUT.TXT CANNOT BE OPENED", false);
+        rt::checked::write_line(rt::kScreen, "READY");
         for (int i = 1; i <= 400000; ++i)
-            rt::write_line(10, "LINE " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37), 'x'));
+            rt::checked::write_line(10, "LINE " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37), 'x'));
         for (int i = 0; i < 500; ++i) usleep(10000);
         rt::stop("NO BREAK CAME", false);
     }

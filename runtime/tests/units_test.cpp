@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/checked.h"
 #include "runtime/units.h"
 #include "tools/testkit/testkit.h"
 
@@ -85,7 +86,7 @@ protected:
         ::setenv("DOS_PRN", prn_.c_str(), 1);
     }
     void TearDown() override {
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
         ::unsetenv("DOS_ROOT");
         ::unsetenv("DOS_PRN");
@@ -210,23 +211,23 @@ TEST_F(Units, UnknownOpensAnExistingFileOrCreatesOne) {
     std::string line;
     EXPECT_EQ(rt::read_line(9, line), rt::IOS_OK);
     EXPECT_EQ(line, "FIRST");
-    rt::close(9);
+    EXPECT_EQ(rt::close(9), rt::IOS_OK);
     EXPECT_EQ(read("KEEP.TXT"), "FIRST\nSECOND\n");
 
     ASSERT_EQ(rt::open(9, text("Fresh.Txt")), rt::IOS_OK);
-    rt::write_line(9, "X");
-    rt::close(9);
+    EXPECT_EQ(rt::write_line(9, "X"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(9), rt::IOS_OK);
     EXPECT_EQ(read("Fresh.Txt"), "X\n");
 }
 
 TEST_F(Units, CloseKeepsOrDeletes) {
     ASSERT_EQ(rt::open(8, text("GONE.TXT", Status::New)), rt::IOS_OK);
-    rt::write_line(8, "DATA");
+    EXPECT_EQ(rt::write_line(8, "DATA"), rt::IOS_OK);
     EXPECT_EQ(rt::close(8, true), rt::IOS_OK);
     EXPECT_FALSE(file_exists("GONE.TXT"));
 
     ASSERT_EQ(rt::open(8, binary("KEPT.BIN", Status::New)), rt::IOS_OK);
-    rt::write_binary(8, Bytes{1, 2});
+    EXPECT_EQ(rt::write_binary(8, Bytes{1, 2}), rt::IOS_OK);
     EXPECT_EQ(rt::close(8, false), rt::IOS_OK);
     EXPECT_EQ(read("KEPT.BIN").size(), 10u);
 
@@ -287,7 +288,7 @@ TEST_F(Units, TextInputDropsATrailingCrAndEndsAtControlZ) {
         int end = 0;
         EXPECT_EQ(all_lines(13, end), c.lines) << testing::PrintToString(c.bytes);
         EXPECT_EQ(end, rt::IOS_END);
-        rt::close(13);
+        EXPECT_EQ(rt::close(13), rt::IOS_OK);
     }
 }
 
@@ -366,8 +367,8 @@ TEST_F(Units, RewindAndBackspaceOnText) {
     write("S.TXT", "ONE\nTWO");
     ASSERT_EQ(rt::open(15, text("S.TXT", Status::Old)), rt::IOS_OK);
     all_lines(15, end);
-    rt::backspace(15);
-    rt::backspace(15);
+    EXPECT_EQ(rt::backspace(15), rt::IOS_OK);
+    EXPECT_EQ(rt::backspace(15), rt::IOS_OK);
     EXPECT_EQ(rt::read_line(15, line), rt::IOS_OK);
     EXPECT_EQ(line, "TWO");
 }
@@ -382,7 +383,7 @@ TEST_F(Units, ReadOnlyFileReadsButRefusesWrites) {
     if (::geteuid() != 0) {  // the super-user may write any file
         EXPECT_EQ(rt::write_line(16, "MORE"), rt::IOS_WRITE_ERROR);
     }
-    rt::close(16);
+    EXPECT_EQ(rt::close(16), rt::IOS_OK);
     if (::geteuid() != 0) {
         EXPECT_EQ(read("RO.TXT"), "LINE\n");
     }
@@ -508,7 +509,7 @@ TEST_F(Units, BadFramesAreReadErrorsNeverData) {
             EXPECT_EQ(got, (Bytes{9, 9})) << c.what;
         }
         EXPECT_EQ(rt::read_binary(22, got), c.second) << c.what;
-        rt::close(22);
+        EXPECT_EQ(rt::close(22), rt::IOS_OK);
     }
 }
 
@@ -542,7 +543,7 @@ TEST_F(Units, AppendOnBinaryWritesAfterTheLastRecord) {
     spec.append = true;
     ASSERT_EQ(rt::open(24, spec), rt::IOS_OK);
     ASSERT_EQ(rt::write_binary(24, Bytes{2}), rt::IOS_OK);
-    rt::close(24);
+    EXPECT_EQ(rt::close(24), rt::IOS_OK);
     EXPECT_EQ(read("A.BIN"), word(9) + "\x01" + word(9) + word(9) + "\x02" + word(9));
 }
 
@@ -551,11 +552,13 @@ TEST_F(Units, AppendOnBinaryWritesAfterTheLastRecord) {
 TEST_F(Units, DirectRecordsSitAtFixedOffsetsWithPadding) {
     ASSERT_EQ(rt::open(25, direct("D.DA", 8, Status::New)), rt::IOS_OK);
     EXPECT_EQ(rt::write_direct(25, 3, bytes("CCCCCCCC")), rt::IOS_OK);  // extends the file
+    EXPECT_EQ(rt::flush(25), rt::IOS_OK);
     EXPECT_EQ(read("D.DA"), std::string(16, '\0') + "CCCCCCCC");
     EXPECT_EQ(rt::write_direct(25, 1, bytes("AAA")), rt::IOS_OK);  // padded with zeros
     EXPECT_EQ(rt::write_direct(25, 2, bytes("BBBBBBBBB")), rt::IOS_LONG_RECORD);
     EXPECT_EQ(rt::write_direct(25, 0, bytes("X")), rt::IOS_BAD_RECNO);
     EXPECT_EQ(rt::write_direct(25, -5, bytes("X")), rt::IOS_BAD_RECNO);
+    EXPECT_EQ(rt::flush(25), rt::IOS_OK);
     EXPECT_EQ(read("D.DA"), std::string("AAA\0\0\0\0\0", 8) + std::string(8, '\0') + "CCCCCCCC");
 
     Bytes rec(8), part(4), more(9);
@@ -568,7 +571,7 @@ TEST_F(Units, DirectRecordsSitAtFixedOffsetsWithPadding) {
     EXPECT_EQ(rt::read_direct(25, 1, more), rt::IOS_SHORT_RECORD);
     EXPECT_EQ(rt::read_direct(25, 4, rec), rt::IOS_PAST_END);
     EXPECT_EQ(rt::read_direct(25, 0, rec), rt::IOS_BAD_RECNO);
-    rt::close(25);
+    EXPECT_EQ(rt::close(25), rt::IOS_OK);
 
     // A record only partly in the file is beyond its end.
     write("SHORT.DA", std::string(20, 'Z'));
@@ -593,7 +596,7 @@ TEST_F(Units, TenThousandDirectRecordsAreQuick) {
         ASSERT_EQ(rec[0], static_cast<std::uint8_t>(r * 31));
         ASSERT_EQ(rec[kLength - 1], static_cast<std::uint8_t>(r * 31 + kLength - 1));
     }
-    rt::close(26);
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     EXPECT_LT(seconds, 3.0);
     EXPECT_EQ(read("WORK.DA").size(), static_cast<std::size_t>(kRecords * kLength));
@@ -630,7 +633,7 @@ TEST_F(Units, PrinterBytesAreAppendedUnchangedToItsTarget) {
     ASSERT_EQ(rt::close(30, true), rt::IOS_OK);  // the device is never deleted
     ASSERT_EQ(rt::open(31, text("lpt1.txt")), rt::IOS_OK);
     ASSERT_EQ(rt::write_line(31, "SECOND"), rt::IOS_OK);
-    rt::close(31);
+    EXPECT_EQ(rt::close(31), rt::IOS_OK);
     EXPECT_EQ(read(prn_), "EARLIER\n" + std::string("\x1b@\x00\xff", 4) + "REPORT LINE\nSECOND\n");
     EXPECT_EQ(rt::delete_file("PRN:"), rt::IOS_DELETE_FAILED);
     EXPECT_TRUE(file_exists(prn_));
@@ -638,8 +641,8 @@ TEST_F(Units, PrinterBytesAreAppendedUnchangedToItsTarget) {
     // Without the setting the printer is PRN.OUT in the working folder, created when missing.
     ::unsetenv("DOS_PRN");
     ASSERT_EQ(rt::open(31, text("LPT2:", Status::Old)), rt::IOS_OK);
-    rt::write_line(31, "DEFAULT");
-    rt::close(31);
+    EXPECT_EQ(rt::write_line(31, "DEFAULT"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(31), rt::IOS_OK);
     EXPECT_EQ(read("PRN.OUT"), "DEFAULT\n");
 }
 
@@ -685,7 +688,7 @@ TEST_F(Units, ExistsAnswersAsAnOpenOfAnOldFileWould) {
         if (!serial) {
             EXPECT_EQ(st == rt::IOS_OK, c.exists) << c.name;
         }
-        rt::close(33);
+        EXPECT_EQ(rt::close(33), rt::IOS_OK);
     }
 }
 
@@ -733,7 +736,7 @@ std::string with_console(Body body, const std::string& wait_for, const std::stri
                          const std::string& check_file = "", std::string* file_at_prompt = nullptr) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return "PIPE";
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -744,7 +747,7 @@ std::string with_console(Body body, const std::string& wait_for, const std::stri
         ::close(out[0]);
         ::close(out[1]);
         body();
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         ::_exit(0);
     }
     ::close(in[0]);
@@ -786,13 +789,13 @@ std::string with_console(Body body, const std::string& wait_for, const std::stri
 
 TEST_F(Units, EverythingIsFlushedBeforeTheKeyboardIsRead) {
     auto body = [] {
-        rt::open(40, text("LOG.TXT", Status::New));
-        rt::write_line(40, "LOGGED BEFORE");
-        rt::write_bytes(rt::kScreen, "NAME? ");
+        if (rt::open(40, text("LOG.TXT", Status::New)) != rt::IOS_OK) return;
+        rt::checked::write_line(40, "LOGGED BEFORE");
+        rt::checked::write_bytes(rt::kScreen, "NAME? ");
         std::string line;
         int st = rt::read_line(rt::kKeyboard, line);
-        rt::write_line(rt::kScreen, "GOT " + std::to_string(st) + " [" + line + "]");
-        rt::close(40);
+        rt::checked::write_line(rt::kScreen, "GOT " + std::to_string(st) + " [" + line + "]");
+        rt::checked::close(40);
     };
     std::string log_at_prompt;
     std::string screen = with_console(body, "NAME? ", "SMITH\r\nMORE\n", "LOG.TXT", &log_at_prompt);
@@ -803,16 +806,16 @@ TEST_F(Units, EverythingIsFlushedBeforeTheKeyboardIsRead) {
 TEST_F(Units, KeyboardInputEndsAndStaysEnded) {
     auto body = [] {
         std::string line;
-        rt::open(41, text("CON", Status::New));  // the console on another unit shares the keyboard
+        if (rt::open(41, text("CON", Status::New)) != rt::IOS_OK) return;  // the console on another unit shares the keyboard
         for (int i = 0; i < 5; ++i) {
             int unit = i % 2 == 0 ? rt::kKeyboard : 41;
             line = "-";
             int st = rt::read_line(unit, line);
-            rt::write_line(i % 2 == 0 ? rt::kScreen : 41, std::to_string(st) + " " + line);
+            rt::checked::write_line(i % 2 == 0 ? rt::kScreen : 41, std::to_string(st) + " " + line);
         }
-        rt::close(41);
-        rt::close(rt::kScreen);
-        rt::write_line(rt::kScreen, "STILL HERE");
+        rt::checked::close(41);
+        rt::checked::close(rt::kScreen);
+        rt::checked::write_line(rt::kScreen, "STILL HERE");
     };
     // A 0x1A byte ends the keyboard input like the end of the pipe.
     EXPECT_EQ(with_console(body, "", "ONE\nTWO\n\x1aTHREE\n"), "0 ONE\n0 TWO\n-1 -\n-1 -\n-1 -\nSTILL HERE\n");
@@ -821,13 +824,13 @@ TEST_F(Units, KeyboardInputEndsAndStaysEnded) {
 
 TEST_F(Units, ScreenOutputKeepsItsOrder) {
     auto body = [] {
-        rt::write_bytes(rt::kScreen, "AB");
-        rt::write_line(rt::kScreen, "C");
-        rt::write_line(rt::kKeyboard, "TO FIVE");
-        rt::write_formatted(rt::kScreen, "(1X,A,I3)", {"N=", 5});
-        rt::write_list(rt::kScreen, {" DELETE ERROR =", 2});
-        for (int i = 0; i < 20000; ++i) rt::write_line(rt::kScreen, "L" + std::to_string(i));
-        rt::write_line(rt::kScreen, "LAST");
+        rt::checked::write_bytes(rt::kScreen, "AB");
+        rt::checked::write_line(rt::kScreen, "C");
+        rt::checked::write_line(rt::kKeyboard, "TO FIVE");
+        rt::checked::write_formatted(rt::kScreen, "(1X,A,I3)", {"N=", 5});
+        rt::checked::write_list(rt::kScreen, {" DELETE ERROR =", 2});
+        for (int i = 0; i < 20000; ++i) rt::checked::write_line(rt::kScreen, "L" + std::to_string(i));
+        rt::checked::write_line(rt::kScreen, "LAST");
     };
     std::string expected = "ABC\nTO FIVE\n N=  5\n  DELETE ERROR = 2\n";
     for (int i = 0; i < 20000; ++i) expected += "L" + std::to_string(i) + "\n";

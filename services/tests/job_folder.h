@@ -37,7 +37,7 @@ protected:
 
     void TearDown() override {
         for (int unit = 7; unit <= 40; ++unit)
-            if (rt::is_open(unit)) rt::close(unit);
+            if (rt::is_open(unit)) { EXPECT_EQ(rt::close(unit), rt::IOS_OK); }
         unsetenv("SOURCE_DATE_EPOCH");
         if (chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous_;
     }
@@ -47,7 +47,7 @@ protected:
     bool has(const std::string& name) { return access((folder_ + "/" + name).c_str(), F_OK) == 0; }
     // Closes the unit so that what was written to it is in its file.
     std::string closed(int unit, const std::string& name) {
-        rt::close(unit);
+        EXPECT_EQ(rt::close(unit), rt::IOS_OK);
         return file(name);
     }
 

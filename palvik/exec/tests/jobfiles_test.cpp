@@ -277,12 +277,12 @@ TEST_F(TableTest, OpenRecreatesAMissingStationFileAndFailsWithoutTheOthers) {
     std::int16_t ier = 0;
     PALTB(2, 1, 8, ier);
     PALTB(3, 1, 8, ier);
-    rt::delete_file("KZ008KZS");
+    (void)rt::delete_file("KZ008KZS");
     PALTB(1, 1, 8, ier);
     EXPECT_EQ(ier, 3);
     EXPECT_TRUE(rt::exists("KZ008KZS"));
     PALTB(3, 1, 8, ier);
-    rt::delete_file("KZ008KZC");
+    (void)rt::delete_file("KZ008KZC");
     PALTB(1, 1, 8, ier);
     EXPECT_EQ(ier, 2);
     EXPECT_EQ(JOBTCM.table[0], -1);

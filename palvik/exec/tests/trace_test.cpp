@@ -9,6 +9,7 @@
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/exec/trace.h"
+#include "runtime/units.h"
 
 namespace palvik_test {
 namespace {
@@ -35,6 +36,10 @@ TEST_F(TraceTest, TraceCommandsSwitchAndMoveUnits) {
         {"on, then printer, then off", {120, 122, 121}, 2, screen, screen},
         {"a number outside the four turns it on", {124}, 1, screen, screen},
     };
+    // The printer is open, as start-up leaves it (or the terminal in its place).
+    rt::OpenSpec nul;
+    nul.name = "NUL";
+    ASSERT_EQ(rt::open(printer, nul), rt::IOS_OK);
     for (const auto& c : cases) {
         reset_blocks();
         TRSVCM = {};
@@ -48,6 +53,7 @@ TEST_F(TraceTest, TraceCommandsSwitchAndMoveUnits) {
         EXPECT_EQ(UNITCM.NTERM, c.terminal_after) << c.name;
         EXPECT_EQ(UNITCM.NERMS, c.message_after) << c.name;
     }
+    EXPECT_EQ(rt::close(printer), rt::IOS_OK);
 }
 
 TEST_F(TraceTest, TraceLinesOnlyWhileOn) {

@@ -128,7 +128,7 @@ TEST_F(PointsTest, ListingFromPositionZeroListsNothing) {
     new_screen_lines();
     command(81, {0.0});
     command(83, {0.0});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_TRUE(new_screen_lines().empty());
     EXPECT_EQ(file("SAVE.TXT"), "");
 }
@@ -150,7 +150,7 @@ TEST_F(PointsTest, TheSaveFile) {
     LINECM.save_unit = unit;
     command(83, {static_cast<double>(start)});
     command(8, {1, 2, kNullValue, 1});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_EQ(file("SAVE.TXT"), "      1      5000.2500      2000.5000\n      2      5010.0000      1999.0000\n"
                                 "      1      5000.2500      2000.5000\n      2      5010.0000      1999.0000\n");
     EXPECT_EQ(new_screen_lines(), joined({point_lines(1, 5000.25, 2000.5), point_lines(2, 5010, 1999)}));
