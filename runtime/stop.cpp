@@ -32,19 +32,25 @@ int exit_status(int number, bool normal) {
 }
 
 // Every file is written out and closed before the message; a record that
-// could not be written makes the end a failure that names it. When the
-// screen itself cannot be written, the message goes to standard error.
+// could not be written makes the end a failure that names it (the first one
+// becomes the stop's text, each other one a line before it). When the screen
+// itself cannot be written, the message goes to standard error.
 [[noreturn]] void finish(const std::string& what, int status) {
     std::string text = what;
-    if (close_all() != IOS_OK) {
-        std::string failure = failure_text(last_failure(), "written");
+    const IoFailure before = last_failure();  // the failure a checked form stops for, if any
+    auto failed = [&] {
+        const IoFailure& f = last_failure();
+        if (status != 0 && f.status == before.status && f.file == before.file && f.record == before.record) return;
         if (status == 0) {
-            text = failure;
+            text = failure_text(f, "written");
             status = 1;
         } else {
-            (void)write_line(kScreen, failure);
+            (void)write_line(kScreen, failure_text(f, "written"));
         }
-    }
+    };
+    for (int unit = 0; unit <= kMaxUnit; ++unit)
+        if (close(unit) != IOS_OK) failed();
+    if (flush(kScreen) != IOS_OK) failed();
     const std::string line = "Execution terminated : " + text;
     if (write_line(kScreen, line) != IOS_OK || flush(kScreen) != IOS_OK) {
         const std::string shown = line + "\n";

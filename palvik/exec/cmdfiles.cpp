@@ -48,11 +48,12 @@ std::array<std::int16_t, 8> name_characters(const std::array<std::int16_t, 4>& p
     return a1;
 }
 
-// The name of the file whose read failed last, as A1 words, at most 8.
-std::vector<std::int16_t> failed_file_name() {
+// The name of the file whose read failed last, as 8 A1 words, blank-padded.
+std::array<std::int16_t, 8> failed_file_name() {
     const std::string& name = rt::last_failure().file;
-    std::vector<std::int16_t> a1;
-    for (std::size_t i = 0; i < name.size() && i < 8; ++i) a1.push_back(rt::fixtext::word1(name[i]));
+    std::array<std::int16_t, 8> a1;
+    a1.fill(blank());
+    for (std::size_t i = 0; i < name.size() && i < a1.size(); ++i) a1[i] = rt::fixtext::word1(name[i]);
     return a1;
 }
 

@@ -1,6 +1,11 @@
 // The stop's message and exit status, the pause, and Ctrl-Break.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -53,6 +58,78 @@ TEST(Stop, MessageComesAfterEverythingWrittenAndStatusTellsNormalFromFailure) {
 TEST(Stop, ClosesFilesSoTheirRecordsAreKept) {
     auto r = drive({"stop-text", "NORMALLY", "normal"});
     EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");
+    EXPECT_EQ(r.files["OUT.DA"], "RECORD 1RECORD 2");
+}
+
+// ---- Records that cannot be written out ----
+
+// The bytes of the first `count` records of ten the driver writes to each kind of file.
+std::string driver_records(const std::string& kind, int count) {
+    std::string all;
+    for (int n = 1; n <= count; ++n) {
+        char text[16];
+        if (kind == "direct") {
+            std::snprintf(text, sizeof text, "RECORD %03d", n);
+            all += text;
+        } else if (kind == "binary") {
+            std::snprintf(text, sizeof text, "%02d", n % 100);
+            all += std::string("\x0a\0\0\0", 4) + text + std::string("\x0a\0\0\0", 4);
+        } else {
+            std::snprintf(text, sizeof text, "LINE %04d\n", n);
+            all += text;
+        }
+    }
+    return all;
+}
+
+std::string failure_end(const std::string& file, int record, int error_number) {
+    return "Execution terminated : ***ERROR*** " + file + " record " + std::to_string(record) +
+           " cannot be written: write error (" + std::strerror(error_number) + ")\n";
+}
+
+// Under a file-size limit of 95 bytes nine records of ten fit and the tenth
+// is cut: the normal end becomes a failure that names record 10, and the 95
+// bytes written stay on disk.
+TEST(Stop, AFileThatCannotTakeItsRecordsTurnsTheEndIntoAFailureNamingTheFirstRecordLost) {
+    struct Case {
+        const char* kind;
+        const char* file;
+    } cases[] = {{"text", "OUT.TXT"}, {"direct", "OUT.DA"}, {"binary", "OUT.BIN"}};
+    for (const Case& c : cases) {
+        testkit::RunSpec spec;
+        spec.program = RT_DRIVER;
+        spec.args = {"write", c.kind, "20"};
+        spec.file_size_limit = 95;
+        auto r = testkit::run(spec);
+        EXPECT_EQ(r.output, failure_end(c.file, 10, EFBIG)) << c.kind;
+        EXPECT_EQ(r.exit_status, 1) << c.kind;
+        EXPECT_EQ(r.files[c.file], driver_records(c.kind, 20).substr(0, 95)) << c.kind;
+        // Without the limit every record is kept and the end is normal.
+        spec.file_size_limit = -1;
+        r = testkit::run(spec);
+        EXPECT_EQ(r.output, "Execution terminated : NORMALLY\n") << c.kind;
+        EXPECT_EQ(r.exit_status, 0) << c.kind;
+        EXPECT_EQ(r.files[c.file], driver_records(c.kind, 20)) << c.kind;
+    }
+}
+
+TEST(Stop, AFullPrinterOrScreenTurnsTheEndIntoAFailure) {
+    testkit::RunSpec spec;
+    spec.program = RT_DRIVER;
+    spec.args = {"write", "printer", "3"};
+    spec.env["DOS_PRN"] = "/dev/full";
+    auto r = testkit::run(spec);
+    EXPECT_EQ(r.output, failure_end("PRN", 1, ENOSPC));
+    EXPECT_EQ(r.exit_status, 1);
+
+    // When the screen itself cannot be written, the message goes to
+    // standard error.
+    spec.args = {"write", "screen", "3"};
+    spec.env.clear();
+    spec.output_path = "/dev/full";
+    r = testkit::run(spec);
+    EXPECT_EQ(r.errors, failure_end("CON", 1, ENOSPC));
+    EXPECT_EQ(r.exit_status, 1);
 }
 
 TEST(Pause, RunsEachTypedLineOnceAndResumesOnAnEmptyLine) {
@@ -82,6 +159,7 @@ TEST(Break, WritesOutTheRecordsPrintsItsMessageRunsRestoreStepsAndFails) {
         EXPECT_EQ(r.output, std::string("READY\n") + c.message + "restored\n");
         EXPECT_EQ(r.exit_status, c.status) << c.message;
         EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n") << c.message;
+        EXPECT_EQ(r.files["OUT.DA"], "RECORD 1RECORD 2") << c.message;
     }
 }
 

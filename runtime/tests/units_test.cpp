@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -582,14 +585,32 @@ TEST_F(Units, DirectRecordsSitAtFixedOffsetsWithPadding) {
     EXPECT_EQ(rec, Bytes(8, 1));  // nothing taken from the partial record
 }
 
-TEST_F(Units, TenThousandDirectRecordsAreQuick) {
-    auto begin = std::chrono::steady_clock::now();
+// The read and write system calls this process has made so far (the
+// kernel's count), or -1 where the system does not keep it.
+long io_system_calls() {
+    std::ifstream in("/proc/self/io");
+    long total = -1;
+    for (std::string key; in >> key;) {
+        long n = 0;
+        in >> n;
+        if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
+    }
+    return total;
+}
+
+// Records cost memory, not system calls: ten thousand direct records
+// written and read back in any order, and ten thousand lines, take a handful
+// of calls in all; everything is on disk after the close.
+TEST_F(Units, TenThousandRecordsCostNoSystemCallEach) {
     constexpr int kRecords = 10000, kLength = 64;
+    const long before = io_system_calls();
     ASSERT_EQ(rt::open(26, direct("WORK.DA", kLength, Status::New)), rt::IOS_OK);
+    ASSERT_EQ(rt::open(27, text("WORK.TXT", Status::New)), rt::IOS_OK);
     Bytes rec(kLength);
     for (int r = 1; r <= kRecords; ++r) {
         for (int i = 0; i < kLength; ++i) rec[i] = static_cast<std::uint8_t>(r * 31 + i);
         ASSERT_EQ(rt::write_direct(26, r, rec), rt::IOS_OK);
+        ASSERT_EQ(rt::write_line(27, "LINE " + std::to_string(r)), rt::IOS_OK);
     }
     for (int r = kRecords; r >= 1; --r) {
         ASSERT_EQ(rt::read_direct(26, r, rec), rt::IOS_OK);
@@ -597,9 +618,98 @@ TEST_F(Units, TenThousandDirectRecordsAreQuick) {
         ASSERT_EQ(rec[kLength - 1], static_cast<std::uint8_t>(r * 31 + kLength - 1));
     }
     EXPECT_EQ(rt::close(26), rt::IOS_OK);
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_LT(seconds, 3.0);
-    EXPECT_EQ(read("WORK.DA").size(), static_cast<std::size_t>(kRecords * kLength));
+    EXPECT_EQ(rt::close(27), rt::IOS_OK);
+    const long after = io_system_calls();
+    if (before >= 0) {
+        EXPECT_LT(after - before, 20);
+    }
+    const std::string all = read("WORK.DA");
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kRecords * kLength));
+    for (int r = 1; r <= kRecords; ++r)
+        ASSERT_EQ(static_cast<std::uint8_t>(all[static_cast<std::size_t>((r - 1) * kLength)]), static_cast<std::uint8_t>(r * 31));
+    EXPECT_EQ(read("WORK.TXT").substr(0, 14), "LINE 1\nLINE 2\n");
+}
+
+// A direct-access file that outgrows its 16 MiB buffer goes on record by
+// record in the file itself: nothing held before is lost, and every record
+// reads back.
+TEST_F(Units, ADirectFileThatOutgrowsItsBufferKeepsEveryRecord) {
+    constexpr int kLength = 4096, kRecords = 4200;  // 17.2 MB
+    ASSERT_EQ(rt::open(26, direct("BIG.DA", kLength, Status::New)), rt::IOS_OK);
+    Bytes rec(kLength);
+    auto fill = [&](int r) {
+        for (int i = 0; i < kLength; i += 512) rec[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(r + i / 512);
+    };
+    for (int r = 1; r <= kRecords; ++r) {
+        fill(r);
+        ASSERT_EQ(rt::write_direct(26, r, rec), rt::IOS_OK) << r;
+    }
+    Bytes got(kLength);
+    for (int r : {1, 2, 4095, 4096, 4097, 4200}) {
+        fill(r);
+        ASSERT_EQ(rt::read_direct(26, r, got), rt::IOS_OK) << r;
+        EXPECT_EQ(got, rec) << r;
+    }
+    EXPECT_EQ(rt::read_direct(26, kRecords + 1, got), rt::IOS_PAST_END);
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
+    EXPECT_EQ(std::filesystem::file_size(work_ + "/BIG.DA"), static_cast<std::uintmax_t>(kLength) * kRecords);
+}
+
+// What another program changed in a file (at the pause) is seen after the
+// buffers are written out and forgotten; what the run wrote before is there.
+TEST_F(Units, AfterFlushAndForgetTheFilesAreReadAsOnDisk) {
+    ASSERT_EQ(rt::open(26, direct("SHARED.DA", 4, Status::New)), rt::IOS_OK);
+    ASSERT_EQ(rt::write_direct(26, 1, bytes("MINE")), rt::IOS_OK);
+    Bytes rec(4);
+    ASSERT_EQ(rt::read_direct(26, 1, rec), rt::IOS_OK);
+    ASSERT_EQ(rt::flush_and_forget(), rt::IOS_OK);
+    EXPECT_EQ(read("SHARED.DA"), "MINE");
+    write("SHARED.DA", "MINEYOUR");
+    ASSERT_EQ(rt::read_direct(26, 2, rec), rt::IOS_OK);
+    EXPECT_EQ(str(rec), "YOUR");
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
+}
+
+// A buffer that cannot be written out fails its unit: the failure names the
+// file, the first record lost and the system's reason, and comes back from
+// every later write, flush and close of the unit.
+TEST_F(Units, AFailedBufferFailsItsUnitUntilItIsClosed) {
+    ::setenv("DOS_PRN", "/dev/full", 1);
+    ASSERT_EQ(rt::open(30, text("PRN", Status::New)), rt::IOS_OK);
+    EXPECT_EQ(rt::write_line(30, "ONE"), rt::IOS_OK);  // buffered
+    EXPECT_EQ(rt::write_line(30, "TWO"), rt::IOS_OK);
+    EXPECT_EQ(rt::flush(30), rt::IOS_WRITE_ERROR);
+    const rt::IoFailure first = rt::last_failure();
+    EXPECT_EQ(first.status, rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(first.file, "PRN");
+    EXPECT_EQ(first.record, 1);
+    EXPECT_EQ(first.error_number, ENOSPC);
+    EXPECT_EQ(rt::write_line(30, "THREE"), rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(rt::last_failure().record, 1);
+    EXPECT_EQ(rt::flush_all(), rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(rt::close(30), rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(rt::last_failure().file, "PRN");
+    // The unit is free again, and a fresh file on it works.
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
+    ASSERT_EQ(rt::open(30, text("FRESH.TXT", Status::New)), rt::IOS_OK);
+    EXPECT_EQ(rt::write_line(30, "FINE"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(30), rt::IOS_OK);
+    EXPECT_EQ(read("FRESH.TXT"), "FINE\n");
+}
+
+// A file the system cannot read gives a read error naming the record, never
+// its end.
+TEST_F(Units, AReadErrorIsNoEndOfFile) {
+    std::error_code no_mem;
+    std::filesystem::create_symlink("/proc/self/mem", work_ + "/MEM.TXT", no_mem);
+    ASSERT_FALSE(no_mem);
+    if (rt::open(31, text("MEM.TXT", Status::Old)) != rt::IOS_OK) GTEST_SKIP() << "the system gives no /proc/self/mem";
+    std::string line;
+    EXPECT_EQ(rt::read_line(31, line), rt::IOS_READ_ERROR);
+    EXPECT_EQ(rt::last_failure().file, "MEM.TXT");
+    EXPECT_EQ(rt::last_failure().record, 1);
+    EXPECT_EQ(rt::last_failure().error_number, EIO);
+    EXPECT_EQ(rt::close(31), rt::IOS_OK);
 }
 
 TEST_F(Units, OperationsOfTheWrongKindAreRefused) {
