@@ -147,6 +147,9 @@ bool INWNDO(float x, float y) {
 }
 
 void CLSFIL() {
+    // The work files are done with and deleted: nothing they hold is needed
+    // any more, so a close that fails loses nothing (a file the system keeps
+    // only stays behind).
     bool failed = false;
     svc::FLCLOS(unit::annclp, "ANNCLP", true, failed);
     svc::FLCLOS(unit::conhed, "CONHED", true, failed);

@@ -903,7 +903,10 @@ int read_line(int unit, std::string& line) {
             // its close or the stop.
             if (!line_ready(console().keyboard)) (void)flush_all();
             st = next_line(console().keyboard, STDIN_FILENO, false, line);
-            return done(unit, st);
+            {
+                BreakDeferral after_wait;  // the break writes failures too
+                return done(unit, st);
+            }
         default: break;
     }
     BreakDeferral hold_break;   // the keyboard's wait above is left open to a break
