@@ -363,17 +363,12 @@ void ENDER() {
     // The scratch file is read back to its end; a record that cannot be
     // read ends the run rather than cutting the profile short.
     if (rt::rewind(FILECM.scratch_unit) != rt::IOS_OK) rt::io_failure("written");
-    auto next_scratch = [](std::span<std::uint8_t> data) {
-        int status = rt::read_binary(FILECM.scratch_unit, data);
-        if (status != rt::IOS_OK && status != rt::IOS_END) rt::io_failure("read");
-        return status == rt::IOS_OK;
-    };
     std::array<std::uint8_t, 16> grade{};
-    if (next_scratch(grade)) {
+    if (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade))) {
         for (int i = 0; i < 4; ++i) values[i] = le::get_f32(grade, 4 * i);
         stored = 4;
         std::array<std::uint8_t, 12> triple{};
-        while (next_scratch(triple)) {
+        while (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple))) {
             if (stored + 3 > kProfileValues) {
                 ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
                 break;

@@ -61,6 +61,18 @@ void write_binary(int unit, std::span<const std::uint8_t> data, std::string_view
     check(rt::write_binary(unit, data), "written", kind);
 }
 
+bool read_binary(int unit, std::vector<std::uint8_t>& data, std::string_view kind) {
+    int status = rt::read_binary(unit, data);
+    if (status != IOS_END) check(status, "read", kind);
+    return status == IOS_OK;
+}
+
+bool read_binary(int unit, std::span<std::uint8_t> data, std::string_view kind) {
+    int status = rt::read_binary(unit, data);
+    if (status != IOS_END) check(status, "read", kind);
+    return status == IOS_OK;
+}
+
 void flush(int unit, std::string_view kind) { check(rt::flush(unit), "written", kind); }
 
 void flush_all() { check(rt::flush_all(), "written"); }

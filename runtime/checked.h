@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/format.h"
 #include "runtime/units.h"
@@ -57,6 +58,11 @@ void write_bytes(int unit, std::string_view bytes);
 void write_direct(int unit, int record, std::span<const std::uint8_t> data, std::string_view kind = {});
 void read_direct(int unit, int record, std::span<std::uint8_t> data, std::string_view kind = {});
 void write_binary(int unit, std::span<const std::uint8_t> data, std::string_view kind = {});
+// The next binary record, whole or its first data.size() bytes: true when one
+// was read, false at the end of the file; a bad frame, a record shorter than
+// asked or a read error ends the run.
+[[nodiscard]] bool read_binary(int unit, std::vector<std::uint8_t>& data, std::string_view kind = {});
+[[nodiscard]] bool read_binary(int unit, std::span<std::uint8_t> data, std::string_view kind = {});
 
 // Writing out and closing: every record written is on disk or the run ends
 // (a file to be deleted that the system keeps ends it too: "cannot be deleted").

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,35 @@ TEST_F(CheckedRun, AFailureEndsTheRunNamingTheRecord) {
         ::testing::ExitedWithCode(1), "Execution terminated : \\*\\*\\*ERROR\\*\\*\\* CON record 1 cannot be written: bad layout");
     rt::checked::close(20);
     EXPECT_EQ(testkit::read_file(folder_ + "/WORK.DA"), "ABCD");
+}
+
+// A binary record read checked: the end of the file is an answer, a bad
+// frame ends the run.
+TEST_F(CheckedRun, ABinaryReadTellsTheEndAndEndsTheRunOnABadFrame) {
+    rt::OpenSpec spec;
+    spec.name = "REC.BIN";
+    spec.status = rt::Status::New;
+    spec.form = rt::Form::Unformatted;
+    ASSERT_EQ(rt::open(21, spec), rt::IOS_OK);
+    rt::checked::write_binary(21, std::vector<std::uint8_t>{1, 2, 3});
+    ASSERT_EQ(rt::rewind(21), rt::IOS_OK);
+    std::vector<std::uint8_t> data;
+    EXPECT_TRUE(rt::checked::read_binary(21, data));
+    EXPECT_EQ(data, (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(rt::checked::read_binary(21, data));
+    rt::checked::close(21);
+    testkit::write_file(folder_ + "/REC.BIN", std::string("\x0b\0\0\0\x01\x02\x03\x0c\0\0\0", 11));
+    spec.status = rt::Status::Old;
+    ASSERT_EQ(rt::open(21, spec), rt::IOS_OK);
+    std::array<std::uint8_t, 2> two{};
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            (void)rt::checked::read_binary(21, std::span<std::uint8_t>(two), "picture file");
+        },
+        ::testing::ExitedWithCode(1),
+        "Execution terminated : \\*\\*\\*ERROR\\*\\*\\* picture file REC.BIN record 1 cannot be read: bad record length word");
+    rt::checked::close(21);
 }
 
 }  // namespace
