@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
@@ -115,8 +116,18 @@ void KZLST() {
     rt::checked::write_formatted(LINECM.MOUT, "(1X,80A1)", {rt::Item::words(line_part(1, LINECM.LCOL))});
 }
 
+void mark_column(int COLUMN) {
+    const int j = std::max(COLUMN, 2);
+    std::vector<std::int16_t> marker(static_cast<std::size_t>(j - 1), CHARCM(kChBlank));
+    marker.push_back(CHARCM(kChMinus));
+    marker.push_back(CHARCM(kChMinus));
+    // Past the line's 80 columns the marker takes one record more than the echo.
+    rt::checked::write_formatted(LINECM.MOUT, marker.size() <= 81 ? "(81A1)" : "(82A1)", {rt::Item::words(marker)});
+}
+
 void PALER(std::int16_t IERR) {
-    RUNCM.error_count = static_cast<std::int16_t>(RUNCM.error_count + IERR);
+    // A run of very many errors keeps the largest count rather than wrap.
+    RUNCM.error_count = static_cast<std::int16_t>(std::clamp(RUNCM.error_count + IERR, -32768, 32767));
     if (RUNCM.run_switch < 0) RUNCM.run_switch = 1;
     PALHD(0, 2);
     if (LINECM.MOUT == LINECM.printer && !to_terminal()) {

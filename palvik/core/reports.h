@@ -69,6 +69,10 @@ void PALHD(std::int16_t NBLIN, std::int16_t NUMLN);
 void KZHDG(std::span<const std::int16_t> TEXT, std::int16_t FIRST, std::int16_t LAST);
 // Echoes the current command line.
 void KZLST();
+// The marker line "--" under columns COLUMN - 1 and COLUMN (at least 2) of
+// the command line as its echo shows it (one blank, then the line): where
+// bad data begin, or the first column past a field or a line.
+void mark_column(int COLUMN);
 // The ERROR (IERR not 0) or WARNING banner; the error count is raised by IERR.
 void PALER(std::int16_t IERR);
 // One centred line on the terminal: ISWOP 3 A1 words, 4 packed text.

@@ -72,6 +72,10 @@ void pause_command() {
     auto& L = LINECM;
     if (DATACM.ND >= 2 && DATACM.rdata(2) >= 1) {
         int from = static_cast<int>(DATACM.rdata(2)), to = L.LCOL;
+        // The text ends before a further command that shares the line.
+        for (int col = from; col <= to; ++col)
+            if (L.line(col) == CHARCM(kChSeparator)) to = col - 1;
+        while (to >= from && L.line(to) == CHARCM(kChBlank)) --to;
         if (to > from && (L.line(to) == CHARCM(kChQuote) || L.line(to) == CHARCM(kChDQuote))) --to;
         if (to >= from) {
             PALHD(0, 1);
@@ -325,8 +329,13 @@ void PALDL() {
         const int first = DATACM.integer(1), last = DATACM.integer(2);
         int col = L.NCOL;
         while (col <= L.LCOL && L.line(col) == CHARCM(kChBlank)) ++col;
+        // Words that followed the numbers (which the checker has kept for a
+        // further command) are part of this line too, unless a separator
+        // parted them from it.
+        const bool words_after = L.MCOL > 0 && L.line(L.LCOL) != CHARCM(kChSeparator);
         const bool text_after =
-            col <= L.LCOL && L.line(col) != CHARCM(kChStar) && L.line(col) != CHARCM(kChSlash);
+            words_after || (col <= L.LCOL && L.line(col) != CHARCM(kChStar) && L.line(col) != CHARCM(kChSlash));
+        if (words_after) L.MCOL = 0;
         if (first <= 0 || last < first || last > LIMTCM.highest_point || text_after) {
             PALER(1);
             rt::checked::write_formatted(L.MOUT, "(2X,'INVALID CLEAR ADDRESS')", {});

@@ -1,6 +1,7 @@
 #include "palvik/exec/reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
@@ -52,11 +53,16 @@ void clean_line() {
             LINECM.line(col++) = blank();
         } else if (c < blank()) {
             LINECM.line(col) = blank();
-            return;
+            break;
         } else {
             ++col;
         }
     }
+    // Every control character becomes a blank, also where the cleaning
+    // stopped early (quoted text, the rest after the first one), before the
+    // line is logged or echoed.
+    for (auto& w : LINECM.LINE)
+        if (w < blank()) w = blank();
 }
 
 void set_end_of_session_line() {
@@ -86,6 +92,25 @@ bool insert_from_keyboard(std::int16_t ICOL) {
     return true;
 }
 
+// Whether a line read holds more than the line buffer's 80 columns (blanks
+// and control characters past them are no data).
+bool runs_past_the_line(const std::string& typed) {
+    for (std::size_t i = static_cast<std::size_t>(kColumns); i < typed.size(); ++i)
+        if (static_cast<unsigned char>(typed[i]) > ' ') return true;
+    return false;
+}
+
+// A line longer than the line buffer, shown as it was read with the marker
+// at its first column past the buffer, and refused.
+void refuse_long_line(const std::string& typed) {
+    PALHD(0, 1);
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,A)", {typed});
+    PALHD(0, 1);
+    mark_column(kColumns + 1);
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'LINE LONGER THAN 80 CHARACTERS')", {});
+}
+
 }  // namespace
 
 static void read_line() {
@@ -107,7 +132,23 @@ static void read_line() {
             bool from_keyboard = L.input_unit == L.keyboard;
             if (from_keyboard) rt::checked::write_formatted(L.IDSPL, "(' >')", {});
             L.LINE.fill(blank());
-            int status = rt::read_formatted(L.input_unit, "(80A1)", {rt::InItem::words(L.LINE)});
+            std::string typed;
+            int status = rt::read_line(L.input_unit, typed);
+            if (status == rt::IOS_OK) {
+                for (std::size_t i = 0; i < typed.size() && i < L.LINE.size(); ++i) L.LINE[i] = rt::fixtext::word1(typed[i]);
+                if (runs_past_the_line(typed)) {
+                    // Nothing read as data is cut: the line is refused whole.
+                    refuse_long_line(typed);
+                    L.LINE.fill(blank());
+                    if (from_keyboard) {
+                        L.keyboard_ends = 0;
+                        if (LOGCM.status == 0) rt::checked::write_formatted(LOGCM.unit, "(A)", {typed});
+                    }
+                    clean = false;
+                    keyboard_line = false;
+                    break;
+                }
+            }
             if (status != rt::IOS_OK && status != rt::IOS_END) {
                 rt::checked::write_formatted(rt::kScreen, "(' Read ERROR on Channel ',I5)", {L.input_unit});
                 if (attempt < kReadAttempts) continue;
