@@ -228,18 +228,7 @@ void KZEDA(std::int16_t& NXTSW) {
     }
 
     // Bad data.
-    if (L.scan_state != 2) {
-        if (L.listing_switch != 0 || L.MOUT == L.IDSPL) {
-            PALHD(0, 1);
-            std::vector<std::int16_t> echo(1, blank);
-            echo.insert(echo.end(), L.LINE.begin(), L.LINE.begin() + L.LCOL);
-            rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(echo)});
-        }
-        PALHD(0, 1);
-        mark_column(std::min<int>(L.NCOL, 80));
-        PALER(1);
-        rt::checked::write_formatted(L.MOUT, "(2X,'BAD DATA')", {});
-    }
+    if (L.scan_state != 2) report_at_column(std::min<int>(L.NCOL, 80), "(2X,'BAD DATA')");
     // The report does not count toward the ceiling; a decoder's own report
     // (which the checker leaves alone) does.
     const bool reported_here = L.scan_state != 2;

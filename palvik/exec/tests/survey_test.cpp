@@ -348,7 +348,10 @@ TEST(SurveyTest, StartingARunDuringARunKeepsTheWholeLine) {
     }
 }
 
-TEST(SurveyTest, AShortOrUnreadableJobFileEndsTheProgramWithItsName) {
+// A job file cut short is found at the start of the run: the table is
+// refused with the file and the record that does not fit it, nothing is
+// written over it, and the session goes on.
+TEST(SurveyTest, AShortJobFileIsRefusedWithItsName) {
     auto first = palvik(kSurvey + "E O S\n");
     ASSERT_EQ(first.exit_status, 0);
     struct Case {
@@ -357,18 +360,20 @@ TEST(SurveyTest, AShortOrUnreadableJobFileEndsTheProgramWithItsName) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"KZ007KZF", 8, "START OF RUN 1024 3 7\n",
-         "Execution terminated : ***ERROR*** job file KZ007KZF record 5 cannot be read: record beyond end of file\n"},
+        {"KZ007KZF", 8, "START OF RUN 1024 3 7\n", "  JOB FILE KZ007KZF IS DAMAGED: CUT SHORT\n"},
         {"KZ007KZC", 3 * 32 + 10, "START OF RUN 1024 3 7\nLIST POINTS 1 10\n",
-         "Execution terminated : ***ERROR*** job file KZ007KZC record 4 cannot be read: record beyond end of file\n"},
+         "  JOB FILE KZ007KZF IS DAMAGED: RECORD 6 (HIGHEST POINT) IS 10\n"},
     };
     for (const auto& c : cases) {
         auto files = first.files;
         files[c.file] = files[c.file].substr(0, c.keep);
         auto r = palvik(c.typed, files);
-        EXPECT_NE(r.exit_status, 0) << c.file;
-        ASSERT_GE(r.output.size(), std::string(c.message).size()) << c.file;
-        EXPECT_EQ(r.output.substr(r.output.size() - std::string(c.message).size()), c.message) << r.output;
+        EXPECT_EQ(r.exit_status, 0) << c.file;
+        EXPECT_NE(r.output.find(std::string(" ..TABLE   7 NO OPEN\n") + c.message +
+                                " ...RUN FOR JOB   1024     3 NOT EXECUTED \n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_TRUE(ends_with(r.output, kFarewell)) << r.output;
         EXPECT_EQ(r.files[c.file], files[c.file]) << "nothing written over the short file";
     }
 }
