@@ -10,6 +10,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/exec/devices.h"
+#include "palvik/exec/reader.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/fixtext.h"
@@ -351,13 +352,17 @@ void PALXQ() {
     };
     for (;;) {
         line.fill(blank());
-        int status = rt::read_formatted(source, "(81A1)", {rt::InItem::words(line)});
+        std::string read;
+        int status = rt::read_line(source, read);
         if (status == rt::IOS_END) break;
         if (status != rt::IOS_OK) {
             PALER(1);
             file_message(failed_file_name(), " CAN NOT BE READ");
             return abandon();
         }
+        // A line longer than a command line is not cut: nothing is run.
+        if (refused_when_too_long(read)) return abandon();
+        for (std::size_t i = 0; i < read.size() && i < line.size(); ++i) line[i] = rt::fixtext::word1(read[i]);
         copied.clear();
         if (!substitute_line(line, lookup, copied)) return abandon();  // a name without a definition: nothing is run
         for (const auto& columns : copied) write_copy_line(S, columns);

@@ -92,25 +92,6 @@ bool insert_from_keyboard(std::int16_t ICOL) {
     return true;
 }
 
-// Whether a line read holds more than the line buffer's 80 columns (blanks
-// and control characters past them are no data).
-bool runs_past_the_line(const std::string& typed) {
-    for (std::size_t i = static_cast<std::size_t>(kColumns); i < typed.size(); ++i)
-        if (static_cast<unsigned char>(typed[i]) > ' ') return true;
-    return false;
-}
-
-// A line longer than the line buffer, shown as it was read with the marker
-// at its first column past the buffer, and refused.
-void refuse_long_line(const std::string& typed) {
-    PALHD(0, 1);
-    rt::checked::write_formatted(LINECM.MOUT, "(1X,A)", {typed});
-    PALHD(0, 1);
-    mark_column(kColumns + 1);
-    PALER(1);
-    rt::checked::write_formatted(LINECM.MOUT, "(2X,'LINE LONGER THAN 80 CHARACTERS')", {});
-}
-
 }  // namespace
 
 static void read_line() {
@@ -136,9 +117,8 @@ static void read_line() {
             int status = rt::read_line(L.input_unit, typed);
             if (status == rt::IOS_OK) {
                 for (std::size_t i = 0; i < typed.size() && i < L.LINE.size(); ++i) L.LINE[i] = rt::fixtext::word1(typed[i]);
-                if (runs_past_the_line(typed)) {
+                if (refused_when_too_long(typed)) {
                     // Nothing read as data is cut: the line is refused whole.
-                    refuse_long_line(typed);
                     L.LINE.fill(blank());
                     if (from_keyboard) {
                         L.keyboard_ends = 0;
@@ -278,5 +258,20 @@ void INSRTSTR(std::int16_t IPOS, std::int16_t IAFT, std::int16_t NDEL, std::int1
 }
 
 bool input_has_ended() { return LINECM.keyboard_ends >= 2; }
+
+bool refused_when_too_long(const std::string& LINE) {
+    // Blanks and control characters past the 80th column are no data.
+    bool longer = false;
+    for (std::size_t i = static_cast<std::size_t>(kColumns); i < LINE.size() && !longer; ++i)
+        longer = static_cast<unsigned char>(LINE[i]) > ' ';
+    if (!longer) return false;
+    PALHD(0, 1);
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,A)", {LINE});
+    PALHD(0, 1);
+    mark_column(kColumns + 1);
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'LINE LONGER THAN 80 CHARACTERS')", {});
+    return true;
+}
 
 }  // namespace palvik

@@ -200,6 +200,13 @@ TEST(PalvikMends, LinesAreTakenWhole) {
          {" POINT 8 1 " + std::string(66, ' ') + "2000.5678\n" + std::string(80, ' ') + "--\n" + kErrorBanner +
               "  LINE LONGER THAN 80 CHARACTERS\n >\n LIST POINTS\n >\n"},
          {"2000.0000"}},
+        {"18: so is such a line of a command file that EXECUTE copies: nothing of the file is run",
+         kRun + "EXECUTE 'LONG.CMD'\nLIST POINTS 1 9\n",
+         {" POINT 9 1 " + std::string(66, ' ') + "2000.5678\n" + std::string(80, ' ') + "--\n" + kErrorBanner +
+              "  LINE LONGER THAN 80 CHARACTERS\n >\n LIST POINTS\n" + point_line(1, 1000, 1000) + point_line(2, 1100, 1000) +
+              " >\n"},
+         {"2000.0000"},
+         {{"LONG.CMD", "POINT 8 3 4\nPOINT 9 1 " + std::string(66, ' ') + "2000.5678\n"}}},
     });
 }
 
