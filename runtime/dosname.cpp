@@ -205,4 +205,13 @@ HostName map_name(std::string_view dos_name, Lookup how) {
     return h;
 }
 
+bool same_file(std::string_view written, std::string_view read) {
+    const HostName w = map_name(written, Lookup::Create);
+    const HostName r = map_name(read, Lookup::Existing);
+    if (w.device != Device::None || r.device != Device::None || !w.found || !r.found) return false;
+    struct stat a {}, b {};
+    return ::stat(w.path.c_str(), &a) == 0 && ::stat(r.path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 }  // namespace rt

@@ -32,6 +32,10 @@ struct HostName {
 
 HostName map_name(std::string_view dos_name, Lookup how);
 
+// True when a file created under the name `written` would be the existing
+// file that an open as old finds under the name `read` (devices never are).
+bool same_file(std::string_view written, std::string_view read);
+
 // The folder standing for the DOS root.
 std::string dos_root();
 

@@ -105,6 +105,8 @@ struct Console {
     // On a terminal each completed line is shown at once, so that progress
     // lines of a long run appear when written.
     bool line_at_a_time = ::isatty(STDOUT_FILENO) == 1;
+    ConsoleRecordHook record_hook = nullptr;
+    bool in_hook = false;   // the hook's own output goes straight
 };
 
 int write_all(int fd, const char* p, std::size_t n, std::int64_t at, bool positioned) {
@@ -291,7 +293,14 @@ int put(Unit& u, std::string_view bytes, bool line_end) {
         case Kind::Null:
             return IOS_OK;
         case Kind::Console: {
-            std::string& s = console().screen;
+            Console& c = console();
+            if (line_end && c.record_hook && !c.in_hook) {
+                c.in_hook = true;
+                c.record_hook(bytes);
+                c.in_hook = false;
+                return IOS_OK;
+            }
+            std::string& s = c.screen;
             s.append(bytes);
             if (line_end) s.push_back('\n');
             bool now = s.size() >= kFlushAt || (line_end && console().line_at_a_time);
@@ -505,6 +514,11 @@ void flush_all() {
     table().flush_everything();
 }
 
+void flush_console() {
+    BreakDeferral hold;
+    flush_screen();
+}
+
 void close_all() {
     BreakDeferral hold;
     for (int unit = 0; unit <= kMaxUnit; ++unit) close(unit, false);
@@ -538,6 +552,8 @@ int write_list(int unit, std::span<const Item> items) {
     int st = text_unit(unit, u);
     return st != IOS_OK ? st : put(*u, list_record(items), true);
 }
+
+void set_console_record_hook(ConsoleRecordHook hook) { console().record_hook = hook; }
 
 int write_bytes(int unit, std::string_view bytes) {
     BreakDeferral hold;

@@ -44,6 +44,8 @@ bool is_open(int unit);
 std::string unit_path(int unit);
 void close_all();  // flushes and closes every unit (the stop does this)
 void flush_all();
+// Writes the console's pending output, as a keyboard read does first.
+void flush_console();
 
 // Formatted sequential output. One call writes one record, or several when
 // the layout holds "/" or reverts.
@@ -58,6 +60,14 @@ inline int write_list(int unit, std::initializer_list<Item> items) {
 }
 // Bytes as they are, with no record end (the screen buffer, printer codes).
 int write_bytes(int unit, std::string_view bytes);
+
+// A screen program keeps the cursor's position itself. It can take over the
+// records written to the console (messages, the banner, the stop's line),
+// so that they come after its pending screen output and it knows where the
+// cursor went; the hook writes each record itself, through write_bytes.
+// nullptr (the start): records go to the console as they come.
+using ConsoleRecordHook = void (*)(std::string_view record);
+void set_console_record_hook(ConsoleRecordHook hook);
 
 // Formatted sequential input. A trailing CR is dropped, a 0x1A byte ends the
 // file, and the end of keyboard input stays ended. The keyboard's pending
