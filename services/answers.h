@@ -66,4 +66,8 @@ void IOUT(std::int16_t value);
 void read_answer(std::string& answer);
 void tidy_answer();
 
+// The user's Enter key has ended a line typed at the keyboard: the tracked
+// cursor goes to column 1, the terminal's lines per answer further down.
+void note_enter_key();
+
 }  // namespace svc
