@@ -22,6 +22,24 @@ Session::Session(testkit::RunSpec spec, TabletFormat format, int wait_ms)
     : pty_(), before_(pty_.settings()), format_(std::move(format)), wait_ms_(wait_ms),
       process_(pointed(std::move(spec), pty_.slave_path())) {}
 
+void Session::type(std::string_view text) {
+    echoes_.emplace_back(process_.output().size(), std::string(text));
+    process_.type(text);
+}
+
+std::string Session::terminal() const {
+    std::string shown;
+    std::size_t from = 0;
+    const std::string& out = process_.output();
+    for (const auto& [at, text] : echoes_) {
+        shown.append(out, from, at - from);
+        shown += text;
+        from = at;
+    }
+    shown.append(out, from, std::string::npos);
+    return shown;
+}
+
 void Session::pump(int milliseconds) {
     bool ready = false;
     process_.pump(milliseconds, pty_.master(), &ready);

@@ -8,6 +8,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tools/tabletsim/format.h"
 #include "tools/tabletsim/pty.h"
@@ -20,7 +22,9 @@ public:
     // spec.env gains DOS_COM1; each wait gives up after wait_ms.
     Session(testkit::RunSpec spec, TabletFormat format, int wait_ms = 10000);
 
-    void type(std::string_view text) { process_.type(text); }
+    // Typed at the keyboard; a terminal would echo it where the screen
+    // stands now (the test types after waiting for the prompt).
+    void type(std::string_view text);
     void end_keyboard() { process_.end_input(); }
 
     // Waits until the screen shows the text after what the last screen wait
@@ -44,6 +48,9 @@ public:
     pid_t pid() const { return process_.pid(); }
 
     const std::string& screen() const { return process_.output(); }
+    // The screen as a terminal shows it: the output with the typed lines
+    // echoed where they were typed.
+    std::string terminal() const;
     const std::string& port() const { return port_; }
     const TabletFormat& format() const { return format_; }
 
@@ -62,6 +69,7 @@ private:
     testkit::Process process_;
     std::string port_;
     std::size_t screen_mark_ = 0, port_mark_ = 0;
+    std::vector<std::pair<std::size_t, std::string>> echoes_;
 };
 
 }  // namespace tabletsim

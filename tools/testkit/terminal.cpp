@@ -88,6 +88,11 @@ std::string Terminal::line(int n) const {
     return l;
 }
 
+std::string Terminal::text(int n, int c, std::size_t length) const {
+    if (n < 1 || n > kLines || c < 1 || c > kColumns) return {};
+    return text_[static_cast<std::size_t>(n - 1)].substr(static_cast<std::size_t>(c - 1), length);
+}
+
 unsigned Terminal::attributes(int n, int c) const {
     if (n < 1 || n > kLines || c < 1 || c > kColumns) return 0;
     return attributes_[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(c - 1)];

@@ -26,6 +26,8 @@ public:
 
     // Line n (from 1) without its trailing blanks.
     std::string line(int n) const;
+    // The characters of line n from column c (from 1), blanks included.
+    std::string text(int n, int c, std::size_t length) const;
     // The attributes of the character at line n, column c (from 1).
     unsigned attributes(int n, int c) const;
     // Where text stands on the screen: the line, column of its first
