@@ -52,7 +52,7 @@ bool read_by_the_run(const std::string& full_name) {
     const auto same = [&](const std::string& input) {
         std::string input_upper;
         svc::CVCASE(rt::fixtext::trim(input), input_upper);
-        return input_upper == upper || rt::same_file(full_name, input);
+        return input_upper == upper || rt::replaces_file(full_name, input);
     };
     if (same("EVIRON")) return true;   // the logical-name file is read by its own name
     for (std::string_view name : logical) {
@@ -189,7 +189,7 @@ void DOUPTF() {
         bool end = false;
         svc::AREAD(DGUNCM.keyboard, typed, end);
         if (end) user_termination();
-        svc::note_enter_key();
+        svc::answer_entered();
         if (rt::fixtext::trim(typed).size() > kNameWidth) {
             // A name is never cut: the marker stands under its first column
             // too many.

@@ -205,13 +205,23 @@ HostName map_name(std::string_view dos_name, Lookup how) {
     return h;
 }
 
-bool same_file(std::string_view written, std::string_view read) {
+Found find_file(std::string_view dos_name) {
+    HostName h = map_name(dos_name, Lookup::Existing);
+    if (h.device != Device::None) return Found::Device;
+    if (!h.found) return Found::Nowhere;
+    return h.via_root ? Found::InRoot : Found::Here;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool replaces_file(std::string_view written, std::string_view read) {
     const HostName w = map_name(written, Lookup::Create);
     const HostName r = map_name(read, Lookup::Existing);
-    if (w.device != Device::None || r.device != Device::None || !w.found || !r.found) return false;
-    struct stat a {}, b {};
-    return ::stat(w.path.c_str(), &a) == 0 && ::stat(r.path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    return w.device == Device::None && r.device == Device::None && w.found && r.found && same_file(w.path, r.path);
 }
 
 }  // namespace rt

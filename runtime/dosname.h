@@ -32,9 +32,22 @@ struct HostName {
 
 HostName map_name(std::string_view dos_name, Lookup how);
 
-// True when a file created under the name `written` would be the existing
-// file that an open as old finds under the name `read` (devices never are).
-bool same_file(std::string_view written, std::string_view read);
+// Where an open as old finds a file of the name, for the programs that must
+// know what DOS would answer without reaching for host paths.
+enum class Found {
+    Nowhere,  // no such file, or no name
+    Device,   // the name is a device
+    Here,     // in the working folder, or in the folder the name gives
+    InRoot,   // only in the DOS root, where a bare name is looked for too
+};
+Found find_file(std::string_view dos_name);
+
+// Whether two host paths are one file (one file under two names).
+bool same_file(const std::string& a, const std::string& b);
+
+// Whether an open as new by the name `written` would act on the existing
+// file that an open as old finds by the name `read` (devices never do).
+bool replaces_file(std::string_view written, std::string_view read);
 
 // The folder standing for the DOS root.
 std::string dos_root();
