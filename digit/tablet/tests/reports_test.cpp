@@ -16,8 +16,27 @@ struct Pick {
     bool bad = false;
 };
 
+// A report and the pick it gives; a button below 0 stands for bad.
+struct ReportCase {
+    std::string record;
+    Pick want;
+};
+
 class Reports : public OnMemoryPort {
 protected:
+    void expect_picks(const std::vector<ReportCase>& cases) {
+        for (const auto& c : cases) {
+            const Pick got = next(c.record);
+            const std::string shown = testing::PrintToString(c.record);
+            const bool bad = c.want.button < 0;
+            EXPECT_EQ(got.bad, bad) << shown;
+            if (bad || got.bad) continue;
+            EXPECT_FLOAT_EQ(got.x, c.want.x) << shown;
+            EXPECT_FLOAT_EQ(got.y, c.want.y) << shown;
+            EXPECT_EQ(got.button, c.want.button) << shown;
+        }
+    }
+
     Pick next(const std::string& bytes) {
         port_.received.clear();
         port_.bring(bytes);
@@ -81,10 +100,7 @@ protected:
 
 TEST_F(Reports, TextRecords) {
     text_tablet();
-    const struct {
-        std::string record;
-        Pick want;
-    } cases[] = {
+    expect_picks({
         {"0001234,005678,1\r\n", {1234, 5678, 1, false}},
         {"  -12.5,   100,2\r\n", {-12.5f, 100, 2, false}},
         {"    +.5,-00003,0\r\n", {0.5f, -3, 0, false}},
@@ -94,16 +110,7 @@ TEST_F(Reports, TextRecords) {
         {"     12,  1x00,2\r\n", {}},
         {"0001234,005678,7\r\n", {}},                       // no such button
         {"001234,005678,1\r\n", {}},                        // one character short
-    };
-    for (const auto& c : cases) {
-        const Pick got = next(c.record);
-        const bool bad = c.want.button < 0;
-        EXPECT_EQ(got.bad, bad) << c.record;
-        if (bad || got.bad) continue;
-        EXPECT_FLOAT_EQ(got.x, c.want.x) << c.record;
-        EXPECT_FLOAT_EQ(got.y, c.want.y) << c.record;
-        EXPECT_EQ(got.button, c.want.button) << c.record;
-    }
+    });
 }
 
 TEST_F(Reports, ARecordAfterAFaultyOneIsReadAsItStands) {
@@ -140,10 +147,7 @@ TEST_F(Reports, ButtonTextsAreComparedInFourCharacters) {
 TEST_F(Reports, BinaryRecordsFromTheirPieces) {
     binary_tablet();
     // X = low six bits of byte 2 + 64 x those of byte 3; Y alike from bytes 4, 5.
-    const struct {
-        std::string record;
-        Pick want;
-    } cases[] = {
+    expect_picks({
         {bytes({0x41, 0x3F, 0x01, 0x05, 0x02}), {63 + 64 * 1, 5 + 64 * 2, 1, false}},
         {bytes({0x42, 0xFF, 0xC0, 0x00, 0x3F}), {63, 64 * 63, 2, false}},              // bits outside the masks
         {bytes({0x53, 0x01, 0x00, 0x02, 0x00}), {-1, 2, 0, false}},                    // X sign
@@ -151,16 +155,7 @@ TEST_F(Reports, BinaryRecordsFromTheirPieces) {
         {bytes({0x01, 0x22, 0x41, 0x01, 0x00, 0x00, 0x00}), {1, 0, 1, false}},         // bytes before the header skipped
         {bytes({0x45, 0x01, 0x00, 0x02, 0x00}), {}},                                   // code 5: no button
         {bytes({0x01, 0x02, 0x03, 0x04, 0x05}), {}},                                   // no header in a record's worth
-    };
-    for (const auto& c : cases) {
-        const Pick got = next(c.record);
-        const bool bad = c.want.button < 0;
-        EXPECT_EQ(got.bad, bad) << testing::PrintToString(c.record);
-        if (bad || got.bad) continue;
-        EXPECT_FLOAT_EQ(got.x, c.want.x) << testing::PrintToString(c.record);
-        EXPECT_FLOAT_EQ(got.y, c.want.y) << testing::PrintToString(c.record);
-        EXPECT_EQ(got.button, c.want.button) << testing::PrintToString(c.record);
-    }
+    });
 }
 
 TEST_F(Reports, AFailedSearchForTheHeaderTakesOneRecordsWorth) {
