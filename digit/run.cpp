@@ -6,6 +6,7 @@
 #include "digit/menu.h"
 #include "digit/screen_text.h"
 #include "digit/tablet/definition.h"
+#include "runtime/checked.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/stop.h"
@@ -195,7 +196,7 @@ void DOUPTF() {
             // too many.
             show(6, static_cast<std::int16_t>(kNameColumn + kNameWidth), "^");
             svc::NULINE(1);
-            rt::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** File name longer than',I3,' characters',A)",
+            rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** File name longer than',I3,' characters',A)",
                                 {static_cast<int>(kNameWidth), "\a"});
             continue;
         }
@@ -204,7 +205,7 @@ void DOUPTF() {
         std::string full_name;
         svc::FLTHER(name, exists, full_name);
         if (read_by_the_run(full_name)) {
-            rt::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** DIGIT reads ',A,' - enter another name',A)",
+            rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** DIGIT reads ',A,' - enter another name',A)",
                                 {rt::fixtext::trim(name), "\a"});
             continue;
         }
@@ -222,7 +223,7 @@ void DOUPTF() {
             }
         }
         if (!failed) return;
-        rt::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** Could not open ',A,A)", {name, "\a"});
+        rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** Could not open ',A,A)", {name, "\a"});
     }
 }
 

@@ -286,7 +286,10 @@ void RSGETC(std::int16_t& byte, std::int16_t& status) {
     if (!active) return;
     if (serial_ring_count() == 0) RSINTR();
     if (serial_ring_count() == 0) {
-        flush_console();
+        // As before a keyboard read: everything is out before the wait; a
+        // buffer that fails stays failed on its unit and is reported by its
+        // next write, its close or the stop.
+        (void)flush_all();
         const SerialWait w = active->wait_received(wait_bound_ms);
         if (w == SerialWait::Failed) port_failure("cannot be read");
         if (w == SerialWait::Ready) RSINTR();
@@ -301,7 +304,7 @@ void RSPUTC(std::int16_t byte, std::int16_t& status) {
     status = 1;
     if (!active) return;
     if (!active->handshake_up()) {
-        flush_console();
+        (void)flush_all();
         if (!handshake_within(*active, wait_bound_ms)) return;
     }
     const SerialWait w = active->send(static_cast<std::uint8_t>(byte & 0xFF), wait_bound_ms);

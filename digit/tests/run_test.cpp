@@ -224,16 +224,27 @@ TEST(Tablet, APortThatCannotBeOpenedEndsTheRunNamingIt) {
         << r.output;
 }
 
-TEST(Tablet, CtrlBreakSendsTheTerminationAndPutsTheLineBack) {
-    Digit d;
-    d.set_up();
-    d.s.signal(SIGINT);
-    const auto r = d.s.finish();
-    EXPECT_EQ(r.exit_status, 130);
-    EXPECT_TRUE(r.output.ends_with("Execution terminated because of CTRL-BREAK\n")) << r.output;
-    EXPECT_EQ(d.s.port(), kInit + kTerm);
-    EXPECT_TRUE(tabletsim::same_settings(d.s.line(), d.s.line_before()));
-    EXPECT_EQ(r.files.count("OUT.DAT"), 1u);
+TEST(Tablet, EverySignalEndSendsTheTerminationAndPutsTheLineBack) {
+    const struct {
+        int signal;
+        int status;
+        std::string text;
+    } cases[] = {
+        {SIGINT, 130, "Execution terminated because of CTRL-BREAK\n"},
+        {SIGTERM, 143, "Execution terminated because of SIGTERM\n"},
+        {SIGHUP, 129, "Execution terminated because of SIGHUP\n"},
+    };
+    for (const auto& c : cases) {
+        Digit d;
+        d.set_up();
+        d.s.signal(c.signal);
+        const auto r = d.s.finish();
+        EXPECT_EQ(r.exit_status, c.status) << c.text;
+        EXPECT_TRUE(r.output.ends_with(c.text)) << r.output;
+        EXPECT_EQ(d.s.port(), kInit + kTerm) << c.text;
+        EXPECT_TRUE(tabletsim::same_settings(d.s.line(), d.s.line_before())) << c.text;
+        EXPECT_EQ(r.files.count("OUT.DAT"), 1u);
+    }
 }
 
 // ---- Registering the menu ----

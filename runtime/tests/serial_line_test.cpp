@@ -97,6 +97,8 @@ TEST(SerialLine, EveryEndPutsTheLineBackAsItWas) {
     const Case cases[] = {
         {"the stop", "stop", 0, 1},
         {"Ctrl-Break", "wait", SIGINT, 130},
+        {"SIGTERM", "wait", SIGTERM, 143},
+        {"SIGHUP", "wait", SIGHUP, 129},
     };
     for (const Case& c : cases) {
         tabletsim::Pty pty;
