@@ -379,6 +379,7 @@ void DIGDEF(std::int16_t message_unit, std::int16_t vocabulary_unit, std::int16_
                 break;
         }
     }
+    // The definition was only read: a failed close loses nothing.
     svc::FLCLOS(definition_unit, "DIGITIZR", false, failed);
     const bool missing = required.report_missing(routine);
     if (missing || error) message(kDefinitionFaulty, routine, "DIGITIZER DEFINITION");
