@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -71,7 +72,7 @@ inline void expect_at(const testkit::Terminal& t, int line, int column, const st
 // northing 2000, and 10 counts are one map unit, square to the tablet. The
 // tablet point of a map point.
 inline Cell at_map(double easting, double northing) {
-    return {static_cast<long>(6000 + 10 * (easting - 1000)), static_cast<long>(1000 + 10 * (northing - 2000))};
+    return {std::lround(6000 + 10 * (easting - 1000)), std::lround(1000 + 10 * (northing - 2000))};
 }
 
 class Digit {
