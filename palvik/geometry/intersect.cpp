@@ -12,6 +12,9 @@ namespace {
 
 bool is_null(double v) { return !(v < CONSCM.null_value); }
 
+// The rounding of a squared radius, relative to it.
+constexpr double kTouchingTolerance = 1.0E-12;
+
 }  // namespace
 
 void KZZIN(double X1, double Y1, double AZ1, double X2, double Y2, double AZ2, double& XI, double& YI) {
@@ -50,7 +53,11 @@ void KZALZ(double XC, double YC, double R, double XL, double YL, double AZL, dou
     const double e = dist * std::sin(AZL - az);  // the centre's signed distance from the line
     double xf = 0.0, yf = 0.0;
     KZXTL(XC, YC, AZL + CONSCM.half_pi, e, xf, yf);
-    const double h2 = R * R - e * e;
+    // A tangent line touches the circle, also when rounding in the
+    // centre's distance puts it a hair outside: a shortfall within the
+    // rounding of R squared counts as touching.
+    double h2 = R * R - e * e;
+    if (h2 < 0.0 && -h2 <= kTouchingTolerance * R * R) h2 = 0.0;
     if (!(h2 >= 0.0)) return;  // the line misses the circle
     const double h = std::sqrt(h2);
     KZXTL(xf, yf, AZL, -h, XA, YA);
