@@ -99,11 +99,11 @@ TEST(CogoSession, FiguresByNumbers) {
     auto r = palvik(text({"186 1 2 2", "160 20"}) + points + text({"70 7 (1 2 3 4 1)", "70 9 (1-4 1)", "3"}) +
                     text({"186 1 2 1", "160 20"}) + points +
                     text({"70 5 (1 2 3 4 1)", "70 5 (1 2 3 4 1)", "70 5 (1-4 1)", "70 6 5 T", "82 (5)", "82 6-5",
-                          "62 5", "26 5", "86 (8 10) (7 9) 2", "82 1-20", "94 (6)", "82 1-20", "117 'FIG.SAV'",
+                          "62 5", "26 5", "86 (8 10) (7 9) 2", "86 (5) (9) 2", "82 1-20", "94 (6)", "82 1-20", "117 'FIG.SAV'",
                           "84 5-10", "19 40 1 3 2 4", "104 41 1 3 2 0.0", "22 42 1 100 2 4 4", "3", "4"}));
     ASSERT_EQ(r.exit_status, 0) << r.output;
     auto b = blocks(r.output);
-    ASSERT_GE(b.size(), 34u) << r.output;
+    ASSERT_GE(b.size(), 35u) << r.output;
     const std::vector<std::string> expected = {
         text({" STORE FIGURE", "                5"}),
         text({" STORE FIGURE", "                5"}),  // unchanged: only the echo
@@ -116,6 +116,10 @@ TEST(CogoSession, FiguresByNumbers) {
               "   ANGLE    2    3    4       100.0000        90- 0- 0.00        100.0000", " ",
               "   ANGLE    3    4    1       100.0000        90- 0- 0.00        100.0000", " "}),
         text({" AREA", " ", "              AREA=     10000.0000 SQ.FT.=    0.229568411 ACRES", " "}),
+        text({" FETCH FIGURES"}),
+        // Figure 9 of table 2 holds the list of figure 5: compared with the
+        // fetched list, not with the typed number lists before it, figure 5
+        // is unchanged.
         text({" FETCH FIGURES"}),
         text({" SHOW FIGURES", "                 5 ( 1-4 1)", " ", "                 6 ( 1 4-1)", " ",
               "                 8 ( 1 2 3 4 1)", " ", "                10 ( 1-4 1)", " "}),
