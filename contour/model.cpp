@@ -1,11 +1,9 @@
 #include "contour/model.h"
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/iostat.h"
 #include "runtime/stop.h"
@@ -262,12 +260,7 @@ void NEWPTF(std::int16_t scratch_unit) {
     bool exists = false;
     std::string full_name;
     svc::FLTHER(scratch, exists, full_name);
-    if (exists) {
-        std::error_code ignored_error;
-        if (std::filesystem::equivalent(rt::map_name(full_name, rt::Lookup::Create).path,
-                                        rt::unit_path(DTMCM.point_unit), ignored_error))
-            return;
-    }
+    if (exists && rt::names_unit_file(full_name, DTMCM.point_unit)) return;
     bool failed = false;
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;

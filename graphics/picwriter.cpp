@@ -6,7 +6,7 @@
 
 #include "graphics/files.h"
 #include "runtime/iostat.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
@@ -63,8 +63,7 @@ void MFNEED(int n) {
 
 void MFDMP() {
     if (MFSTCM.file_open && MFSTCM.words != 0) {
-        std::vector<std::uint8_t> record(2 * kRecordWords);
-        for (int i = 0; i < kRecordWords; ++i) rt::le::put_u16(record, 2 * i, MFSTCM.buffer[i]);
+        const std::vector<std::uint8_t> record = rt::le::encode(picture_record_fields, MFSTCM.buffer);
         int status = rt::write_binary(MFSTCM.unit, record);
         if (status != rt::IOS_OK) {
             std::string path = rt::unit_path(MFSTCM.unit);

@@ -5,6 +5,7 @@
 // too, for the kernel that reads it and the tool that builds it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace gfx::strokes {
@@ -41,5 +42,22 @@ constexpr int kFontFirstCode = 32;
 constexpr int kFontLastCode = 127;
 constexpr int kFontIndexEntries = kFontLastCode - kFontFirstCode + 1;  // 96
 constexpr int kFontDataWords = 1050;
+
+// The fields of a font record, for the kernel's font and every other font
+// laid out alike: XDIV, YDIV, the index, the stroke words.
+inline constexpr auto font_fields = [](auto& io, auto& font) {
+    io.i16(font.xdiv);
+    io.i16(font.ydiv);
+    for (auto& k : font.index) io.i16(k);
+    for (auto& d : font.data) io.i16(d);
+};
+
+// A record of "FONT.$DB" as it is read.
+struct FontRecord {
+    std::int16_t xdiv = 0;
+    std::int16_t ydiv = 0;
+    std::array<std::int16_t, kFontIndexEntries> index{};
+    std::array<std::int16_t, kFontDataWords> data{};
+};
 
 }  // namespace gfx::strokes

@@ -86,6 +86,7 @@ struct Unit {
     Kind kind = Kind::Closed;
     int fd = -1;
     std::string path;
+    std::string name;  // the DOS name it was opened by
     bool writable = false;
     bool via_root = false;
     int recl = 0;
@@ -439,6 +440,7 @@ int open(int unit, const OpenSpec& spec) {
     if (st != IOS_OK) return st;
 
     fresh.path = host.path;
+    fresh.name = clean_name(spec.name);
     fresh.via_root = host.via_root;
     fresh.recl = spec.recl;
     if (spec.access == Access::Direct)
@@ -499,6 +501,8 @@ std::string unit_path(int unit) {
         default: return {};
     }
 }
+
+std::string unit_name(int unit) { return unit_path(unit).empty() ? std::string() : table().units[unit].name; }
 
 void flush_all() {
     BreakDeferral hold;
@@ -778,16 +782,17 @@ int rename_file(std::string_view from, std::string_view to) {
     if (source.device != Device::None || target.device != Device::None) return IOS_DELETE_FAILED;
     if (!source.found) return IOS_NOT_FOUND;
     if (target.found) {
-        struct stat a {}, b {};
         // The same file under a name differing only in case: DOS names are
         // the same, nothing to do.
-        if (::stat(source.path.c_str(), &a) == 0 && ::stat(target.path.c_str(), &b) == 0 &&
-            a.st_dev == b.st_dev && a.st_ino == b.st_ino)
-            return IOS_OK;
-        return IOS_DELETE_FAILED;
+        return same_file(source.path, target.path) ? IOS_OK : IOS_DELETE_FAILED;
     }
     if (target.path.empty() || ::rename(source.path.c_str(), target.path.c_str()) != 0) return IOS_DELETE_FAILED;
     return IOS_OK;
+}
+
+bool names_unit_file(std::string_view dos_name, int unit) {
+    HostName host = map_name(dos_name, Lookup::Create);
+    return host.device == Device::None && host.found && same_file(host.path, unit_path(unit));
 }
 
 }  // namespace rt

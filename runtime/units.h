@@ -42,6 +42,9 @@ int close(int unit, bool delete_file = false);
 bool is_open(int unit);
 // The host path a unit is connected to ("" for devices and closed units).
 std::string unit_path(int unit);
+// The DOS name a unit's file was opened by, as the program gave it ("" for
+// devices and closed units).
+std::string unit_name(int unit);
 void close_all();  // flushes and closes every unit (the stop does this)
 void flush_all();
 
@@ -97,5 +100,8 @@ int backspace(int unit);
 bool exists(std::string_view dos_name);
 int delete_file(std::string_view dos_name);
 int rename_file(std::string_view from, std::string_view to);
+// Whether an open as new, a delete or a rename by the name would act on the
+// file that the unit is connected to, whatever the case of the name.
+bool names_unit_file(std::string_view dos_name, int unit);
 
 }  // namespace rt

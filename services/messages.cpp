@@ -6,7 +6,7 @@
 
 #include "runtime/fixtext.h"
 #include "runtime/format.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/fileopen.h"
@@ -59,9 +59,7 @@ bool read_message(std::int16_t number, MessageRecord& record) {
     if (number < 1) return false;
     std::array<std::uint8_t, kMessageRecordLength> bytes{};
     if (rt::read_direct(EMSGCM.message_file_unit, number, bytes) != rt::IOS_OK) return false;
-    record.form = rt::le::get_i16(bytes, 0);
-    record.severity = rt::le::get_i16(bytes, 2);
-    record.text = rt::le::get_text(bytes, 4, kMessageTextWidth);
+    rt::le::decode(bytes, message_fields, record);
     return !rt::fixtext::trim(record.text).empty();
 }
 

@@ -88,6 +88,13 @@ struct MessageRecord {
     std::int16_t severity = 0;
     std::string text;   // the layout, 80 characters
 };
+// The fields of a message-file record, for the service that reads it and
+// the tool that compiles the file.
+inline constexpr auto message_fields = [](auto& io, auto& m) {
+    io.i16(m.form);                     // 0
+    io.i16(m.severity);                 // 2
+    io.text(m.text, kMessageTextWidth); // 4
+};
 
 // Reads record `number` of the open message file; false when there is no
 // message of that number (not open, past the end, or a blank layout).

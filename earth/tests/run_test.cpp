@@ -3,11 +3,13 @@
 // banner services, and the decisions on faulty data.
 #include <gtest/gtest.h>
 
+#include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
 
 namespace {
 
 namespace et = earth_test;
+namespace msg = earth::msg;
 using et::error_line;
 using et::has_lines;
 using et::lines_of;
@@ -217,7 +219,7 @@ TEST(ResumedWork, InputCardsAreNoOutputCards) {
     auto r = et::run_earth(et::resumed_work(), {{"ROAD.DB", et::database_of(first)},
                                                 {"OUT.INP", "EXIST 300 -1 1 1 1\nEND\n"}});
     EXPECT_TRUE(has_lines(lines_of(et::report_of(r, "ROAD2.LST")),
-                          {" EXIST 300 -1 1 1 1", " ^^^^^", error_line(et::message_text(2))}));
+                          {" EXIST 300 -1 1 1 1", " ^^^^^", error_line(et::message_text(msg::kUnknownKeyword))}));
     EXPECT_TRUE(r.output.ends_with("          >>> THERE ARE ERRORS IN THE DATA <<<\n" + kOk));
 }
 
@@ -238,7 +240,7 @@ TEST(ServiceForms, WithoutTheMessageFileTheRunGoesOnAndEveryMessageIsAnError) {
     EXPECT_TRUE(has_lines(lines_of(r.output), {"     ***ERROR*** could not open ERRMSG.$CT",
                                                "     error detected in OPNERR", "", "", kResuming}))
         << r.output;
-    const std::string missing = " ***ERROR***  102 from program - message not available";
+    const std::string missing = et::unavailable_line(msg::kNoFinishedGround);
     EXPECT_NE(et::report_of(r).find(missing), std::string::npos);
     EXPECT_NE(r.output.find(missing), std::string::npos);
     EXPECT_NE(et::report_of(r).find("THERE ARE ERRORS IN THE INPUT DATA"), std::string::npos);
@@ -276,7 +278,7 @@ TEST(ServiceForms, TheSeverityOfTheMessageFileDecidesItsEffect) {
     };
     for (const auto& c : cases) {
         const std::string messages =
-            et::message_file({{102, c.severity, 3, "(A,'no finished ground at',I5,'+',F5.2)"}});
+            et::message_file({{msg::kNoFinishedGround, c.severity, 3, "(A,'no finished ground at',I5,'+',F5.2)"}});
         const std::string dos = data_folder({"EVIRON", "INPTCMND.DF", "OUPTCMND.DF"}, {{"ERRMSG.$CT", messages}});
         auto r = et::run_cards("EXIST 100 -1 1 1 1\nEXIST 200 -1 1 1 1\nEND\nEND\n", {}, {{"DOS_ROOT", dos}});
         const std::vector<std::string> shown = {c.prefix + "no finished ground at    1+ 0.00",
@@ -296,7 +298,7 @@ TEST(ServiceForms, TheSeverityOfTheMessageFileDecidesItsEffect) {
 }
 
 TEST(ServiceForms, ASevereMessageStopsTheRunEvenWhileMessagesAreOff) {
-    const std::string messages = et::message_file({{102, 3, 1, "(A,'no finished ground')"}});
+    const std::string messages = et::message_file({{msg::kNoFinishedGround, 3, 1, "(A,'no finished ground')"}});
     const std::string dos = data_folder({"EVIRON", "INPTCMND.DF", "OUPTCMND.DF"}, {{"ERRMSG.$CT", messages}});
     auto r = et::run_cards("NOMESSAGES\nEXIST 100 -1 1 1 1\nEXIST 200 -1 1 1 1\nEND\nEND\n", {}, {{"DOS_ROOT", dos}});
     EXPECT_EQ(r.output.find("no finished ground"), std::string::npos);
@@ -331,7 +333,7 @@ struct OrderCase {
 };
 
 TEST(FaultyData, ASectionOutOfStationOrderOrRepeatedIsAnError) {
-    const std::string order = error_line(et::message_text(108).substr(0, 40));
+    const std::string order = error_line(et::message_text(msg::kStationOrder).substr(0, 40));
     const std::vector<OrderCase> cases = {
         {"TEMPLATE 0 -5 0 5 0\nEXIST 200 -10 5 10 5\nEXIST 100 -10 5 10 5\n", true},
         {"TEMPLATE 0 -5 0 5 0\nEXIST 100 -10 5 10 5\nEXIST 100 -10 6 10 6\n", true},

@@ -3,22 +3,37 @@
 #include <algorithm>
 #include <string>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
+#include "runtime/fields.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
+struct DEFNCM DEFNCM;
+struct XEQCM XEQCM;
+
 namespace {
 
 constexpr int kColumns = 80;
 
-std::int16_t blank() { return CHARCM(kChBlank); }
-bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
+
+// A definitions-file record.
+struct DefinitionRecord {
+    std::int16_t length_word = 8;  // the definition's length plus 8
+    VariableName name{};
+    Definition text{};
+};
+constexpr auto definition_fields = [](auto& io, auto& r) {
+    io.i16(r.length_word);             // 0
+    for (auto& c : r.name) io.i16(c);  // 2
+    for (auto& c : r.text) io.i16(c);  // 14
+};
 
 bool token_start(std::int16_t ITYPE, std::int16_t c) { return ITYPE == 1 ? is_capital(c) : is_letter(c); }
 bool token_part(std::int16_t ITYPE, std::int16_t c) { return token_start(ITYPE, c) || is_digit(c); }
@@ -106,10 +121,12 @@ void PALGD(const VariableName& IVAR, std::int16_t LNVR, Definition& IDEF, std::i
     std::array<std::uint8_t, kDefinitionRecordBytes> record{};
     for (int r = 1; r <= DEFNCM.count; ++r) {
         if (rt::read_direct(DEFNCM.unit, r, record) != rt::IOS_OK) break;
-        first_word = rt::le::get_i16(record, 0);
-        for (int i = 0; i < kNameCharacters; ++i) XEQCM.last_name[i] = rt::le::get_i16(record, 2 + 2 * i);
+        DefinitionRecord d;
+        rt::le::decode(record, definition_fields, d);
+        first_word = d.length_word;
+        XEQCM.last_name = d.name;
         if (!std::equal(IVAR.begin(), IVAR.end(), XEQCM.last_name.begin())) continue;
-        for (int i = 0; i < kDefinitionCharacters; ++i) XEQCM.definition[i] = rt::le::get_i16(record, 14 + 2 * i);
+        XEQCM.definition = d.text;
         IDEF = XEQCM.definition;
         LNDF = static_cast<std::int16_t>(std::clamp(first_word - 8, 0, kDefinitionCharacters));
         return done();
@@ -170,11 +187,11 @@ void PALDF() {
         DEFNCM.unit = unit;
         DEFNCM.count = 0;
     }
-    std::array<std::uint8_t, kDefinitionRecordBytes> record{};
-    rt::le::put_i16(record, 0, static_cast<std::int16_t>(defined + 8));
-    for (int i = 0; i < kNameCharacters; ++i) rt::le::put_i16(record, 2 + 2 * i, name[i]);
-    for (int i = 0; i < kDefinitionCharacters; ++i)
-        rt::le::put_i16(record, 14 + 2 * i, i < defined ? L.line(col + i) : blank());
+    DefinitionRecord d;
+    d.length_word = static_cast<std::int16_t>(defined + 8);
+    d.name = name;
+    for (int i = 0; i < kDefinitionCharacters; ++i) d.text[i] = i < defined ? L.line(col + i) : blank();
+    const std::vector<std::uint8_t> record = rt::le::encode(definition_fields, d);
     if (rt::write_direct(DEFNCM.unit, DEFNCM.count + 1, record) == rt::IOS_OK) {
         ++DEFNCM.count;
     } else {
@@ -331,5 +348,7 @@ void PALXQ() {
     delete_definitions();
     done();
 }
+
+void forget_definitions_file() { DEFNCM.unit = -1; }
 
 }  // namespace palvik

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/intersect.h"
-#include "palvik/geometry/primitives.h"
 
 namespace palvik {
 

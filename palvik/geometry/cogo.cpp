@@ -1,10 +1,9 @@
 #include "palvik/geometry/cogo.h"
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
 #include "runtime/units.h"
 
 namespace palvik {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/trace.h"
 
 namespace palvik {
 

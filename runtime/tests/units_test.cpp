@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/units.h"
+#include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -68,32 +69,27 @@ std::vector<std::string> all_lines(int unit, int& final_status) {
 }
 
 // Each case runs in a fresh working folder with its own DOS root and printer file.
-class Units : public ::testing::Test {
+class Units : public testkit::TempFolderTest {
 protected:
     void SetUp() override {
-        base_ = testkit::make_temp_dir();
-        work_ = base_ + "/work";
-        root_ = base_ + "/root";
-        ::mkdir(work_.c_str(), 0777);
-        ::mkdir(root_.c_str(), 0777);
-        char cwd[PATH_MAX];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
+        TempFolderTest::SetUp();
+        work_ = subfolder("work");
+        root_ = subfolder("root");
         ASSERT_EQ(::chdir(work_.c_str()), 0);
         ::setenv("DOS_ROOT", root_.c_str(), 1);
-        prn_ = base_ + "/printer.out";
+        prn_ = folder_ + "/printer.out";
         ::setenv("DOS_PRN", prn_.c_str(), 1);
     }
     void TearDown() override {
         rt::close_all();
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
+        TempFolderTest::TearDown();
         ::unsetenv("DOS_ROOT");
         ::unsetenv("DOS_PRN");
     }
     static std::string read(const std::string& name) { return testkit::read_file(name); }
     static void write(const std::string& name, const std::string& bytes) { testkit::write_file(name, bytes); }
 
-    std::string base_, work_, root_, prn_, old_cwd_;
+    std::string work_, root_, prn_;
 };
 
 // --- connecting ---
@@ -687,6 +683,36 @@ TEST_F(Units, ExistsAnswersAsAnOpenOfAnOldFileWould) {
         }
         rt::close(33);
     }
+}
+
+TEST_F(Units, AUnitKnowsItsDosNameAndWhichNamesReachItsFile) {
+    write("Model.Pnt", "m");
+    write("OTHER.PNT", "o");
+    write(root_ + "/ROOTPTS.PNT", "r");
+    ASSERT_EQ(rt::open(11, text("model.pnt   ", Status::Old)), rt::IOS_OK);
+    ASSERT_EQ(rt::open(12, text("ROOTPTS.PNT", Status::Old)), rt::IOS_OK);
+    ASSERT_EQ(rt::open(13, text("NUL", Status::Old)), rt::IOS_OK);
+    EXPECT_EQ(rt::unit_name(11), "model.pnt");
+    EXPECT_EQ(rt::unit_name(12), "ROOTPTS.PNT");
+    EXPECT_EQ(rt::unit_name(13), "");
+    EXPECT_EQ(rt::unit_name(14), "");
+    struct Case {
+        const char* name;
+        int unit;
+        bool reaches;
+    };
+    const Case cases[] = {
+        {"MODEL.PNT", 11, true},     {"model.pnt", 11, true},      {".\\Model.Pnt", 11, true},
+        {"OTHER.PNT", 11, false},    {"NEW.PNT", 11, false},       {"", 11, false},
+        // A new file of a bare name goes to the working folder, never over
+        // the file found in the root; the root named outright is that file.
+        {"ROOTPTS.PNT", 12, false},  {"\\ROOTPTS.PNT", 12, true},
+        {"NUL", 13, false},          {"MODEL.PNT", 14, false},     {"MODEL.PNT", 200, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::names_unit_file(c.name, c.unit), c.reaches) << c.name << " " << c.unit;
+    rt::close(11);
+    EXPECT_EQ(rt::unit_name(11), "");
+    EXPECT_FALSE(rt::names_unit_file("MODEL.PNT", 11));
 }
 
 TEST_F(Units, DeleteAndRenameActOnlyWhereTheNameSays) {

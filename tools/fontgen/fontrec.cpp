@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "graphics/strokeword.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 
 namespace fontgen {
 
@@ -203,11 +203,7 @@ bool lay_out(const std::vector<std::optional<Glyph>>& by_code, const Cell& cell,
 }
 
 std::vector<std::uint8_t> record_bytes(const FontWords& font) {
-    rt::le::Writer w(4 + 2 * (font.index.size() + font.data.size()));
-    w.i16(font.xdiv).i16(font.ydiv);
-    for (std::int16_t k : font.index) w.i16(k);
-    for (std::int16_t d : font.data) w.i16(d);
-    return w.take();
+    return rt::le::encode(gfx::strokes::font_fields, font);
 }
 
 bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& record, Thinning& report,

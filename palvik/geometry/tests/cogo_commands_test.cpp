@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/circleint.h"
 #include "palvik/geometry/curvearea.h"

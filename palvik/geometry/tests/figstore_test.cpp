@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/figstore.h"
-#include "palvik/exec/fileserv.h"
 #include "runtime/units.h"
 
 namespace palvik_test {
