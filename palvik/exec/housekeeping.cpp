@@ -353,30 +353,17 @@ void PALCT() {
 
 namespace {
 
-// The first entry of figure N in the figure file of slot 2, or 0.
-std::int16_t source_figure(std::int16_t n) {
-    const std::int16_t entries = figure_record(kOther, kRecLFGAD);
-    std::int16_t start = 1;
-    for (std::int16_t k = 1; k <= entries; ++k) {
-        std::int16_t e = 0;
-        PALFA(kOther, 1, k, e);
-        if (e < kEndMark) continue;
-        if (e == kEndMark + n) return start;
-        start = static_cast<std::int16_t>(k + 1);
-    }
-    return 0;
-}
-
 // Figures from the table in slot 2: figure n of the source list is copied
 // after the working area and stored as figure m of the destination list,
 // pair by pair; the point numbers inside are not changed.
 void copy_figures(std::int16_t target, std::int16_t source_list) {
+    const std::int16_t source_entries = figure_record(kOther, kRecLFGAD);
     std::int16_t qloc = target, m = 0, qind = 0, ploc = source_list, n = 0, pind = 0;
     for (;;) {
         KZFIG(qloc, m, qind);
         KZFIG(ploc, n, pind);
         if (m >= kEndMark || n >= kEndMark) return;
-        const std::int16_t start = source_figure(n);
+        const std::int16_t start = find_figure(n, kOther, source_entries);
         if (start == 0) {
             PALER(1);
             rt::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
@@ -418,7 +405,7 @@ void KZGCF(std::int16_t& IDLSW) {
     PALTB(1, kOther, source, ier);
     if (ier == 2) return;
     const bool new_station_file = ier == 3;
-    if (DATACM.NMCMD == 86) {
+    if (DATACM.NMCMD == cmd::kFetchFigures) {
         copy_figures(target, source_list);
         close_table(kOther, source, new_station_file);
         IDLSW = 2;  // the number lists and the replaced figures go at the end

@@ -8,11 +8,9 @@
 
 namespace palvik {
 
-std::int16_t point_field(int I) { return static_cast<std::int16_t>(DATACM.rdata(I)); }
-
 bool read_point(std::int16_t N, double& X, double& Y) {
     KZGET(N, X, Y);
-    return X < CONSCM.null_value;
+    return X < kNull;
 }
 
 void store_point(std::int16_t N, double X, double Y) {
@@ -20,7 +18,7 @@ void store_point(std::int16_t N, double X, double Y) {
     KZPCD(static_cast<std::int16_t>(-N));
 }
 
-void clear_point(std::int16_t N) { store_point(N, CONSCM.null_value, CONSCM.null_value); }
+void clear_point(std::int16_t N) { store_point(N, kNull, kNull); }
 
 void error_line(std::string_view LAYOUT) {
     PALER(1);
