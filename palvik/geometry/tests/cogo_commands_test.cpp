@@ -243,6 +243,20 @@ TEST_F(CogoCommands, CircleAndLineByTheReferencePoint) {
     expect_cleared(26);
 }
 
+TEST_F(CogoCommands, TheCrossingAngleOfALineAndACircleIsReducedIntoOneTurn) {
+    // The line y = -5 cos 3 runs west, its azimuth given as minus a half
+    // turn, and crosses the circle of radius 5 about the origin at 3 degrees
+    // at A = (5 sin 3, -5 cos 3), where the radius points 3 degrees past
+    // south (273 degrees). Folded without the reduction, the sum of 273 - 90
+    // + 180 = 363 degrees gives -3.
+    put_point(1, 0, 0);
+    const double y0 = -5 * std::cos(deg(3));
+    put_point(2, 10, y0);
+    run(KZNTS, cmd::kCircleAzimuthIntersection, {20, 1, 5, 2, -kPi, 2});
+    EXPECT_EQ(new_screen_lines(), (Lines{"      20 INTERSECTION ANGLE =  3- 0- 0.00",
+                                         point_line(20, 5 * std::sin(deg(3)), y0), " "}));
+}
+
 TEST_F(CogoCommands, TwoCircles) {
     put_point(1, 0, 0);
     put_point(2, 8, 0);

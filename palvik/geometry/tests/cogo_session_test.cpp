@@ -38,7 +38,9 @@ TEST(CogoSession, GeometryByWords) {
                           "C I 51 1 100 3 100 -2", "CIRCLE AZIMUTH INTERSECTION 52 1 50 20 0.0 4",
                           "TANGENT LINE 60 1 10 61 2 10", "TANGENT LINE 62 1 30 63 3 0",
                           "PERPENDICULAR OFFSET 70 3 1 2", "ARC AREA 1 2 50", "AREA 1 2 3 4 1", "ADD ARC AREA 1 2 50",
-                          "AREA 1 2 99 1", "SUBTRACT ARC AREA 1 2 50", "FIGURE ANGLES 1 2 3 4 1", "E O R", "E O S"}));
+                          "AREA 1 2 99 1", "SUBTRACT ARC AREA 1 2 50", "FIGURE ANGLES 1 2 3 4 1",
+                          "CIRCLE BEARING INTERSECTION 53 1 50 3 S45-00-00W 3", "LINE BEARING INTERSECTION 46 1 3 2 N45-00-00W",
+                          "E O R", "E O S"}));
     ASSERT_EQ(r.exit_status, 0) << r.output;
     auto b = blocks(r.output);
     ASSERT_GE(b.size(), 30u) << r.output;
@@ -78,6 +80,11 @@ TEST(CogoSession, GeometryByWords) {
         text({" FIGURE ANGLES", "   ANGLE    1    2    3       100.0000        90- 0- 0.00        100.0000", " ",
               "   ANGLE    2    3    4       100.0000        90- 0- 0.00        100.0000", " ",
               "   ANGLE    3    4    1       100.0000        90- 0- 0.00        100.0000", " "}),
+        // The diagonal through 1 and 3 meets the circle of radius 50 about 1
+        // at 50 / sqrt 2 = 35.3553 each way, and the line from 2 to the
+        // north-west at (50, 50).
+        text({" CIRCLE BEARING INTERSECTION", "      53         35.3553         35.3553", " "}),
+        text({" LINE BEARING INTERSECTION", "      46         50.0000         50.0000", " "}),
     };
     const std::size_t first = 6;  // after the start, the error ceiling and the four points
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(b[first + i], expected[i]) << "block " << first + i;

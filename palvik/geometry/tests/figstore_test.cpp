@@ -174,6 +174,30 @@ TEST_F(FigureStoreCommand, ANewListBehindAnotherWorkingList) {
     EXPECT_EQ(new_screen_lines(), (Lines{"                 5 ( 1 2 3 9)", " "}));
 }
 
+TEST_F(FigureStoreCommand, ADivisionsNewListIsStoredThroughTheWorkingArea) {
+    store(5, {1, 2, 3});
+    new_screen_lines();
+    // A figure division names figure 5, whose list the decoder copies into
+    // the working area; the division appends the list it builds after it and
+    // hands that to the store as command 70 with the new figure's number.
+    working({{1, 2, 3}});
+    for (std::int16_t e : Entries{1, 11, 12, 3}) append_working_entry(e);
+    append_working_entry(kEndMark);
+    DATACM.NMCMD = cmd::kStoreFigure;
+    DATACM.rdata(1) = 6;
+    KZSLF(1);
+    EXPECT_EQ(new_screen_lines(), (Lines{"                6"}));
+    EXPECT_EQ(file_entries(), (Entries{1, 2, 3, 10005, 1, 2, 3, 10000, 1, 11, 12, 3, 10006}))
+        << "the built list is figure 6; figure 5 is left as it was";
+    EXPECT_EQ(DATACM.rdata(1), 9.0) << "the first entry of the stored list";
+    EXPECT_EQ(JOBCM.last_stored_entry, 13);
+    working({{5, -6}});
+    DATACM.NMCMD = cmd::kShowFigures;
+    DATACM.rdata(1) = JOBCM.last_stored_entry + 1;
+    KZSLF(1);
+    EXPECT_EQ(new_screen_lines(), (Lines{"                 5 ( 1 2 3)", " ", "                 6 ( 1 11 12 3)", " "}));
+}
+
 TEST_F(FigureStoreCommand, ListingsInOrderOnTheReportUnitAndTheSaveFile) {
     store(3, {1, 2});
     store(1, {7, -9});
