@@ -99,7 +99,8 @@ void tangent_command() {
 
 // An A2 text of N words for the report's word fields.
 template <std::size_t N>
-void write_with_words(std::string_view layout, std::int16_t from, std::int16_t to, double dist, std::string_view words) {
+void write_with_words(std::string_view layout, std::int16_t from, std::int16_t to, double dist,
+                      std::string_view words) {
     const auto w = packed<N>(words);
     rt::write_formatted(LINECM.MOUT, layout, {from, to, dist, rt::Item::words(w)});
 }
