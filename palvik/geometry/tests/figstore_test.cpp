@@ -106,16 +106,10 @@ protected:
     // A command's working lists, as the figure decoder leaves them.
     void working(std::initializer_list<Entries> lists) {
         JOBCM.last_working_entry = JOBCM.last_stored_entry;
-        for (const auto& list : lists) {
-            for (auto e : list) append_working_entry(e);
-            append_working_entry(kEndMark);
-        }
+        for (const auto& list : lists) working_list(list);
     }
     void command(std::int16_t number, std::vector<double> fields) {
-        DATACM.NMCMD = number;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+        decode(number, fields);
         KZSLF(1);
     }
     void store(int n, const Entries& list) {
@@ -181,8 +175,7 @@ TEST_F(FigureStoreCommand, ADivisionsNewListIsStoredThroughTheWorkingArea) {
     // the working area; the division appends the list it builds after it and
     // hands that to the store as command 70 with the new figure's number.
     working({{1, 2, 3}});
-    for (std::int16_t e : Entries{1, 11, 12, 3}) append_working_entry(e);
-    append_working_entry(kEndMark);
+    working_list({1, 11, 12, 3});
     DATACM.NMCMD = cmd::kStoreFigure;
     DATACM.rdata(1) = 6;
     KZSLF(1);
