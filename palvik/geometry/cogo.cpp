@@ -4,6 +4,7 @@
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -22,19 +23,19 @@ void clear_point(std::int16_t N) { store_point(N, kNull, kNull); }
 
 void error_line(std::string_view LAYOUT) {
     PALER(1);
-    rt::write_formatted(LINECM.MOUT, LAYOUT, {});
+    rt::checked::write_formatted(LINECM.MOUT, LAYOUT, {});
 }
 
 void warning_line(std::string_view LAYOUT) {
     PALER(0);
-    rt::write_formatted(LINECM.MOUT, LAYOUT, {});
+    rt::checked::write_formatted(LINECM.MOUT, LAYOUT, {});
 }
 
 void intersection_angle_line(std::int16_t N, double ANGLE) {
     const Dms a = to_dms(ANGLE);
     if (a.degrees >= 6) return;
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(4X,I4,' INTERSECTION ANGLE =',I3,'-',I2,'-',F5.2)",
+    rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,' INTERSECTION ANGLE =',I3,'-',I2,'-',F5.2)",
                         {N, a.degrees, a.minutes, a.seconds});
 }
 

@@ -77,7 +77,7 @@ void JobTest::put_point(std::int16_t n, double x, double y, double elevation, do
 }
 
 std::string JobTest::job_file(std::string_view name) {
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     return file(std::string(name));
 }
 

@@ -71,7 +71,7 @@ TEST_F(CogoCommands, OffsetLine) {
     run(KZMDP, cmd::kOffsetLine, {1, 2, 10, 3, 4});
     expect_point(3, 0, -10);
     expect_point(4, 100, -10);
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(3, 0, -10), " ", xy_line(4, 100, -10), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(3, 0, -10), "", xy_line(4, 100, -10), ""}));
     run(KZMDP, cmd::kOffsetLine, {1, 2, -10, 5, 6});
     expect_point(5, 0, 10);
     new_screen_lines();
@@ -89,7 +89,7 @@ TEST_F(CogoCommands, DivideLine) {
     run(KZMDP, cmd::kDivideLine, {10, 20, 3});  // the first new number is 11
     expect_point(11, 30, 0);
     expect_point(12, 60, 0);
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(11, 30, 0), " ", xy_line(12, 60, 0), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(11, 30, 0), "", xy_line(12, 60, 0), ""}));
     run(KZMDP, cmd::kDivideLine, {10, 20, 4, kNullValue, 500});
     expect_point(500, 22.5, 0);
     expect_point(502, 67.5, 0);
@@ -132,11 +132,11 @@ TEST_F(CogoCommands, PointOnArc) {
     put_point(2, 0, 0);
     run(KZMDP, cmd::kPointOnArc, {1, 2, 30, 50 * kPi});  // clockwise by the conventions
     expect_point(30, 0, -100);
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(30, 0, -100), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(30, 0, -100), ""}));
     // On a circle of no radius: the error, and the centre is stored.
     put_point(3, 7, 8);
     run(KZMDP, cmd::kPointOnArc, {3, 3, 31, 25});
-    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  DISTANCE IS ZERO", xy_line(31, 7, 8), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  DISTANCE IS ZERO", xy_line(31, 7, 8), ""}));
     expect_finite(31);
     expect_point(31, 7, 8);
     run(KZMDP, cmd::kPointOnArc, {1, 99, 32, 25});
@@ -151,13 +151,13 @@ TEST_F(CogoCommands, LineIntersectionsWithOffsetsAndFlatAngles) {
     put_point(4, 100, 100);
     run(KZNTR, cmd::kAzimuthIntersection, {10, 1, 0, 2, kPi / 2});
     expect_point(10, 50, 0);
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(10, 50, 0), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(10, 50, 0), ""}));
     run(KZNTR, cmd::kAzimuthIntersection, {11, 1, 0, 2, kPi / 2, kNullValue, 10});
     expect_point(11, 50, -10);
     new_screen_lines();
     run(KZNTR, cmd::kBearingIntersection, {12, 1, 0, 3, deg(183)});
     EXPECT_EQ(new_screen_lines(),
-              (Lines{"      12 INTERSECTION ANGLE =  3- 0- 0.00", xy_line(12, 100, 0), " "}));
+              (Lines{"      12 INTERSECTION ANGLE =  3- 0- 0.00", xy_line(12, 100, 0), ""}));
     run(KZNTR, cmd::kAzimuthIntersection, {13, 1, 0, 4, kPi});
     EXPECT_EQ(new_screen_lines(), (Lines{" -------- WARNING", "  NO INTERSECTION"}));
     EXPECT_EQ(RUNCM.error_count, 0);
@@ -216,7 +216,7 @@ TEST_F(CogoCommands, CircleAndLineByTheReferencePoint) {
     put_point(7, -10, 5);
     run(KZNTS, cmd::kCircleAzimuthIntersection, {20, 1, 5, 5, 0, 6});
     expect_point(20, 4, 3);
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(20, 4, 3), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(20, 4, 3), ""}));
     run(KZNTS, cmd::kCircleBearingIntersection, {21, 1, 5, 5, 0, -6});
     expect_point(21, -4, 3);
     run(KZNTS, cmd::kCircleLineIntersection, {22, 1, 5, 5, 6, 6});
@@ -225,7 +225,7 @@ TEST_F(CogoCommands, CircleAndLineByTheReferencePoint) {
     expect_point(23, std::sqrt(21.0), 2);
     new_screen_lines();
     run(KZNTS, cmd::kCircleAzimuthIntersection, {24, 1, 5, 7, 0, 6});  // a tangent
-    EXPECT_EQ(new_screen_lines(), (Lines{"      24 INTERSECTION ANGLE =  0- 0- 0.00", xy_line(24, 0, 5), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{"      24 INTERSECTION ANGLE =  0- 0- 0.00", xy_line(24, 0, 5), ""}));
     run(KZNTS, cmd::kCircleLineIntersection, {25, 1, 5, 5, 5, 6});  // a line of no length
     EXPECT_EQ(new_screen_lines(), (Lines{" -------- WARNING", "  NO INTERSECTION"}));
     run(KZNTS, cmd::kCircleAzimuthIntersection, {26, 1, 5, 5, 0, 99});
@@ -245,7 +245,7 @@ TEST_F(CogoCommands, TheCrossingAngleOfALineAndACircleIsReducedIntoOneTurn) {
     put_point(2, 10, y0);
     run(KZNTS, cmd::kCircleAzimuthIntersection, {20, 1, 5, 2, -kPi, 2});
     EXPECT_EQ(new_screen_lines(), (Lines{"      20 INTERSECTION ANGLE =  3- 0- 0.00",
-                                         xy_line(20, 5 * std::sin(deg(3)), y0), " "}));
+                                         xy_line(20, 5 * std::sin(deg(3)), y0), ""}));
 }
 
 TEST_F(CogoCommands, TwoCircles) {
@@ -271,7 +271,7 @@ TEST_F(CogoCommands, TangentsBySignedRadiiAndBySideAndKind) {
     run(KZNTF, cmd::kTangentLine, {11, 1, 10, 12, 2, 10});
     expect_point(11, 0, -10);
     expect_point(12, 100, -10);
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(11, 0, -10), " ", xy_line(12, 100, -10), " ",
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(11, 0, -10), "", xy_line(12, 100, -10), "",
                                          "     FROM PT   11 TO PT   12  AZ=  90- 0- 0.00  DIST=      100.0000", " "}));
     // Side 1 with angles clockwise: the left of the line from 1 to 2; kind
     // -1 the crossing tangent.
@@ -303,11 +303,11 @@ TEST_F(CogoCommands, PerpendicularOffsets) {
     put_point(4, -30, -5);
     run(KZNTF, cmd::kPerpendicularOffset, {20, 3, 1, 2});
     expect_point(20, 150, 0);
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(20, 150, 0), " ",
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(20, 150, 0), "",
                                          "     FROM PT    1 TO PT   20  DIST=      150.0000 FORWARD EXTENSION", " ",
                                          "     FROM PT   20 TO PT    3  DIST=       20.0000 LEFT ", " "}));
     run(KZNTF, cmd::kPerpendicularOffset, {21, 4, 1, 2});
-    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(21, -30, 0), " ",
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(21, -30, 0), "",
                                          "     FROM PT    1 TO PT   21  DIST=       30.0000 BACK EXTENSION   ", " ",
                                          "     FROM PT   21 TO PT    4  DIST=        5.0000 RIGHT", " "}));
     run(KZNTF, cmd::kPerpendicularOffset, {22, 3, 1, 1});

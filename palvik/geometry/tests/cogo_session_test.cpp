@@ -45,26 +45,26 @@ TEST(CogoSession, GeometryByWords) {
     auto b = blocks(r.output);
     ASSERT_GE(b.size(), 30u) << r.output;
     const std::vector<std::string> expected = {
-        text({" OFFSET LINE", "      11        -10.0000          0.0000", " ", "      12        -10.0000        100.0000",
-              " "}),
-        text({" DIVIDE LINE", "      20          0.0000         25.0000", " ", "      21          0.0000         50.0000",
-              " ", "      22          0.0000         75.0000", " "}),
-        text({" DIVIDE ARC", "      30        -70.7107        -70.7107", " "}),
-        text({" POINT ON ARC", "      31       -100.0000          0.0000", " "}),
-        text({" AZIMUTH INTERSECTION", "      40         50.0000         50.0000", " "}),
-        text({" BEARING INTERSECTION", "      41         50.0000         50.0000", " "}),
-        text({" LINE INTERSECTION", "      42         50.0000         50.0000", " "}),
-        text({" LINE INTERSECTION", "      43         42.9289         57.0711", " "}),
+        text({" OFFSET LINE", "      11        -10.0000          0.0000", "", "      12        -10.0000        100.0000",
+              ""}),
+        text({" DIVIDE LINE", "      20          0.0000         25.0000", "", "      21          0.0000         50.0000",
+              "", "      22          0.0000         75.0000", ""}),
+        text({" DIVIDE ARC", "      30        -70.7107        -70.7107", ""}),
+        text({" POINT ON ARC", "      31       -100.0000          0.0000", ""}),
+        text({" AZIMUTH INTERSECTION", "      40         50.0000         50.0000", ""}),
+        text({" BEARING INTERSECTION", "      41         50.0000         50.0000", ""}),
+        text({" LINE INTERSECTION", "      42         50.0000         50.0000", ""}),
+        text({" LINE INTERSECTION", "      43         42.9289         57.0711", ""}),
         text({" LINE INTERSECTION", " -------- WARNING", "  NO INTERSECTION"}),  // parallel
         text({" LINE INTERSECTION", " -------- WARNING", "  NO INTERSECTION"}),  // a line of no length
-        text({" CIRCLE INTERSECTION", "      50          0.0000        100.0000", " "}),
-        text({" CIRCLE INTERSECTION", "      51        100.0000          0.0000", " "}),
-        text({" CIRCLE AZIMUTH INTERSECTION", "      52         43.3013         25.0000", " "}),
-        text({" TANGENT LINE", "      60        -10.0000          0.0000", " ", "      61        -10.0000        100.0000",
-              " ", "     FROM PT   60 TO PT   61  AZ=  90- 0- 0.00  DIST=      100.0000", " "}),
-        text({" TANGENT LINE", "      62        -16.2304         25.2304", " ", "      63        100.0000        100.0000",
-              " ", "     FROM PT   62 TO PT   63  AZ=  32-45- 9.63  DIST=      138.2027", " "}),
-        text({" PERPENDICULAR OFFSET", "      70          0.0000        100.0000", " ",
+        text({" CIRCLE INTERSECTION", "      50          0.0000        100.0000", ""}),
+        text({" CIRCLE INTERSECTION", "      51        100.0000          0.0000", ""}),
+        text({" CIRCLE AZIMUTH INTERSECTION", "      52         43.3013         25.0000", ""}),
+        text({" TANGENT LINE", "      60        -10.0000          0.0000", "", "      61        -10.0000        100.0000",
+              "", "     FROM PT   60 TO PT   61  AZ=  90- 0- 0.00  DIST=      100.0000", " "}),
+        text({" TANGENT LINE", "      62        -16.2304         25.2304", "", "      63        100.0000        100.0000",
+              "", "     FROM PT   62 TO PT   63  AZ=  32-45- 9.63  DIST=      138.2027", " "}),
+        text({" PERPENDICULAR OFFSET", "      70          0.0000        100.0000", "",
               "     FROM PT    1 TO PT   70  DIST=      100.0000                  ", " ",
               "     FROM PT   70 TO PT    3  DIST=      100.0000 LEFT ", " "}),
         text({" ARC AREA", "      SEGMENT AREA=     3926.991 SQ.FT.=   0.09015130 ACRES R=   50.0000", " ",
@@ -83,8 +83,8 @@ TEST(CogoSession, GeometryByWords) {
         // The diagonal through 1 and 3 meets the circle of radius 50 about 1
         // at 50 / sqrt 2 = 35.3553 each way, and the line from 2 to the
         // north-west at (50, 50).
-        text({" CIRCLE BEARING INTERSECTION", "      53         35.3553         35.3553", " "}),
-        text({" LINE BEARING INTERSECTION", "      46         50.0000         50.0000", " "}),
+        text({" CIRCLE BEARING INTERSECTION", "      53         35.3553         35.3553", ""}),
+        text({" LINE BEARING INTERSECTION", "      46         50.0000         50.0000", ""}),
     };
     const std::size_t first = 6;  // after the start, the error ceiling and the four points
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(b[first + i], expected[i]) << "block " << first + i;
@@ -135,9 +135,9 @@ TEST(CogoSession, FiguresByNumbers) {
               "                10 ( 1-4 1)", " "}),
         text({" SAVE FILE", "  ...FILE \"FIG.SAV\" CREATED"}),
         text({" WRITE FIGURES"}),
-        text({" LINE INTERSECTION", "      40         50.0000         50.0000", " "}),
-        text({" LINE AZIMUTH INTERSECTION", "      41        100.0000        100.0000", " "}),
-        text({" CIRCLE LINE INTERSECTION", "      42        100.0000          0.0000", " "}),
+        text({" LINE INTERSECTION", "      40         50.0000         50.0000", ""}),
+        text({" LINE AZIMUTH INTERSECTION", "      41        100.0000        100.0000", ""}),
+        text({" CIRCLE LINE INTERSECTION", "      42        100.0000          0.0000", ""}),
     };
     const std::size_t first = 15;  // two runs' starts, error ceilings, points and the first table's figures
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(b[first + i], expected[i]) << "block " << first + i;

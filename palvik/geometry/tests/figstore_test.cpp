@@ -218,7 +218,7 @@ TEST_F(FigureStoreCommand, ListingsInOrderOnTheReportUnitAndTheSaveFile) {
     ASSERT_EQ(ier, 0);
     LINECM.save_unit = unit;
     list(cmd::kWriteFigures, {2, -3});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_TRUE(new_screen_lines().empty());
     EXPECT_EQ(file("SAVE.TXT"), "                 2 ( 5)\n                 3 ( 1 2)\n");
 }

@@ -100,7 +100,7 @@ TEST_F(LocateTest, AZeroDistanceStoresTheBasePointWithAWarning) {
     locate(11, {1, 43, 1.0, 0});
     expect_point(43, 100, 100);
     EXPECT_EQ(new_screen_lines(),
-              (Lines{" -------- WARNING", "  DISTANCE IS ZERO", "      43        100.0000        100.0000", " "}));
+              (Lines{" -------- WARNING", "  DISTANCE IS ZERO", "      43        100.0000        100.0000", ""}));
     EXPECT_EQ(RUNCM.error_count, 0);
     locate(11, {1, 44, 1.0, 10, kNullValue, kPi / 2});  // vertical: no horizontal distance left
     EXPECT_EQ(new_screen_lines().size(), 2u) << "cos(pi/2) is not exactly 0: no warning";
