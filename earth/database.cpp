@@ -260,7 +260,7 @@ bool database_is_sound(std::int16_t unit) {
 void BEGER() {
     Header h;
     if (!read_sound_header(FILECM.database_unit, h)) {
-        ERROR(msg::kNotADatabase, "BEGER", rt::unit_name(FILECM.database_unit), 0.0f, 0);
+        ERROR(msg::kNotADatabase, "BEGER", database_name(), 0.0f, 0);
         VOLSCM.error = true;
         FILECM.last_record = 0;
         EQNSCM.count = 0;
@@ -275,33 +275,38 @@ void BEGER() {
 }
 
 void ENDER() {
+    // The profile is gathered first, so that a profile record too full sets
+    // the error flag before the header saves it.
+    Profile profile;
+    if (GRADCM.defined_this_pass) {
+        auto& values = profile.values;
+        int stored = 0;  // position of the last value stored
+        rt::rewind(FILECM.scratch_unit);
+        std::array<std::uint8_t, 16> grade{};
+        if (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade)) == rt::IOS_OK) {
+            GradeValues begin_end{};
+            rt::le::decode(grade, scratch_fields, begin_end);
+            std::copy(begin_end.begin(), begin_end.end(), values.begin());
+            stored = 4;
+            std::array<std::uint8_t, 12> triple{};
+            while (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple)) == rt::IOS_OK) {
+                if (stored + 3 > kProfileValues) {
+                    ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
+                    LORERR(VOLSCM.error);
+                    break;
+                }
+                ProfileTriple point{};
+                rt::le::decode(triple, scratch_fields, point);
+                std::copy(point.begin(), point.end(), values.begin() + stored);
+                stored += 3;
+            }
+        }
+        profile.count = static_cast<std::int16_t>(stored + 1);
+    }
+
     Record r = full_record(rt::le::encode(header_fields, EQNSCM, VOLSCM, FILECM, UNAMCM, UFACCM, GRADCM));
     write_record(FILECM.header_record, r);
-
     if (!GRADCM.defined_this_pass) return;
-    Profile profile;
-    auto& values = profile.values;
-    int stored = 0;  // position of the last value stored
-    rt::rewind(FILECM.scratch_unit);
-    std::array<std::uint8_t, 16> grade{};
-    if (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade)) == rt::IOS_OK) {
-        GradeValues begin_end{};
-        rt::le::decode(grade, scratch_fields, begin_end);
-        std::copy(begin_end.begin(), begin_end.end(), values.begin());
-        stored = 4;
-        std::array<std::uint8_t, 12> triple{};
-        while (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple)) == rt::IOS_OK) {
-            if (stored + 3 > kProfileValues) {
-                ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
-                break;
-            }
-            ProfileTriple point{};
-            rt::le::decode(triple, scratch_fields, point);
-            std::copy(point.begin(), point.end(), values.begin() + stored);
-            stored += 3;
-        }
-    }
-    profile.count = static_cast<std::int16_t>(stored + 1);
     Record p = full_record(rt::le::encode(profile_fields, profile));
     write_record(FILECM.header_record + 1, p);
 }

@@ -40,13 +40,6 @@ void set_factor(float& factor, float percent) {
 
 }  // namespace
 
-void STAT(float station, std::int16_t& hundreds, float& rest) {
-    const float rounded = round_station(station);
-    const float whole = std::trunc(rounded / 100.0f);
-    hundreds = static_cast<std::int16_t>(std::clamp(whole, -32768.0f, 32767.0f));
-    rest = std::fabs(static_cast<float>(hundreds) * 100.0f - rounded);
-}
-
 void SLINES(std::int16_t lines) {
     svc::PARSCM.lines_per_page = lines;
     if (lines < svc::PARSCM.lines_used) PGHEAD();
@@ -65,7 +58,7 @@ void GETOUT() {
     XSECCM.finished_count = 0;
     GRADCM.defined_this_pass = false;
     PGHEAD();
-    CMNDIN(FILECM.screen_unit, FILECM.words_unit, "OUPTCMND.DF");
+    load_pass_words(FILECM.screen_unit, FILECM.words_unit, "OUPTCMND.DF", kOutputEnd);
 
     std::int16_t keyword = 0, count = 0;
     CardValues values{};
@@ -76,6 +69,8 @@ void GETOUT() {
             VOLSCM.error = true;
             continue;
         }
+        // The end of the file ends the pass, whatever slot comes back.
+        if (svc::PARSCM.at_end) keyword = kOutputEnd;
         switch (keyword) {
         case kShrinkSwell:
             set_factor(VOLSCM.shrink, values[0]);

@@ -215,6 +215,12 @@ inline int count_of(const std::string& text, const std::string& piece) {
 
 namespace earth_test {
 
+// Reals compared one by one with a tolerance.
+inline void expect_floats(const std::vector<float>& got, const std::vector<float>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << what << " [" << i << "]";
+}
+
 // " ***ERROR*** " and the message text, as a message line prints.
 inline std::string error_line(const std::string& text) { return " ***ERROR*** " + text; }
 
