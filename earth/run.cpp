@@ -12,6 +12,7 @@
 #include "earth/output.h"
 #include "earth/service_forms.h"
 #include "runtime/dosname.h"
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/format.h"
 #include "runtime/stop.h"
@@ -88,7 +89,7 @@ bool in_use(std::string_view name, std::initializer_list<std::string_view> used)
 }
 
 void refuse_in_use(const std::string& name) {
-    rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' is in use in this run')",
+    rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' is in use in this run')",
                         {kBell, trimmed(name)});
 }
 
@@ -108,7 +109,7 @@ bool ask_name(std::string_view question, std::string& name) {
             return true;
         }
         const std::string marker = std::string(svc::kTranslatedNameWidth, ' ') + "^";
-        rt::write_formatted(FILECM.screen_unit,
+        rt::checked::write_formatted(FILECM.screen_unit,
                             "(1X,A,/,1X,A,/,1X,A,'***ERROR*** file name longer than',I3,' characters')",
                             {given, marker, kBell, static_cast<std::int16_t>(svc::kTranslatedNameWidth)});
     }
@@ -124,7 +125,7 @@ bool ask_file(std::string_view question, std::string& name, bool& exists) {
 }
 
 void invalid_response() {
-    rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** invalid response')", {kBell});
+    rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** invalid response')", {kBell});
 }
 
 // Asks "SELECTION >> " until a number from 1 to `highest` is typed; 0 at the
@@ -144,7 +145,7 @@ int ask_selection(int highest) {
 // Shows the options for an existing file and asks for one; quit for the
 // last option (quit) and at the end of the keyboard.
 int ask_option(std::string_view warning, const std::string& name, int highest, bool& quit) {
-    rt::write_formatted(FILECM.screen_unit, warning, {kBell, trimmed(name)});
+    rt::checked::write_formatted(FILECM.screen_unit, warning, {kBell, trimmed(name)});
     const int selection = ask_selection(highest);
     quit = selection == 0 || selection == highest;
     return selection;
@@ -166,7 +167,7 @@ bool ask_resuming(bool& quit) {
         const char first = answer.empty() ? ' ' : answer[0];
         if (first == 'y' || first == 'Y') return true;
         if (first == 'n' || first == 'N') return false;
-        rt::write_formatted(FILECM.screen_unit, "(//,1X,A,'***ERROR*** invalid response')", {kBell});
+        rt::checked::write_formatted(FILECM.screen_unit, "(//,1X,A,'***ERROR*** invalid response')", {kBell});
     }
 }
 
@@ -215,7 +216,7 @@ bool database_writable(std::int16_t unit) {
 }  // namespace
 
 void write_layout(std::int16_t unit, std::string_view layout) {
-    rt::write_formatted(unit, layout, std::span<const rt::Item>{});
+    rt::checked::write_formatted(unit, layout, std::span<const rt::Item>{});
 }
 
 void AMERCN() {
@@ -249,7 +250,7 @@ void OPDBMS(bool new_work, bool& quit) {
             return;
         }
         if (!exists) {
-            rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' does not exist')",
+            rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' does not exist')",
                                 {kBell, trimmed(name)});
             continue;
         }
@@ -286,7 +287,7 @@ void OPINPT(bool& quit) {
             return;
         }
         if (!exists) {
-            rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' not found',//)",
+            rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' not found',//)",
                                 {kBell, trimmed(name)});
             continue;
         }
@@ -301,7 +302,7 @@ void OPINPT(bool& quit) {
             input_name = trimmed(name);
             return;
         }
-        rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A,//)", {kBell, trimmed(name)});
+        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A,//)", {kBell, trimmed(name)});
     }
 }
 
@@ -336,7 +337,7 @@ void OPOUPT(bool& quit) {
             svc::TXOPEN(FILECM.report_unit, name, true, false, failed);
         }
         if (!failed) return;
-        rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A)", {kBell, trimmed(name)});
+        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A)", {kBell, trimmed(name)});
     }
 }
 
@@ -354,7 +355,9 @@ void OPTEMP() {
         bool failed = false;
         svc::BFOPEN(FILECM.scratch_unit, name, 0, true, false, failed);
         if (failed) break;
-        rt::delete_file(translated(name));
+        // The scratch file lives on its unit without a name. A name the
+        // system keeps only leaves the file behind; nothing written is lost.
+        (void)rt::delete_file(translated(name));
         return;
     }
     ERROR(msg::kCannotOpenScratch, "OPNFLS", "SCRATCH", 0.0f, 0);

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/devices.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/dosname.h"
 #include "runtime/units.h"
+#include "tools/testkit/bytes.h"
 
 namespace palvik_test {
 namespace {
@@ -63,7 +63,7 @@ TEST_F(DevicesTest, ListingFileTakesTheReportsUntilTheTerminalIsChosen) {
     std::int16_t listing = LINECM.MOUT;
     EXPECT_GE(listing, kFirstFileUnit);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(' A REPORT LINE')", {});
+    EXPECT_EQ(rt::write_formatted(LINECM.MOUT, "(' A REPORT LINE')", {}), rt::IOS_OK);
     command(113);
     EXPECT_EQ(LINECM.MOUT, kScreenUnit);
     EXPECT_FALSE(rt::is_open(listing));  // the listing file is closed
@@ -127,8 +127,8 @@ TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
     ASSERT_EQ(start(), 1);
     put_file("root/SHARED", "KEEP\n");
     put_file("LOCKED", "KEEP\n");
-    ASSERT_EQ(::chmod((folder + "/LOCKED").c_str(), 0444), 0);
-    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
+    ASSERT_EQ(::chmod((folder_ + "/LOCKED").c_str(), 0444), 0);
+    setenv("DOS_ROOT", (folder_ + "/root").c_str(), 1);
     struct Case {
         const char* name;
         const char* where;
@@ -152,7 +152,7 @@ TEST_F(DevicesTest, DeleteOfAWorkingFileLeavesTheRootFoldersCopy) {
     ASSERT_EQ(start(), 1);
     put_file("root/TWIN", "ROOT\n");
     put_file("TWIN", "HERE\n");
-    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
+    setenv("DOS_ROOT", (folder_ + "/root").c_str(), 1);
     std::size_t seen = screen_lines().size();
     command(119, "DELETE 'TWIN'");
     EXPECT_EQ(new_lines(seen), std::vector<std::string>{"  ...FILE \"TWIN\" DELETED"});
@@ -208,16 +208,12 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     ASSERT_EQ(start(), 1);
     command(167, "TEMPLATE 'TMP1'", {12.7, 0, 3, 0, -4});
     ASSERT_GE(TMPCM.unit, kFirstFileUnit);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     // Record 1 decoded by its own offsets: ten 16-bit words.
     std::string bytes = file("TMP1");
     ASSERT_EQ(bytes.size(), 20u);
-    auto word = [&](int i) {
-        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
     const std::int16_t expected[10] = {0x2054, 0, 0, 0, 20, 12, 3, -4, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), expected[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), expected[i]) << i;
 
     std::size_t seen = screen_lines().size();
     command(167, "TEMPLATE 'TMP1'");
@@ -230,11 +226,11 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     EXPECT_EQ(TMPCM.name_length, 4);
 
     command(172, "SURFACE 'SRF'");
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     bytes = file("SRF");
     ASSERT_EQ(bytes.size(), 20u);
     const std::int16_t surface[10] = {0x2053, 0, 0, 0, 20, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), surface[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), surface[i]) << i;
 }
 
 TEST_F(DevicesTest, EchoSwitchOnlyDuringARun) {
