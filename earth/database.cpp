@@ -182,8 +182,11 @@ void WRITEX() {
             VOLSCM.finished_given = false;
             return;
         }
-        VOLSCM.lowest_station = std::min(VOLSCM.lowest_station, XSECCM.station);
-        VOLSCM.highest_station = std::max(VOLSCM.highest_station, XSECCM.station);
+        // The range starts from the first section, so that a road of only
+        // negative stations gets its own highest station, not 0.
+        const bool first_section = FILECM.last_record == 0;
+        VOLSCM.lowest_station = first_section ? XSECCM.station : std::min(VOLSCM.lowest_station, XSECCM.station);
+        VOLSCM.highest_station = first_section ? XSECCM.station : std::max(VOLSCM.highest_station, XSECCM.station);
         VOLSCM.finished_given = VOLSCM.from_template || VOLSCM.finished_given;
         FILECM.last_record = static_cast<std::int16_t>(std::max<std::int32_t>(FILECM.last_record, FILECM.next_record));
         MOVE();
