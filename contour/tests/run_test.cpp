@@ -287,10 +287,12 @@ TEST(ContourRun, NorthUpAndTurnedMaps) {
         EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
         Picture pic = read_picture(r.files["HILL.PIC"]);
         expect_picture_shape(pic);
-        // Extents: the sheet's share of the 166 cm device.
+        // Extents: the sheet's share of the 166 cm device, as the sheet lies
+        // on it: a turned 17 by 11 sheet covers 11 across and 17 up.
         const double device = 166.0 / 2.54;
+        const double across = c.turned ? 11 : 17, up = c.turned ? 17 : 11;
         ASSERT_NE(last_of(pic, 0x8203), nullptr);
-        expect_near_words(last_of(pic, 0x8203)->params, {word(17 / device), word(11 / device), 0});
+        expect_near_words(last_of(pic, 0x8203)->params, {word(across / device), word(up / device), 0});
         // The view turns the map's up direction (angle a) onto the device's
         // +Y, so the ground's north lands at angle pi/2 - (a - pi/2) = pi - a.
         const double a = c.view_up;
@@ -303,13 +305,18 @@ TEST(ContourRun, NorthUpAndTurnedMaps) {
 TEST(ContourRun, SheetLargerThanTheDeviceIsScaledDown) {
     struct Case {
         float w, h;
+        bool turned;
         double ex, ey;  // the reduced extents: the sheet's proportions, the longer side filling the device
     };
-    const Case cases[] = {{100.0f, 50.0f, 1.0, 0.5}, {40.0f, 80.0f, 0.5, 1.0}, {70.0f, 30.0f, 1.0, 30.0 / 70.0}};
+    const Case cases[] = {{100.0f, 50.0f, false, 1.0, 0.5},
+                          {40.0f, 80.0f, false, 0.5, 1.0},
+                          {70.0f, 30.0f, false, 1.0, 30.0 / 70.0},
+                          // turned: the width runs up the device
+                          {70.0f, 30.0f, true, 30.0 / 70.0, 1.0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " by " << c.h);
+        SCOPED_TRACE(testing::Message() << c.w << " by " << c.h << (c.turned ? " turned" : ""));
         auto files = hill_files();
-        files["HILL.FMT"] = format_file(format_blocks(c.w, c.h));
+        files["HILL.FMT"] = format_file(format_blocks(c.w, c.h, c.turned));
         testkit::RunResult r = contour_run(files, kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
         EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
                                        " **WARNING** sheet larger than the plotting device - map scaled down\n"
