@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,10 +104,12 @@ void refuse_format(std::int16_t message_unit, std::string_view name) {
     rt::write_formatted(message_unit, "(1X,'***ERROR*** invalid format file ',A)", {trimmed(name)});
 }
 
-// The intervals that the phases divide by and step with: each must be
-// greater than zero when its feature is drawn. The first one that is not is
-// named on the message unit.
-bool intervals_usable(std::int16_t message_unit, std::string_view name, const FormatBlocks& b) {
+// The sizes that the phases divide by, step with or scale by: each must be a
+// finite number greater than zero when its feature is drawn (the contour
+// interval and the sheet always are), and the map frame must run from its
+// lower left to its upper right corner. The first value that cannot be used
+// is named on the message unit.
+bool sizes_usable(std::int16_t message_unit, std::string_view name, const FormatBlocks& b) {
     struct Need {
         bool used;
         float value;
@@ -122,11 +125,56 @@ bool intervals_usable(std::int16_t message_unit, std::string_view name, const Fo
         {b.grid.marks_on, b.grid.mark_y_interval, "edge mark interval in Y"},
         {b.grid.annotation_on, b.grid.annotation_x_interval, "grid annotation interval in X"},
         {b.grid.annotation_on, b.grid.annotation_y_interval, "grid annotation interval in Y"},
+        {true, b.shet.width, "sheet width"},
+        {true, b.shet.height, "sheet height"},
     };
-    for (const Need& n : needs)
-        if (n.used && !(n.value > 0.0f)) {
+    const std::string file = trimmed(name);
+    auto not_finite = [&](const char* what) {
+        rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' is not a finite number in format file ',A)",
+                            {what, file});
+        return false;
+    };
+    for (const Need& n : needs) {
+        if (!n.used) continue;
+        if (std::isnan(n.value) || n.value == std::numeric_limits<float>::infinity()) return not_finite(n.what);
+        if (!(n.value > 0.0f)) {
             rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)",
-                                {n.what, trimmed(name)});
+                                {n.what, file});
+            return false;
+        }
+    }
+    struct Side {
+        float low, high;
+        const char* low_name;
+        const char* high_name;
+    };
+    const Side sides[] = {{b.fram.xmin, b.fram.xmax, "frame XMIN", "frame XMAX"},
+                          {b.fram.ymin, b.fram.ymax, "frame YMIN", "frame YMAX"}};
+    for (const Side& side : sides) {
+        if (!std::isfinite(side.low)) return not_finite(side.low_name);
+        if (!std::isfinite(side.high)) return not_finite(side.high_name);
+    }
+    for (const Side& side : sides)
+        if (!(side.high > side.low)) {
+            rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than ',A,' in format file ',A)",
+                                {side.high_name, side.low_name, file});
+            return false;
+        }
+    return true;
+}
+
+// The header's origin and elevation range are used as numbers by every
+// phase: one that is not finite is named and the header refused.
+bool header_values_usable(const DTMCM_t& m) {
+    struct Value {
+        double value;
+        const char* what;
+    };
+    const Value values[] = {{m.X0, "origin X0"},      {m.Y0, "origin Y0"},        {m.Z0, "origin Z0"},
+                            {m.ZMIN, "lowest elevation"}, {m.ZMAX, "highest elevation"}};
+    for (const Value& v : values)
+        if (!std::isfinite(v.value)) {
+            rt::write_formatted(kScreen, "(1X,'***ERROR*** ',A,' of the header is not a finite number')", {v.what});
             return false;
         }
     return true;
@@ -153,6 +201,7 @@ void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed)
                             {model.npoints, model.ntriangles});
         read = false;
     }
+    if (read && !header_values_usable(model)) read = false;
     if (!read) {
         svc::ERROR(9, "GETMHF", trimmed(header), 0.0f, 0);
         failed = true;
@@ -244,7 +293,7 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
         refuse_format(message_unit, file_name);
         return;
     }
-    if (!intervals_usable(message_unit, file_name, blocks)) return;
+    if (!sizes_usable(message_unit, file_name, blocks)) return;
     ACLPCM = blocks.aclp;
     LABLCM = blocks.labl;
     CINTCM = blocks.cint;

@@ -66,6 +66,10 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit);
 // relative to the origin, in MAPWCM), the up angle and the scale.
 void window_corners();
 
+// Whether the window and sheet corners that window_corners left are finite
+// and hold the frame's and the sheet's sides at the scale (to within 1%).
+bool window_usable();
+
 // Starts the kernel on the picture file and sets up the view.
 void GRFNIT(std::int16_t picture_unit, std::string_view picture_name, std::int16_t font_unit);
 

@@ -339,6 +339,38 @@ TEST(ContourRun, PictureFileThatCannotBeCreatedEndsTheRun) {
     EXPECT_NE(r.exit_status, 0);
 }
 
+// A corner whose offset from the model's origin is no 32-bit number, and
+// scales at which the map window cannot be drawn from the corner given (the
+// frame lost in the last bits of a far corner, or a corner that is no
+// number), are asked for again.
+TEST(ContourRun, CornersAndScalesThatCannotBeUsedAreAskedAgain) {
+    const std::string cannot = " ***ERROR*** the map window cannot be drawn at this scale\a\a\n";
+    struct Case {
+        const char* what;
+        std::string window;  // answers from X to the scale
+        std::string screen;  // the window questions and their complaints
+    };
+    const std::string bearing = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
+    const Case cases[] = {
+        {"X far beyond 32 bits", "1e300\n10000\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kBadEntry + kAskX + kAskY + bearing + kAskScale},
+        {"Y far beyond 32 bits", "10000\n-4e38\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kAskY + kBadEntry + kAskY + bearing + kAskScale},
+        {"a scale whose window is no number", "10000\n20000\n0\n0\n0\nNE\n1e38\n10\n",
+         kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
+        {"a far corner needs a larger scale", "1e30\n20000\n0\n0\n0\nNE\n10\n1e28\n",
+         kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
+        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kGraphics + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+        Picture pic = read_picture(r.files["HILL.PIC"]);
+        expect_picture_shape(pic);
+    }
+}
+
 // ---- Corrupt models and format files ----
 struct ModelCase {
     const char* what;
@@ -379,6 +411,14 @@ TEST(ContourRun, CorruptModelsAreRefused) {
         {"empty header file", [](Files& f) { f["T.HED"] = ""; }, header_bad},
         {"negative count", [](Files& f) { set_header(f, [](Model& m) { m.ntriangles = -2; }); },
          " ***ERROR*** the header gives      4 points and     -2 triangles\n" + header_bad},
+        {"origin NaN", [](Files& f) { set_header(f, [](Model& m) { m.x0 = NAN; }); },
+         " ***ERROR*** origin X0 of the header is not a finite number\n" + header_bad},
+        {"origin infinite", [](Files& f) { set_header(f, [](Model& m) { m.y0 = -INFINITY; }); },
+         " ***ERROR*** origin Y0 of the header is not a finite number\n" + header_bad},
+        {"origin Z0 infinite", [](Files& f) { set_header(f, [](Model& m) { m.z0 = INFINITY; }); },
+         " ***ERROR*** origin Z0 of the header is not a finite number\n" + header_bad},
+        {"highest elevation NaN", [](Files& f) { set_header(f, [](Model& m) { m.zmax = NAN; }); },
+         " ***ERROR*** highest elevation of the header is not a finite number\n" + header_bad},
         {"no point file", [](Files& f) { f.erase("T.PNT"); }, points_bad},
         {"no triangle file", [](Files& f) { f.erase("T.TRI"); }, triangles_bad},
         {"points counted past the end", [](Files& f) { set_header(f, [](Model& m) { m.npoints = 5; }); },
@@ -463,6 +503,9 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
     auto zero_message = [](const std::string& what) {
         return " ***ERROR*** " + what + " must be greater than zero in format file BAD.FMT\n";
     };
+    auto not_finite = [](const std::string& what) {
+        return " ***ERROR*** " + what + " is not a finite number in format file BAD.FMT\n";
+    };
     const FormatCase cases[] = {
         {"missing", [] { return std::string(); }, false, " ***ERROR*** format file not found BAD.FMT\n"},
         {"version 769", [] { return format_file(format_blocks(), 769); }, true, invalid},
@@ -491,6 +534,20 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
          zero_message("edge mark interval in X")},
         {"annotation interval 0", [&] { return with(fmt::ann_x, 1.0f, fmt::ann_on); }, true,
          zero_message("grid annotation interval in Y")},
+        {"contour interval infinite", [&] { return with(fmt::interval, INFINITY); }, true,
+         not_finite("contour interval")},
+        {"sheet width 0", [&] { return with(fmt::sheet_width, 0.0f); }, true, zero_message("sheet width")},
+        {"sheet height -11", [&] { return with(fmt::sheet_height, -11.0f); }, true, zero_message("sheet height")},
+        {"sheet width NaN", [&] { return with(fmt::sheet_width, NAN); }, true, not_finite("sheet width")},
+        {"sheet height infinite", [&] { return with(fmt::sheet_height, INFINITY); }, true,
+         not_finite("sheet height")},
+        {"frame reversed", [&] { std::string b = format_blocks(); putf(b, fmt::xmin, 16.0f);
+                                  putf(b, fmt::xmax, 1.0f); return format_file(b); },
+         true, " ***ERROR*** frame XMAX must be greater than frame XMIN in format file BAD.FMT\n"},
+        {"frame empty", [&] { return with(fmt::ymax, 1.0f); }, true,
+         " ***ERROR*** frame YMAX must be greater than frame YMIN in format file BAD.FMT\n"},
+        {"frame corner NaN", [&] { return with(fmt::ymin, NAN); }, true, not_finite("frame YMIN")},
+        {"frame corner infinite", [&] { return with(fmt::xmax, INFINITY); }, true, not_finite("frame XMAX")},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
