@@ -153,9 +153,9 @@ bool INWNDO(float x, float y) {
 
 void CLSFIL() {
     bool failed = false;
-    svc::FLCLOS(unit::annclp, "ANNCLP", true, failed);
-    svc::FLCLOS(unit::conhed, "CONHED", true, failed);
-    svc::FLCLOS(unit::conpnt, "CONPNT", true, failed);
+    svc::FLCLOS(unit::annclp, file::annclp, true, failed);
+    svc::FLCLOS(unit::conhed, file::conhed, true, failed);
+    svc::FLCLOS(unit::conpnt, file::conpnt, true, failed);
 }
 
 }  // namespace contour

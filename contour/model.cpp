@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/run.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/iostat.h"
@@ -305,7 +306,7 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
 }
 
 void NEWPTF(std::int16_t scratch_unit) {
-    const char* scratch = "SCRATCH.PNT";
+    const char* scratch = file::scratch;
     // A model whose point file is itself "SCRATCH.PNT" would lose it to the
     // copy: the map is then drawn from the elevations as stored.
     bool exists = false;

@@ -90,6 +90,7 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
             abort = true;
             return;
         }
+        if (!picture_name_free(screen_unit, name)) continue;
         for (;;) {  // step 2: an existing file asks what to do with it
             bool exists = false;
             std::string full_name;

@@ -39,7 +39,7 @@ void announce(std::string_view phase) { rt::write_list(unit::screen, {phase}); }
 
 void CONTOUR() {
     svc::EVLOAD(unit::header);
-    svc::OPNERR(unit::messages, "ERRMSG.$CT", 0, unit::screen);
+    svc::OPNERR(unit::messages, file::messages, 0, unit::screen);
     svc::BANNER(unit::screen, "CONTOUR - version 1.21");
     rt::write_formatted(unit::screen,
                         "(///,1X,'This program generates a contour map from ',/,1X,'information in a terrain model database and',/,1X,'information in a map format file',//)",
@@ -48,10 +48,12 @@ void CONTOUR() {
     for (bool failed = true; failed;) {
         std::string model = ask_text("Enter name of TERRAIN database ?  ", kNameWidth);
         OPNDTM(unit::triangles, unit::points, model, failed);
+        if (!failed) refuse_model_named_like_created_files(model, failed);
     }
     for (bool failed = true; failed;) {
         std::string format = ask_text("Enter name of FORMAT file ? ", kNameWidth);
         GETFMT(unit::screen, unit::format, format, failed);
+        if (!failed) refuse_format_named_like_created_files(format, failed);
     }
     std::string picture(kNameWidth, ' ');
     bool abort = false;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace rt {
@@ -152,6 +153,26 @@ std::string clean_name(std::string_view dos_name) {
     if (nul != std::string_view::npos) dos_name = dos_name.substr(0, nul);
     while (!dos_name.empty() && dos_name.back() == ' ') dos_name.remove_suffix(1);
     return std::string(dos_name);
+}
+
+bool same_file(std::string_view created, std::string_view used) {
+    const HostName made = map_name(created, Lookup::Create);
+    const HostName found = map_name(used, Lookup::Existing);
+    if (made.device != Device::None || found.device != Device::None || made.path.empty() || found.path.empty())
+        return false;
+    if (made.found && found.found) {
+        struct stat a {}, b {};
+        if (::stat(made.path.c_str(), &a) == 0 && ::stat(found.path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+            a.st_ino == b.st_ino)
+            return true;
+    }
+    // Where the file `used` would be created: the same folder and name as
+    // DOS compares them is one file, existing or not.
+    auto normal = [](const std::string& path) {
+        return std::filesystem::absolute(std::filesystem::path(path)).lexically_normal().string();
+    };
+    const std::string a = normal(made.path), b = normal(map_name(used, Lookup::Create).path);
+    return same_blind(a, b);
 }
 
 std::string dos_root() {

@@ -35,6 +35,7 @@ protected:
         contour::FRAMCM = {};
         contour::MAPWCM = {};
         contour::INWNCM = {};
+        contour::run_inputs = {};
         // Messages by number need the message file; the severities CONTOUR
         // reports in these cases never end the run.
         if (std::filesystem::exists(std::string(SUITE_DOS_DIR) + "/ERRMSG.$CT"))

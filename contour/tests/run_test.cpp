@@ -81,6 +81,52 @@ std::string after_banner(const testkit::RunResult& r) {
 const std::string kHillAnswers = "HILL\nHILL.FMT\nHILL.PIC\nN\n";
 const std::string kHillQuestions = kAskModel + kAskFormat + kAskPlot + kAskPoints;
 
+// ---- The picture file ----
+const PictureItem* last_of(const Picture& pic, int command) {
+    const PictureItem* found = nullptr;
+    for (const PictureItem& i : pic.items)
+        if (i.command == command) found = &i;
+    return found;
+}
+int count_of(const Picture& pic, int command) {
+    int n = 0;
+    for (const PictureItem& i : pic.items) n += i.command == command;
+    return n;
+}
+// A value in normalised device units as the writer stores it.
+int word(double v) { return static_cast<int>(std::trunc(v * 32767.0)); }
+
+void expect_near_words(const std::vector<int>& got, const std::vector<int>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "parameter " << i;
+}
+
+// The layout of every picture this program writes so far: the opening and
+// the device defaults, the extents, one picture begun at a record boundary
+// and ended, the end of the file; nothing drawn.
+void expect_picture_shape(const Picture& pic) {
+    EXPECT_TRUE(pic.framing_ok);
+    ASSERT_EQ(pic.records, 2);
+    EXPECT_EQ(pic.record_first_word, (std::vector<int>{0x8001, 0x9001}));
+    ASSERT_GE(pic.items.size(), 5u);
+    EXPECT_EQ(pic.items[0].command, 0x8001);
+    EXPECT_EQ(pic.items[0].params, std::vector<int>{1});
+    EXPECT_EQ(pic.items[1].command, 0xA000);
+    EXPECT_EQ(pic.items[2].command, 0xC101);
+    EXPECT_EQ(pic.items[2].params, std::vector<int>{7});
+    EXPECT_EQ(pic.items[3].command, 0xC301);
+    EXPECT_EQ(pic.items[3].params, std::vector<int>{0});
+    EXPECT_EQ(pic.items[4].command, 0xC802);
+    EXPECT_EQ(pic.items[4].params, (std::vector<int>{0, 0}));
+    EXPECT_EQ(count_of(pic, 0x8203), 1);
+    EXPECT_EQ(count_of(pic, 0x9001), 1);
+    ASSERT_NE(last_of(pic, 0x9001), nullptr);
+    EXPECT_EQ(last_of(pic, 0x9001)->params, std::vector<int>{1});
+    EXPECT_EQ(pic.items[pic.items.size() - 2].command, 0x9100);
+    EXPECT_EQ(pic.items.back().command, 0x8100);
+    EXPECT_EQ(count_of(pic, 0), 0) << "nothing is drawn";
+}
+
 // ---- End of input at each question ----
 struct EndCase {
     const char* question;
@@ -170,6 +216,61 @@ TEST(ContourRun, ExistingPictureFileMenu) {
     }
 }
 
+// ---- Names of files the run uses ----
+// A picture may not be created over a file the run reads or writes, whatever
+// the case of the typed name: the model's files, the format file, the fixed
+// files of the run and the files it creates for itself.
+TEST(ContourRun, PictureNamedLikeAFileOfTheRunIsRefused) {
+    const std::string rest = "N\n10000\n20000\n0\n0\n0\nNE\n10\n";
+    for (const char* name : {"SCRATCH.PNT", "scratch.pnt", "HILL.PNT", "hill.tri", "Hill.Hed", "HILL.FMT", "header",
+                             "LNKLST", "SORTER", "CONHED", "conpnt", "ANNCLP", "ERRMSG.$CT", "FONT.$DB", "EVIRON"}) {
+        SCOPED_TRACE(name);
+        auto files = hill_files();
+        files["SCRATCH.PNT"] = "a picture of the last run";
+        testkit::RunResult r = contour_run(files, "HILL\nHILL.FMT\n" + std::string(name) + "\nOK.PIC\n" + rest);
+        EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + " ***ERROR*** " + name +
+                                       " is a file this run reads or writes\a\n" + kAskPlot + kAskPoints +
+                                       kWindowQuestions + kGraphics + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+        for (const char* input : {"HILL.HED", "HILL.PNT", "HILL.TRI", "HILL.FMT"}) EXPECT_EQ(r.files[input], files[input]);
+        expect_picture_shape(read_picture(r.files["OK.PIC"]));
+    }
+}
+
+// A model or a format file that has the name of a file the run creates would
+// be destroyed by it: it is refused and asked for again.
+TEST(ContourRun, InputsNamedLikeFilesTheRunCreatesAreRefused) {
+    struct Case {
+        const char* what;
+        std::string point_file, triangle_file, model, format;
+        std::string refusal;
+        bool at_model;
+    };
+    const Case cases[] = {
+        {"point file", "scratch.pnt", "T.TRI", "T", "", " ***ERROR*** point file scratch.pnt has the name of a file this run creates\n", true},
+        {"triangle file", "T.PNT", "HEADER", "T", "", " ***ERROR*** triangle file HEADER has the name of a file this run creates\n", true},
+        {"format file", "T.PNT", "T.TRI", "T", "SCRATCH.PNT", " ***ERROR*** format file SCRATCH.PNT has the name of a file this run creates\n", false},
+        {"format file in another case", "T.PNT", "T.TRI", "T", "conhed", " ***ERROR*** format file conhed has the name of a file this run creates\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model m = square_model();
+        m.point_file = c.point_file;
+        m.triangle_file = c.triangle_file;
+        std::map<std::string, std::string> files = hill_files();
+        files["T.HED"] = header_file(m);
+        files[c.point_file] = point_file(m);
+        files[c.triangle_file] = triangle_file(m);
+        if (!c.format.empty()) files[c.format] = sample("HILL.FMT");
+        const std::string input = c.at_model ? "T\n" : "T\n" + c.format + "\n";
+        testkit::RunResult r = contour_run(files, input);
+        const std::string asked = c.at_model ? kAskModel : kAskModel + kAskFormat;
+        const std::string again = c.at_model ? kAskModel : kAskFormat;
+        EXPECT_EQ(after_banner(r), asked + c.refusal + again + kUserAbort);
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
 // ---- Answers that are asked again ----
 TEST(ContourRun, BadAnswersAreAskedAgain) {
     const std::string input = "HILL\nHILL.FMT\nHILL.PIC\n"
@@ -209,52 +310,7 @@ TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
                                                 "SCRATCH.PNT"}));
 }
 
-// ---- The picture file ----
-const PictureItem* last_of(const Picture& pic, int command) {
-    const PictureItem* found = nullptr;
-    for (const PictureItem& i : pic.items)
-        if (i.command == command) found = &i;
-    return found;
-}
-int count_of(const Picture& pic, int command) {
-    int n = 0;
-    for (const PictureItem& i : pic.items) n += i.command == command;
-    return n;
-}
-// A value in normalised device units as the writer stores it.
-int word(double v) { return static_cast<int>(std::trunc(v * 32767.0)); }
-
-void expect_near_words(const std::vector<int>& got, const std::vector<int>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "parameter " << i;
-}
-
-// The layout of every picture this program writes so far: the opening and
-// the device defaults, the extents, one picture begun at a record boundary
-// and ended, the end of the file; nothing drawn.
-void expect_picture_shape(const Picture& pic) {
-    EXPECT_TRUE(pic.framing_ok);
-    ASSERT_EQ(pic.records, 2);
-    EXPECT_EQ(pic.record_first_word, (std::vector<int>{0x8001, 0x9001}));
-    ASSERT_GE(pic.items.size(), 5u);
-    EXPECT_EQ(pic.items[0].command, 0x8001);
-    EXPECT_EQ(pic.items[0].params, std::vector<int>{1});
-    EXPECT_EQ(pic.items[1].command, 0xA000);
-    EXPECT_EQ(pic.items[2].command, 0xC101);
-    EXPECT_EQ(pic.items[2].params, std::vector<int>{7});
-    EXPECT_EQ(pic.items[3].command, 0xC301);
-    EXPECT_EQ(pic.items[3].params, std::vector<int>{0});
-    EXPECT_EQ(pic.items[4].command, 0xC802);
-    EXPECT_EQ(pic.items[4].params, (std::vector<int>{0, 0}));
-    EXPECT_EQ(count_of(pic, 0x8203), 1);
-    EXPECT_EQ(count_of(pic, 0x9001), 1);
-    ASSERT_NE(last_of(pic, 0x9001), nullptr);
-    EXPECT_EQ(last_of(pic, 0x9001)->params, std::vector<int>{1});
-    EXPECT_EQ(pic.items[pic.items.size() - 2].command, 0x9100);
-    EXPECT_EQ(pic.items.back().command, 0x8100);
-    EXPECT_EQ(count_of(pic, 0), 0) << "nothing is drawn";
-}
-
+// ---- Maps and sheets ----
 struct MapCase {
     const char* what;
     std::string window;  // answers from X to the scale
