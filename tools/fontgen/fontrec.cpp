@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <tuple>
 
@@ -163,10 +164,10 @@ bool lay_out(const std::vector<std::optional<Glyph>>& by_code, const Cell& cell,
     }
     auto stored = [&](const Point& p, int& x, int& y) {
         x = cell.cell_left + cell.xdiv / 2 + p.x;
-        y = cell.baseline + (cell.hershey_baseline - p.y);
+        y = cell.cell_bottom + cell.ydiv / 2 - p.y;  // Hershey y grows downwards
         return x >= 1 && x <= 127 && y >= 1 && y <= 127;
     };
-    const std::int16_t reference = gfx::strokes::encode(cell.cell_left, cell.baseline, true);
+    const std::int16_t reference = gfx::strokes::encode(cell.cell_left, cell.cell_bottom, true);
     int empty_glyph = 0;  // position of the shared empty glyph, once laid out
     for (int code = 0; code < layout.index_entries; ++code) {
         const auto& glyph = by_code[code];
@@ -230,6 +231,36 @@ bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& rec
     if (record.size() != static_cast<std::size_t>(st::kFontRecordBytes)) {
         error = "the record holds " + std::to_string(record.size()) + " bytes";
         return false;
+    }
+    return true;
+}
+
+bool stroke_font_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error) {
+    namespace st = gfx::strokes;
+    auto read = [&](const char* file, std::vector<Glyph>& into) {
+        const std::string path = folder + "/" + file;
+        std::ifstream in(path);
+        if (!in) {
+            error = "cannot read " + path;
+            return false;
+        }
+        if (!read_jhf(in, into, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        if (into.size() != static_cast<std::size_t>(st::kFontIndexEntries)) {
+            error = path + ": a Roman font of " + std::to_string(st::kFontIndexEntries) +
+                    " glyphs (codes 32 to 127) is needed, not " + std::to_string(into.size());
+            return false;
+        }
+        return true;
+    };
+    if (!read(kStrokeFontBase, glyphs)) return false;
+    for (const GlyphSource& source : kStrokeFontReplacements) {
+        std::vector<Glyph> other;
+        if (!read(source.file, other)) return false;
+        glyphs[static_cast<std::size_t>(source.code - st::kFontFirstCode)] =
+            other[static_cast<std::size_t>(source.code - st::kFontFirstCode)];
     }
     return true;
 }

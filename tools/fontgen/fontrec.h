@@ -34,15 +34,18 @@ struct Glyph {
 bool read_jhf(std::istream& in, std::vector<Glyph>& glyphs, std::string& error);
 
 // The character cell: xdiv units per character width, ydiv per character
-// height; the glyph's reference point (the cell's lower left corner on the
-// baseline) lies at (cell_left, baseline) in stroke units; Hershey x = 0 goes
-// to the cell's middle, and Hershey y = hershey_baseline to the baseline.
+// height; the glyph's reference point, the cell's lower left corner, lies at
+// (cell_left, cell_bottom) in stroke units, and the Hershey origin goes to
+// the cell's middle. Stroke text advances by one cell per character, along
+// the line and (path up or down) across it, so the cell holds the gaps
+// between characters in both directions: 24 units across, a little more than
+// a digit's Hershey advance, and 32 up, the Hershey body from the top of the
+// tallest glyphs to the foot of the descenders (capitals take 21 of it).
 struct Cell {
     int xdiv = 24;
-    int ydiv = 21;
+    int ydiv = 32;
     int cell_left = 32;
-    int baseline = 32;
-    int hershey_baseline = 9;
+    int cell_bottom = 32;
 };
 
 // The record: index entries for the codes first_code onwards, and the
@@ -86,5 +89,19 @@ std::vector<std::uint8_t> record_bytes(const FontWords& font);
 // glyphs of a Roman font in code order 32 to 127.
 bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& record, Thinning& report,
                        std::string& error);
+
+// Where the stroke font's glyphs come from, in a folder of Hershey fonts: the
+// Roman simplex font for every code but the caret and the grave accent, which
+// it draws as an up-arrow and an opening quote; those two come from fonts of
+// the same family that have them.
+struct GlyphSource {
+    int code;
+    const char* file;
+};
+constexpr const char* kStrokeFontBase = "rowmans.jhf";
+constexpr GlyphSource kStrokeFontReplacements[] = {{'^', "futural.jhf"}, {'`', "timesr.jhf"}};
+
+// The 96 glyphs of the stroke font read from the folder as listed above.
+bool stroke_font_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error);
 
 }  // namespace fontgen

@@ -1,7 +1,8 @@
 // fontgen: builds the stroke font "FONT.$DB" of the graphics kernel from a
-// Hershey Roman font (".jhf", glyphs for the codes 32 to 127 in order).
+// folder of Hershey fonts (".jhf"): the Roman simplex font, with the caret
+// and the grave accent from fonts that draw them.
 //
-//   fontgen stroke ROMAN.jhf OUTPUT
+//   fontgen stroke HERSHEY-FOLDER OUTPUT
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -12,18 +13,13 @@
 
 int main(int argc, char** argv) {
     if (argc != 4 || std::string(argv[1]) != "stroke") {
-        std::cerr << "usage: fontgen stroke ROMAN.jhf OUTPUT\n";
+        std::cerr << "usage: fontgen stroke HERSHEY-FOLDER OUTPUT\n";
         return 2;
-    }
-    std::ifstream in(argv[2]);
-    if (!in) {
-        std::cerr << "fontgen: cannot read " << argv[2] << "\n";
-        return 1;
     }
     std::vector<fontgen::Glyph> glyphs;
     std::string error;
-    if (!fontgen::read_jhf(in, glyphs, error)) {
-        std::cerr << "fontgen: " << argv[2] << ": " << error << "\n";
+    if (!fontgen::stroke_font_glyphs(argv[2], glyphs, error)) {
+        std::cerr << "fontgen: " << error << "\n";
         return 1;
     }
     std::vector<std::uint8_t> record;
