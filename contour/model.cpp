@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contour/run.h"
+#include "contour/workfiles.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/iostat.h"
@@ -36,15 +37,6 @@ constexpr std::int16_t kScreen = rt::kScreen;
 std::string current_point_file;
 
 std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
-
-// A direct-access record that the model's checks have vouched for; a failure
-// now (the file changed under the run) ends the run naming the file.
-void read_record(std::int16_t unit, int record, std::span<std::uint8_t> data, const std::string& file) {
-    int status = rt::read_direct(unit, record, data);
-    if (status != rt::IOS_OK)
-        rt::stop("***ERROR*** " + file + " record " + std::to_string(record) + ": " + rt::iostat_text(status),
-                 false);
-}
 
 // Reads the next binary record of a header or format file and decodes it;
 // false when the record is missing, badly framed or too short.
@@ -247,7 +239,9 @@ void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_vie
 
 void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle, std::int16_t& flag) {
     std::array<std::uint8_t, kPointBytes> rec{};
-    read_record(DTMCM.point_unit, n, rec, current_point_file);
+    // The model's checks have vouched for the record; a failure now (the
+    // file changed under the run) ends the run naming the file.
+    read_work_record(DTMCM.point_unit, n, rec, current_point_file);
     PointRecord p;
     decode_point(rec, p);
     x = p.x;
@@ -260,7 +254,7 @@ void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle
 void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
             std::int16_t& n2, std::int16_t& n3) {
     std::array<std::uint8_t, kTriangleBytes> rec{};
-    read_record(DTMCM.triangle_unit, t, rec, trimmed(DTMNCM.triangle_file));
+    read_work_record(DTMCM.triangle_unit, t, rec, trimmed(DTMNCM.triangle_file));
     TriangleRecord tri;
     decode_triangle(rec, tri);
     v1 = tri.vertex[0];
@@ -325,15 +319,12 @@ void NEWPTF(std::int16_t scratch_unit) {
     for (int n = 1; n <= DTMCM.npoints; ++n) {
         PointRecord p;
         GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
-        // The remainder takes the sign of the dividend, so every point below
-        // zero (absolute) is raised as well.
+        // The remainder is taken in [0, interval), so an elevation below zero
+        // is nudged only when it lies near a level, like one above zero.
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
+        if (r < 0.0) r += interval;
         if (r <= 0.02) p.z += 0.015f;
-        int status = rt::write_direct(scratch_unit, n, encode_point(p));
-        if (status != rt::IOS_OK)
-            rt::stop(std::string("***ERROR*** ") + scratch + " record " + std::to_string(n) + ": " +
-                         rt::iostat_text(status),
-                     false);
+        write_work_record(scratch_unit, n, encode_point(p), scratch);
     }
     bool ignored = false;
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);

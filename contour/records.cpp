@@ -153,6 +153,53 @@ void blocks_fields(IO& io, B& b) {
     io.i16(b.fram.border_pen);
 }
 
+// "HEADER": elevation, first segment.
+template <class IO, class H>
+void level_header_fields(IO& io, H& h) {
+    io.f32(h.elevation);
+    io.i16(h.first);
+}
+
+// "LNKLST": end A, end B, next, used.
+template <class IO, class S>
+void segment_fields(IO& io, S& s) {
+    io.f32(s.xa);
+    io.f32(s.ya);
+    io.f32(s.xb);
+    io.f32(s.yb);
+    io.i16(s.next);
+    io.logical(s.used);
+}
+
+// "SORTER": point, side.
+template <class IO, class S>
+void sorter_fields(IO& io, S& s) {
+    io.f32(s.x);
+    io.f32(s.y);
+    io.i16(s.side);
+}
+
+// "CONHED": elevation, extent, first record, segments, closed, top segment.
+template <class IO, class H>
+void contour_header_fields(IO& io, H& h) {
+    io.f32(h.elevation);
+    io.f32(h.xmin);
+    io.f32(h.xmax);
+    io.f32(h.ymin);
+    io.f32(h.ymax);
+    io.i16(h.first_record);
+    io.i16(h.nsegments);
+    io.logical(h.closed);
+    io.i16(h.top);
+}
+
+// "CONPNT": 50 slots of X1, Y1, X2, Y2.
+template <class IO, class P>
+void contour_points_fields(IO& io, P& p) {
+    for (auto& slot : p.slots)
+        for (auto& v : slot) io.f32(v);
+}
+
 template <class T, class Fields>
 std::vector<std::uint8_t> build(const T& value, Fields fields) {
     Put put;
@@ -208,6 +255,37 @@ std::vector<std::uint8_t> encode_format_blocks(const FormatBlocks& blocks) {
 }
 bool decode_format_blocks(std::span<const std::uint8_t> rec, FormatBlocks& blocks) {
     return take_apart(rec, blocks, [](auto& io, auto& v) { blocks_fields(io, v); });
+}
+
+std::vector<std::uint8_t> encode_level_header(const LevelHeader& h) {
+    return build(h, [](auto& io, auto& v) { level_header_fields(io, v); });
+}
+bool decode_level_header(std::span<const std::uint8_t> rec, LevelHeader& h) {
+    return take_apart(rec, h, [](auto& io, auto& v) { level_header_fields(io, v); });
+}
+std::vector<std::uint8_t> encode_segment(const SegmentRecord& s) {
+    return build(s, [](auto& io, auto& v) { segment_fields(io, v); });
+}
+bool decode_segment(std::span<const std::uint8_t> rec, SegmentRecord& s) {
+    return take_apart(rec, s, [](auto& io, auto& v) { segment_fields(io, v); });
+}
+std::vector<std::uint8_t> encode_sorter(const SorterRecord& s) {
+    return build(s, [](auto& io, auto& v) { sorter_fields(io, v); });
+}
+bool decode_sorter(std::span<const std::uint8_t> rec, SorterRecord& s) {
+    return take_apart(rec, s, [](auto& io, auto& v) { sorter_fields(io, v); });
+}
+std::vector<std::uint8_t> encode_contour_header(const ContourHeader& h) {
+    return build(h, [](auto& io, auto& v) { contour_header_fields(io, v); });
+}
+bool decode_contour_header(std::span<const std::uint8_t> rec, ContourHeader& h) {
+    return take_apart(rec, h, [](auto& io, auto& v) { contour_header_fields(io, v); });
+}
+std::vector<std::uint8_t> encode_contour_points(const ContourPoints& p) {
+    return build(p, [](auto& io, auto& v) { contour_points_fields(io, v); });
+}
+bool decode_contour_points(std::span<const std::uint8_t> rec, ContourPoints& p) {
+    return take_apart(rec, p, [](auto& io, auto& v) { contour_points_fields(io, v); });
 }
 
 }  // namespace contour

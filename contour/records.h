@@ -158,6 +158,53 @@ struct FormatBlocks {
     FRAMCM_t fram;
 };
 
+// ---- The work files of the drawing phases ----
+constexpr std::size_t kLevelHeaderBytes = 6;     // "HEADER"
+constexpr std::size_t kSegmentBytes = 22;        // "LNKLST"
+constexpr std::size_t kSorterBytes = 10;         // "SORTER"
+constexpr std::size_t kContourHeaderBytes = 30;  // "CONHED"
+constexpr std::size_t kContourSlots = 50;        // segments per "CONPNT" record
+constexpr std::size_t kContourPointsBytes = 800; // "CONPNT"
+
+// A level's header: its elevation (absolute) and the first segment of its
+// list, 0 when it has none.
+struct LevelHeader {
+    float elevation = 0.0f;
+    std::int16_t first = 0;
+};
+
+// A cut segment: its two ends (ground, relative to the model's origin), the
+// next segment of its level's list (0 ends it) and the threading's mark.
+struct SegmentRecord {
+    float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
+    std::int16_t next = 0;
+    bool used = false;
+};
+
+// A point of the line being threaded and the side it was added at (-1 the
+// line's begin, +1 its end).
+struct SorterRecord {
+    float x = 0.0f, y = 0.0f;
+    std::int16_t side = 0;
+};
+
+// A stored contour: elevation, extent, where its segments are, whether it is
+// closed, and its top segment (the one ending highest).
+struct ContourHeader {
+    float elevation = 0.0f;
+    float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
+    std::int16_t first_record = 0;
+    std::int16_t nsegments = 0;
+    bool closed = false;
+    std::int16_t top = 0;
+};
+
+// One "CONPNT" record: 50 segment slots of X1, Y1, X2, Y2.
+using ContourSlot = std::array<float, 4>;
+struct ContourPoints {
+    std::array<ContourSlot, kContourSlots> slots{};
+};
+
 // Encoding (the record's data bytes) and decoding. A decoder takes the
 // leading bytes of a record and returns false when the record is too short.
 std::vector<std::uint8_t> encode_header_names(const DTMNCM_t& names);
@@ -176,5 +223,16 @@ std::vector<std::uint8_t> encode_format_blocks(const FormatBlocks& blocks);
 // Fills the option fields of each block; the run's fields of the sheet block
 // are left as they are.
 bool decode_format_blocks(std::span<const std::uint8_t> rec, FormatBlocks& blocks);
+
+std::vector<std::uint8_t> encode_level_header(const LevelHeader& h);
+bool decode_level_header(std::span<const std::uint8_t> rec, LevelHeader& h);
+std::vector<std::uint8_t> encode_segment(const SegmentRecord& s);
+bool decode_segment(std::span<const std::uint8_t> rec, SegmentRecord& s);
+std::vector<std::uint8_t> encode_sorter(const SorterRecord& s);
+bool decode_sorter(std::span<const std::uint8_t> rec, SorterRecord& s);
+std::vector<std::uint8_t> encode_contour_header(const ContourHeader& h);
+bool decode_contour_header(std::span<const std::uint8_t> rec, ContourHeader& h);
+std::vector<std::uint8_t> encode_contour_points(const ContourPoints& p);
+bool decode_contour_points(std::span<const std::uint8_t> rec, ContourPoints& p);
 
 }  // namespace contour

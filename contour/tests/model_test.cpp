@@ -244,7 +244,10 @@ TEST_F(Model, ScratchCopyRaisesElevationsNearALevel) {
         {0.0, 99.995f, 2.0f, 100.01f},      // 0.005 below: the remainder is 0.005
         {0.0, 99.985f, 2.0f, 99.985f},      // 0.015 below: remainder 1.995
         {100.0, 0.005f, 2.0f, 0.02f},       // the origin counts
-        {0.0, -3.0f, 2.0f, -2.985f},        // below zero the remainder is negative: raised
+        {0.0, -3.0f, 2.0f, -3.0f},          // below zero: 1.01 above the level -4, not raised
+        {0.0, -4.005f, 2.0f, -3.99f},       // 0.005 below the level -4: raised like above zero
+        {0.0, -3.995f, 2.0f, -3.98f},       // 0.005 above it
+        {-100.0, 99.995f, 2.0f, 100.01f},   // the origin below zero
         {0.0, 7.5f, 0.5f, 7.515f},          // another interval
     };
     for (const Nudge& c : cases) {
