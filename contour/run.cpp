@@ -2,8 +2,11 @@
 // end of the picture file.
 #include <string>
 
+#include "contour/levels.h"
 #include "contour/model.h"
 #include "contour/run.h"
+#include "contour/smoothing.h"
+#include "contour/threading.h"
 #include "graphics/kernel.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -72,9 +75,15 @@ void CONTOUR() {
     announce("Initializing graphics");
     GRFNIT(unit::picture, picture, unit::font);
     NEWPTF(unit::scratch);
-    // The drawing phases, from contour cutting to the borders, are not part
-    // of this program yet; the model-point switch waits for its phase.
+    announce("Cutting contours");
+    CUTCON(unit::header, unit::segments);
+    announce("Sorting contours");
+    CONSRT(unit::conhed, unit::conpnt, unit::sorter);
+    // Labels, spot elevations, grids and the clear boxes are not part of
+    // this program yet; the model-point switch waits for its phase.
     (void)plot_points;
+    announce("Drawing contours");
+    DRWCON();
 
     CLSFIL();
     gfx::G3END();

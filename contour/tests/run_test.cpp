@@ -37,7 +37,10 @@ const std::string kAskMin = " Minutes ? \n";
 const std::string kAskSec = " Seconds ? \n";
 const std::string kAskDir = " Direction (NE, NW, SE, SW) ?  \n";
 const std::string kAskScale = " Scale of map (ft/in) ?  \n";
+// The phases the run announces, in order.
 const std::string kGraphics = " Initializing graphics\n";
+const std::string kDrawing = " Cutting contours\n Sorting contours\n Drawing contours\n";
+const std::string kPhases = kGraphics + kDrawing;
 const std::string kNormalEnd = " CONTOUR - normal ending\nExecution terminated : NORMALLY\n";
 const std::string kUserAbort = " CONTOUR - user requested abort\nExecution terminated : NORMALLY\n";
 const std::string kWindowAbort = "\n\n\n \a\aUser requested abort\nExecution terminated : 0\n";
@@ -101,13 +104,14 @@ void expect_near_words(const std::vector<int>& got, const std::vector<int>& want
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "parameter " << i;
 }
 
-// The layout of every picture this program writes so far: the opening and
-// the device defaults, the extents, one picture begun at a record boundary
-// and ended, the end of the file; nothing drawn.
+// The layout of every picture this program writes: the opening and the
+// device defaults, the extents, one picture begun at a record boundary and
+// ended, the end of the file.
 void expect_picture_shape(const Picture& pic) {
     EXPECT_TRUE(pic.framing_ok);
-    ASSERT_EQ(pic.records, 2);
-    EXPECT_EQ(pic.record_first_word, (std::vector<int>{0x8001, 0x9001}));
+    ASSERT_GE(pic.records, 2);
+    EXPECT_EQ(pic.record_first_word[0], 0x8001);
+    EXPECT_EQ(pic.record_first_word[1], 0x9001);
     ASSERT_GE(pic.items.size(), 5u);
     EXPECT_EQ(pic.items[0].command, 0x8001);
     EXPECT_EQ(pic.items[0].params, std::vector<int>{1});
@@ -124,7 +128,6 @@ void expect_picture_shape(const Picture& pic) {
     EXPECT_EQ(last_of(pic, 0x9001)->params, std::vector<int>{1});
     EXPECT_EQ(pic.items[pic.items.size() - 2].command, 0x9100);
     EXPECT_EQ(pic.items.back().command, 0x8100);
-    EXPECT_EQ(count_of(pic, 0), 0) << "nothing is drawn";
 }
 
 // ---- End of input at each question ----
@@ -183,7 +186,7 @@ struct MenuCase {
 
 TEST(ContourRun, ExistingPictureFileMenu) {
     const std::string rest = "N\n10000\n20000\n0\n0\n0\nNE\n10\n";
-    const std::string ending = kAskPoints + kWindowQuestions + kGraphics + kNormalEnd;
+    const std::string ending = kAskPoints + kWindowQuestions + kPhases + kNormalEnd;
     const std::string bad = " ***ERROR*** invalid response\a\n";
     const MenuCase cases[] = {
         {"1 overwrites", "OLD.PIC\n1\n" + rest, kAskPlot + menu("OLD.PIC") + ending, "", "OLD.PIC"},
@@ -210,7 +213,7 @@ TEST(ContourRun, ExistingPictureFileMenu) {
         if (c.new_picture) {
             Picture pic = read_picture(r.files[c.new_picture]);
             EXPECT_TRUE(pic.framing_ok);
-            EXPECT_EQ(pic.records, 2);
+            EXPECT_GE(pic.records, 2);
         }
         EXPECT_EQ(r.exit_status, 0);
     }
@@ -230,7 +233,7 @@ TEST(ContourRun, PictureNamedLikeAFileOfTheRunIsRefused) {
         testkit::RunResult r = contour_run(files, "HILL\nHILL.FMT\n" + std::string(name) + "\nOK.PIC\n" + rest);
         EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + " ***ERROR*** " + name +
                                        " is a file this run reads or writes\a\n" + kAskPlot + kAskPoints +
-                                       kWindowQuestions + kGraphics + kNormalEnd);
+                                       kWindowQuestions + kPhases + kNormalEnd);
         EXPECT_EQ(r.exit_status, 0);
         for (const char* input : {"HILL.HED", "HILL.PNT", "HILL.TRI", "HILL.FMT"}) EXPECT_EQ(r.files[input], files[input]);
         expect_picture_shape(read_picture(r.files["OK.PIC"]));
@@ -288,7 +291,7 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
         " ***ERROR*** XX is an invalid direction" + dir_error + kAskDir + " ***ERROR*** n  is an invalid direction" +
         dir_error + kAskDir + " ***ERROR*** nE is an invalid direction" + dir_error + kAskDir + kAskScale +
         " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale +
-        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale + kGraphics +
+        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale + kPhases +
         kNormalEnd;
     EXPECT_EQ(after_banner(r), expected);
     EXPECT_EQ(r.exit_status, 0);
@@ -297,7 +300,7 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
 // ---- A whole run on the sample hill ----
 TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
     testkit::RunResult r = contour_run(hill_files(), kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
     EXPECT_EQ(r.exit_status, 0);
     // The model is untouched; the copy of its points has no elevation within
     // 0.01 of a 2-foot level, so it is the point file itself.
@@ -340,7 +343,7 @@ TEST(ContourRun, NorthUpAndTurnedMaps) {
         std::string blocks = format_blocks(17.0f, 11.0f, c.turned);
         files["HILL.FMT"] = format_file(blocks);
         testkit::RunResult r = contour_run(files, kHillAnswers + c.window);
-        EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+        EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
         Picture pic = read_picture(r.files["HILL.PIC"]);
         expect_picture_shape(pic);
         // Extents: the sheet's share of the 166 cm device, as the sheet lies
@@ -377,7 +380,7 @@ TEST(ContourRun, SheetLargerThanTheDeviceIsScaledDown) {
         EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
                                        " **WARNING** sheet larger than the plotting device - map scaled down\n"
                                        " **REPORTED BY** GRFNIT\n" +
-                                       kNormalEnd);
+                                       kDrawing + kNormalEnd);
         Picture pic = read_picture(r.files["HILL.PIC"]);
         expect_picture_shape(pic);
         ASSERT_NE(last_of(pic, 0x8203), nullptr);
@@ -420,7 +423,7 @@ TEST(ContourRun, CornersAndScalesThatCannotBeUsedAreAskedAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
-        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kGraphics + kNormalEnd);
+        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
         EXPECT_EQ(r.exit_status, 0);
         Picture pic = read_picture(r.files["HILL.PIC"]);
         expect_picture_shape(pic);
@@ -519,7 +522,7 @@ TEST(ContourRun, ModelWithoutPointsRunsToTheEnd) {
     files["T.PNT"] = "";
     files["T.TRI"] = "";
     testkit::RunResult r = contour_run(files, "E\nHILL.FMT\nE.PIC\nY\n0\n0\n0\n0\n0\nNE\n10\n");
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.files.count("SCRATCH.PNT"), 1u);
     EXPECT_EQ(r.files["SCRATCH.PNT"], "");

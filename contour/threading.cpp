@@ -1,0 +1,454 @@
+#include "contour/threading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "contour/levels.h"
+#include "contour/model.h"
+#include "contour/records.h"
+#include "contour/run.h"
+#include "contour/smoothing.h"
+#include "contour/store.h"
+#include "contour/workfiles.h"
+#include "runtime/stop.h"
+#include "services/fileopen.h"
+#include "services/messages.h"
+
+namespace contour {
+
+bool LEQUAL(float x1, float y1, float x2, float y2) {
+    return std::fabs(x1 - x2) <= kJoinTolerance && std::fabs(y1 - y2) <= kJoinTolerance;
+}
+
+namespace {
+
+struct Point {
+    float x = 0.0f, y = 0.0f;
+};
+bool equal(const Point& a, const Point& b) { return LEQUAL(a.x, a.y, b.x, b.y); }
+
+// The end points of a level's segments by cells twice the join tolerance
+// wide: two points within the tolerance lie in the same or neighbouring
+// cells, so the 3 by 3 cells around a point hold every end that can equal
+// it. Each cell lists its segments in list order.
+class EndIndex {
+public:
+    explicit EndIndex(std::span<const LevelSegment> segments) {
+        cells_.reserve(2 * segments.size());
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            const LevelSegment& s = segments[i];
+            add(static_cast<int>(i), s.xa, s.ya);
+            add(static_cast<int>(i), s.xb, s.yb);
+        }
+    }
+
+    // The lists of the cells around a point; none for a point that is no number.
+    template <class Visit>
+    void around(const Point& p, Visit visit) const {
+        std::int64_t cx = 0, cy = 0;
+        if (!cell_of(p.x, cx) || !cell_of(p.y, cy)) return;
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                auto it = cells_.find(key(cx + dx, cy + dy));
+                if (it != cells_.end()) visit(it->second);
+            }
+    }
+
+private:
+    static constexpr double kCell = 2.0 * double(kJoinTolerance);
+    static bool cell_of(float v, std::int64_t& c) {
+        const double f = std::floor(double(v) / kCell);
+        if (std::isnan(f)) return false;
+        c = static_cast<std::int64_t>(std::clamp(f, -1.0e15, 1.0e15));  // far points share the edge cells
+        return true;
+    }
+    // Cells that share a key share a list; the lists are only candidates.
+    static std::uint64_t key(std::int64_t cx, std::int64_t cy) {
+        return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
+    }
+    void add(int i, float x, float y) {
+        std::int64_t cx = 0, cy = 0;
+        if (!cell_of(x, cx) || !cell_of(y, cy)) return;
+        std::vector<int>& list = cells_[key(cx, cy)];
+        if (list.empty() || list.back() != i) list.push_back(i);
+    }
+    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+};
+
+// Counts of unused segments by list position, to find where a chunk of the
+// buffer's capacity ends.
+class UnusedCount {
+public:
+    explicit UnusedCount(int n) : tree_(static_cast<std::size_t>(n) + 1, 0), n_(n) {
+        for (int i = 1; i <= n; ++i) {
+            tree_[static_cast<std::size_t>(i)] += 1;
+            const int parent = i + (i & -i);
+            if (parent <= n) tree_[static_cast<std::size_t>(parent)] += tree_[static_cast<std::size_t>(i)];
+        }
+        total_ = n;
+    }
+    void take(int position) {
+        for (int i = position + 1; i <= n_; i += i & -i) --tree_[static_cast<std::size_t>(i)];
+        --total_;
+    }
+    // Unused segments before a position.
+    int before(int position) const {
+        int sum = 0;
+        for (int i = position; i > 0; i -= i & -i) sum += tree_[static_cast<std::size_t>(i)];
+        return sum;
+    }
+    int total() const { return total_; }
+    // The position of the k-th unused segment (k from 1, at most total()).
+    int kth(int k) const {
+        int pos = 0;
+        int step = 1;
+        while (step * 2 <= n_) step *= 2;
+        for (; step > 0; step /= 2)
+            if (pos + step <= n_ && tree_[static_cast<std::size_t>(pos + step)] < k) {
+                pos += step;
+                k -= tree_[static_cast<std::size_t>(pos)];
+            }
+        return pos;  // positions from 0: the (pos + 1)-th entry
+    }
+
+private:
+    std::vector<int> tree_;
+    int n_ = 0;
+    int total_ = 0;
+};
+
+class Threader {
+public:
+    Threader(std::span<const LevelSegment> segments, int capacity)
+        : s_(segments), n_(static_cast<int>(segments.size())), capacity_(std::max(capacity, 1)),
+          used_(segments.size(), false), unused_(n_), index_(segments) {}
+
+    std::vector<ThreadedLine> run() {
+        for (;;) {  // a load from the level's first segment
+            const bool fits = chunk_end(0) == n_;
+            for (;;) {
+                const int start = find_start();
+                if (start < 0) return std::move(lines_);
+                begin_line(start);
+                if (fits) {
+                    grow(0, n_);
+                    continue;
+                }
+                grow_in_chunks();
+                break;
+            }
+        }
+    }
+
+private:
+    Point a(int i) const { return {s_[static_cast<std::size_t>(i)].xa, s_[static_cast<std::size_t>(i)].ya}; }
+    Point b(int i) const { return {s_[static_cast<std::size_t>(i)].xb, s_[static_cast<std::size_t>(i)].yb}; }
+    bool used(int i) const { return used_[static_cast<std::size_t>(i)]; }
+    void mark(int i) {
+        used_[static_cast<std::size_t>(i)] = true;
+        unused_.take(i);
+    }
+
+    // Where a load of the buffer's capacity that begins at `from` ends: just
+    // after its last segment, or the end of the list when it got there.
+    int chunk_end(int from) const {
+        const int wanted = unused_.before(from) + capacity_;
+        if (wanted > unused_.total()) return n_;
+        return unused_.kth(wanted) + 1;
+    }
+
+    // The first unused segment in list order whose ends are not equal; the
+    // unused ones with equal ends met on the way are dropped.
+    int find_start() {
+        while (cursor_ < n_ && used(cursor_)) ++cursor_;
+        for (int i = cursor_; i < n_; ++i) {
+            if (used(i)) continue;
+            if (!equal(a(i), b(i))) return i;
+            mark(i);
+        }
+        return -1;
+    }
+
+    void begin_line(int i) {
+        mark(i);
+        begin_ = a(i);
+        end_ = b(i);
+        lines_.push_back(ThreadedLine{i, {}});
+    }
+
+    bool meets(int i) const {
+        return equal(a(i), begin_) || equal(b(i), begin_) || equal(a(i), end_) || equal(b(i), end_);
+    }
+
+    // The first unused segment at or after `from` and before `to` that meets
+    // the line's begin or end; -1 when none does.
+    int next_candidate(int from, int to) const {
+        int best = to;
+        auto visit = [&](const std::vector<int>& list) {
+            for (auto it = std::lower_bound(list.begin(), list.end(), from); it != list.end() && *it < best; ++it)
+                if (!used(*it) && meets(*it)) {
+                    best = *it;
+                    break;
+                }
+        };
+        index_.around(begin_, visit);
+        index_.around(end_, visit);
+        return best < to ? best : -1;
+    }
+
+    // The segment joins the line: the first of the four tests that holds
+    // decides which end goes where. An end that equals the line's end it
+    // joins leaves that end where it was.
+    void attach(int i) {
+        Join j{i, false, false};
+        if (equal(a(i), begin_)) j = {i, true, true};
+        else if (equal(b(i), begin_)) j = {i, true, false};
+        else if (equal(a(i), end_)) j = {i, false, true};
+        else j = {i, false, false};
+        const Point p = j.adds_b ? b(i) : a(i);
+        Point& moved = j.at_begin ? begin_ : end_;
+        if (!equal(p, moved)) moved = p;
+        mark(i);
+        lines_.back().joins.push_back(j);
+    }
+
+    // Passes over the buffer's segments from `lo` to `to` until one attaches
+    // nothing; the number attached.
+    int grow(int lo, int to) {
+        int attached = 0;
+        for (;;) {
+            int in_pass = 0;
+            for (int i = next_candidate(lo, to); i >= 0; i = next_candidate(i + 1, to)) {
+                attach(i);
+                ++in_pass;
+            }
+            attached += in_pass;
+            if (in_pass == 0) return attached;
+        }
+    }
+
+    // A level larger than the buffer: passes over the whole list, chunk by
+    // chunk, while a pass attaches anything; a load from the first segment
+    // that reaches the end of the list is offered once and ends the line.
+    void grow_in_chunks() {
+        for (;;) {
+            int attached = 0;
+            for (int from = 0;;) {
+                const int to = chunk_end(from);
+                attached += grow(from, to);
+                if (to == n_) {
+                    if (from == 0) return;
+                    break;
+                }
+                from = to;
+            }
+            if (attached == 0) return;
+        }
+    }
+
+    std::span<const LevelSegment> s_;
+    int n_;
+    int capacity_;
+    std::vector<bool> used_;
+    UnusedCount unused_;
+    EndIndex index_;
+    int cursor_ = 0;
+    Point begin_, end_;
+    std::vector<ThreadedLine> lines_;
+};
+
+}  // namespace
+
+std::vector<ThreadedLine> thread_segments(std::span<const LevelSegment> segments, int capacity) {
+    return Threader(segments, capacity).run();
+}
+
+void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sorter_unit) {
+    OPNCON(conhed_unit, conpnt_unit);
+    SDLT(0.2f * MAPWCM.scale, 1.0f - CINTCM.smoothing);
+    bool failed = false;
+    svc::DAOPEN(sorter_unit, file::sorter, static_cast<int>(kSorterBytes), true, false, failed);
+    if (failed) {
+        svc::ERROR(15, "CONSRT", file::sorter, 0.0f, 0);
+        rt::stop(0, false);
+    }
+    CLINCM.sorter_unit = sorter_unit;
+    // Every level of the list in turn, past the empty ones.
+    for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
+        float elevation = 0.0f;
+        std::int16_t first = 0;
+        REDHED(k, elevation, first);
+        if (first > 0) SRTCON(elevation, first);
+    }
+    svc::FLCLOS(LEVLCM.header_unit, file::header, true, failed);
+    svc::FLCLOS(LEVLCM.segment_unit, file::segments, true, failed);
+    svc::FLCLOS(sorter_unit, file::sorter, true, failed);
+}
+
+void SRTCON(float elevation, std::int16_t first) {
+    // The level's segments are read once; the buffer's passes are followed
+    // in memory, chunk by chunk for a level larger than the buffer.
+    std::vector<LevelSegment> buffer;
+    std::vector<std::int16_t> records;
+    std::vector<bool> used;
+    int count = 0;
+    std::int16_t next = first;
+    LODBUF(buffer, records, used, 32767, count, next);
+    const std::vector<ThreadedLine> lines = thread_segments(buffer, kSegmentBuffer);
+    for (const ThreadedLine& line : lines) {
+        const LevelSegment& s = buffer[static_cast<std::size_t>(line.start)];
+        BEGCON(s.xa, s.ya, s.xb, s.yb, elevation);
+        used[static_cast<std::size_t>(line.start)] = true;
+        int attached = 0;
+        for (const Join& j : line.joins) {
+            const LevelSegment& t = buffer[static_cast<std::size_t>(j.segment)];
+            const float x = j.adds_b ? t.xb : t.xa, y = j.adds_b ? t.yb : t.ya;
+            std::vector<bool>::reference mark = used[static_cast<std::size_t>(j.segment)];
+            bool joined = mark;
+            if (j.at_begin)
+                ADDBEG(x, y, joined, attached);
+            else
+                ADDEND(x, y, joined, attached);
+            mark = joined;
+        }
+        ENDCON();
+    }
+    // Whatever was not threaded was dropped for its equal ends.
+    used.assign(used.size(), true);
+    UPDTRI(records, used, count);
+}
+
+void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& records, std::vector<bool>& used,
+            int capacity, int& count, std::int16_t& next) {
+    count = 0;
+    buffer.clear();
+    records.clear();
+    used.clear();
+    while (count < capacity && next > 0) {
+        const std::int16_t record = next;
+        LevelSegment s;
+        bool done = false;
+        next = 0;
+        REDLIN(record, s.xa, s.ya, s.xb, s.yb, next, done);
+        if (next > LEVLCM.nsegments || next < 0) next = 0;  // a link that REDLIN refused ends the list
+        if (done) continue;
+        ++count;
+        buffer.push_back(s);
+        records.push_back(record);
+        used.push_back(false);
+    }
+}
+
+void UPDTRI(const std::vector<std::int16_t>& records, const std::vector<bool>& used, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!used[static_cast<std::size_t>(i)]) continue;
+        float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
+        std::int16_t next = 0;
+        bool done = false;
+        const std::int16_t record = records[static_cast<std::size_t>(i)];
+        REDLIN(record, xa, ya, xb, yb, next, done);
+        WRTLIN(record, xa, ya, xb, yb, next, true);
+    }
+}
+
+namespace {
+
+void write_sorter(float x, float y, std::int16_t side) {
+    CLINCM.nsorter = grown(CLINCM.nsorter, "points in one contour line");
+    write_work_record(CLINCM.sorter_unit, CLINCM.nsorter, encode_sorter({x, y, side}), file::sorter);
+}
+
+// A point added at one end of the line: `end` and `next` are that end and
+// the point next to it; `sign` is -1 at the begin, +1 at the end.
+void add_point(float x, float y, bool& used, int& attached, float& end_x, float& end_y, float& next_x,
+               float& next_y, std::int16_t sign) {
+    ++attached;
+    used = true;
+    if (LEQUAL(x, y, end_x, end_y)) return;
+    const float dx = x - end_x, dy = y - end_y;
+    if (dx * dx + dy * dy > 1.0f) {
+        next_x = end_x;
+        next_y = end_y;
+    }
+    end_x = x;
+    end_y = y;
+    CLINCM.area += static_cast<float>(sign) * (x - next_x) * (next_y + y);
+    write_sorter(x, y, sign);
+}
+
+}  // namespace
+
+void BEGCON(float xa, float ya, float xb, float yb, float elevation) {
+    CLINCM_t& c = CLINCM;
+    c.begin_x = xa;
+    c.begin_y = ya;
+    c.end_x = xb;
+    c.end_y = yb;
+    c.next_begin_x = xb;
+    c.next_begin_y = yb;
+    c.next_end_x = xa;
+    c.next_end_y = ya;
+    c.xmin = std::fmin(xa, xb);
+    c.xmax = std::fmax(xa, xb);
+    c.ymin = std::fmin(ya, yb);
+    c.ymax = std::fmax(ya, yb);
+    c.top = 1;
+    c.nsorter = 0;
+    write_sorter(xa, ya, -1);
+    write_sorter(xb, yb, +1);
+    c.first_record = static_cast<std::int16_t>(c.nrecords + 1);
+    c.nsegments = 0;
+    c.area = (xb - xa) * (ya + yb);
+    c.elevation = elevation;
+    c.closed = false;
+    c.orientation = false;
+}
+
+void ADDBEG(float x, float y, bool& used, int& attached) {
+    CLINCM_t& c = CLINCM;
+    add_point(x, y, used, attached, c.begin_x, c.begin_y, c.next_begin_x, c.next_begin_y, -1);
+}
+
+void ADDEND(float x, float y, bool& used, int& attached) {
+    CLINCM_t& c = CLINCM;
+    add_point(x, y, used, attached, c.end_x, c.end_y, c.next_end_x, c.next_end_y, +1);
+}
+
+void ENDCON() {
+    CLINCM_t& c = CLINCM;
+    c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
+    c.orientation = c.area > 0.0f;
+    if (c.closed && c.nsorter <= 2) return;
+    // The steering points beyond the two ends.
+    float bx, by, ex, ey;
+    if (c.closed) {
+        bx = c.next_end_x, by = c.next_end_y;
+        ex = c.next_begin_x, ey = c.next_begin_y;
+    } else {
+        bx = c.next_begin_x + 5.0f * (c.begin_x - c.next_begin_x);
+        by = c.next_begin_y + 5.0f * (c.begin_y - c.next_begin_y);
+        ex = c.next_end_x + 5.0f * (c.end_x - c.next_end_x);
+        ey = c.next_end_y + 5.0f * (c.end_y - c.next_end_y);
+    }
+    std::vector<SorterRecord> log(static_cast<std::size_t>(c.nsorter));
+    std::array<std::uint8_t, kSorterBytes> rec{};
+    for (int r = 1; r <= c.nsorter; ++r) {
+        read_work_record(c.sorter_unit, r, rec, file::sorter);
+        decode_sorter(rec, log[static_cast<std::size_t>(r - 1)]);
+    }
+    // In line order when the area sum is positive, else backwards: the line
+    // is stored running clockwise.
+    const std::int16_t first_side = c.orientation ? -1 : +1;
+    BSMTH(c.orientation ? bx : ex, c.orientation ? by : ey);
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->side == first_side) SMTH(it->x, it->y);
+    for (const SorterRecord& r : log)
+        if (r.side == -first_side) SMTH(r.x, r.y);
+    ESMTH(c.orientation ? ex : bx, c.orientation ? ey : by);
+    DMPCON();
+    c.ncontours = grown(c.ncontours, "contours");
+    PUTCON(c.ncontours);
+}
+
+}  // namespace contour
