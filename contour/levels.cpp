@@ -39,6 +39,14 @@ void crossing(const CutPoint& a, const CutPoint& b, float e, float& x, float& y)
     y = q.y + t * (p.y - q.y);
 }
 
+// A segment record number outside the stored records is reported for the
+// routine and nothing is read or written.
+bool segment_record_ok(std::int16_t record, const char* routine) {
+    if (record >= 1 && record <= LEVLCM.nsegments) return true;
+    svc::ERROR(22, routine, " ", 0.0f, record);
+    return false;
+}
+
 bool crosses(const CutPoint& a, const CutPoint& b, float e) {
     return (a.z >= e && b.z <= e) || (a.z <= e && b.z >= e);
 }
@@ -171,10 +179,7 @@ void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
 }
 
 void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used) {
-    if (record < 1 || record > LEVLCM.nsegments) {
-        svc::ERROR(22, "REDLIN", " ", 0.0f, record);
-        return;
-    }
+    if (!segment_record_ok(record, "REDLIN")) return;
     std::array<std::uint8_t, kSegmentBytes> rec{};
     read_work_record(LEVLCM.segment_unit, record, rec, file::segments);
     SegmentRecord s;
@@ -188,10 +193,7 @@ void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std
 }
 
 void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used) {
-    if (record < 1 || record > LEVLCM.nsegments) {
-        svc::ERROR(22, "WRTLIN", " ", 0.0f, record);
-        return;
-    }
+    if (!segment_record_ok(record, "WRTLIN")) return;
     write_work_record(LEVLCM.segment_unit, record, encode_segment({xa, ya, xb, yb, next, used}), file::segments);
 }
 
