@@ -1,5 +1,6 @@
 #include "contour/model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -156,6 +157,21 @@ bool sizes_usable(std::int16_t message_unit, std::string_view name, const Format
     return true;
 }
 
+// The contour levels of the model's elevations, one interval apart from the
+// lowest to the highest, must be counted in 16 bits and each must be a 32-bit
+// real of its own: an interval so small that they are not is refused.
+bool levels_usable(std::int16_t message_unit, std::string_view name, float interval) {
+    const double low = DTMCM.ZMIN + DTMCM.Z0 - 0.11, high = DTMCM.ZMAX + DTMCM.Z0;
+    const double levels = std::floor(high / interval) - std::ceil(low / interval) + 1.0;
+    const double largest = std::max(std::fabs(low), std::fabs(high));
+    const double resolution = 8.0 * largest * std::numeric_limits<float>::epsilon();
+    if (levels <= 32767.0 && interval > resolution) return true;
+    rt::write_formatted(message_unit,
+                        "(1X,'***ERROR*** contour interval too small for the elevations of the model in format file ',A)",
+                        {trimmed(name)});
+    return false;
+}
+
 // The header's origin and elevation range are used as numbers by every
 // phase: one that is not finite is named and the header refused.
 bool header_values_usable(const DTMCM_t& m) {
@@ -289,6 +305,7 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
         return;
     }
     if (!sizes_usable(message_unit, file_name, blocks)) return;
+    if (!levels_usable(message_unit, file_name, blocks.cint.interval)) return;
     ACLPCM = blocks.aclp;
     LABLCM = blocks.labl;
     CINTCM = blocks.cint;

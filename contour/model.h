@@ -50,8 +50,10 @@ void GTRIRC(std::array<std::int16_t, 7>& words);
 // Reads the format file into the seven option blocks. A file that is
 // missing, that cannot be read whole, that has another version, whose
 // contour interval, sheet size, or an interval of a grid feature that is
-// switched on, is not a finite number greater than zero, or whose map frame
-// is empty or reversed, is refused with a line on the message unit.
+// switched on, is not a finite number greater than zero, whose map frame is
+// empty or reversed, or whose interval gives the model's elevations more
+// levels than 16 bits count or levels that 32-bit reals cannot tell apart,
+// is refused with a line on the message unit.
 void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_view file_name, bool& failed);
 
 // Makes "SCRATCH.PNT" on the unit, a copy of the point file with every

@@ -562,6 +562,8 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
     auto zero_message = [](const std::string& what) {
         return " ***ERROR*** " + what + " must be greater than zero in format file BAD.FMT\n";
     };
+    const std::string too_small =
+        " ***ERROR*** contour interval too small for the elevations of the model in format file BAD.FMT\n";
     auto not_finite = [](const std::string& what) {
         return " ***ERROR*** " + what + " is not a finite number in format file BAD.FMT\n";
     };
@@ -607,6 +609,9 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
          " ***ERROR*** frame YMAX must be greater than frame YMIN in format file BAD.FMT\n"},
         {"frame corner NaN", [&] { return with(fmt::ymin, NAN); }, true, not_finite("frame YMIN")},
         {"frame corner infinite", [&] { return with(fmt::xmax, INFINITY); }, true, not_finite("frame XMAX")},
+        // The hill rises 15 feet: an interval of 0.0004 gives 37,500 levels.
+        {"interval giving too many levels", [&] { return with(fmt::interval, 0.0004f); }, true, too_small},
+        {"interval of 1E-30", [&] { return with(fmt::interval, 1e-30f); }, true, too_small},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
