@@ -420,32 +420,56 @@ void ENDCON() {
     c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
     c.orientation = c.area > 0.0f;
     if (c.closed && c.nsorter <= 2) return;
-    // The steering points beyond the two ends.
-    float bx, by, ex, ey;
-    if (c.closed) {
-        bx = c.next_end_x, by = c.next_end_y;
-        ex = c.next_begin_x, ey = c.next_begin_y;
-    } else {
-        bx = c.next_begin_x + 5.0f * (c.begin_x - c.next_begin_x);
-        by = c.next_begin_y + 5.0f * (c.begin_y - c.next_begin_y);
-        ex = c.next_end_x + 5.0f * (c.end_x - c.next_end_x);
-        ey = c.next_end_y + 5.0f * (c.end_y - c.next_end_y);
-    }
     std::vector<SorterRecord> log(static_cast<std::size_t>(c.nsorter));
     std::array<std::uint8_t, kSorterBytes> rec{};
     for (int r = 1; r <= c.nsorter; ++r) {
         read_work_record(c.sorter_unit, r, rec, file::sorter);
         decode_sorter(rec, log[static_cast<std::size_t>(r - 1)]);
     }
+    // The line from its begin to its end.
+    std::vector<SorterRecord> line;
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->side < 0) line.push_back(*it);
+    for (const SorterRecord& r : log)
+        if (r.side > 0) line.push_back(r);
+
+    // The steering points beyond the two ends: for a closed line the point
+    // next to the other end, for an open one 5 times the way from the point
+    // next to its end. One so near its end that the smoothing would drop it
+    // as a repeat would cost the line its last span: the neighbour is then
+    // the first point further along the line that steers beyond that.
+    const float tolerance = 0.1f * SMTHCM.step;
+    auto steering = [&](float ex, float ey, float nx, float ny, auto inwards_begin, auto inwards_end, float& sx,
+                        float& sy) {
+        auto from = [&](float px, float py) {
+            sx = c.closed ? px : px + 5.0f * (ex - px);
+            sy = c.closed ? py : py + 5.0f * (ey - py);
+            return std::hypot(sx - ex, sy - ey) > tolerance;
+        };
+        if (from(nx, ny)) return;
+        for (auto it = inwards_begin; it != inwards_end; ++it)
+            if (from(it->x, it->y)) return;
+        from(nx, ny);
+    };
+    float bx, by, ex, ey;
+    if (c.closed) {
+        steering(c.begin_x, c.begin_y, c.next_end_x, c.next_end_y, line.rbegin() + 1, line.rend(), bx, by);
+        steering(c.end_x, c.end_y, c.next_begin_x, c.next_begin_y, line.begin() + 1, line.end(), ex, ey);
+    } else {
+        steering(c.begin_x, c.begin_y, c.next_begin_x, c.next_begin_y, line.begin() + 1, line.end(), bx, by);
+        steering(c.end_x, c.end_y, c.next_end_x, c.next_end_y, line.rbegin() + 1, line.rend(), ex, ey);
+    }
     // In line order when the area sum is positive, else backwards: the line
     // is stored running clockwise.
-    const std::int16_t first_side = c.orientation ? -1 : +1;
-    BSMTH(c.orientation ? bx : ex, c.orientation ? by : ey);
-    for (auto it = log.rbegin(); it != log.rend(); ++it)
-        if (it->side == first_side) SMTH(it->x, it->y);
-    for (const SorterRecord& r : log)
-        if (r.side == -first_side) SMTH(r.x, r.y);
-    ESMTH(c.orientation ? ex : bx, c.orientation ? ey : by);
+    if (c.orientation) {
+        BSMTH(bx, by);
+        for (const SorterRecord& r : line) SMTH(r.x, r.y);
+        ESMTH(ex, ey);
+    } else {
+        BSMTH(ex, ey);
+        for (auto it = line.rbegin(); it != line.rend(); ++it) SMTH(it->x, it->y);
+        ESMTH(bx, by);
+    }
     DMPCON();
     c.ncontours = grown(c.ncontours, "contours");
     PUTCON(c.ncontours);

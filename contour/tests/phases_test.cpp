@@ -427,6 +427,27 @@ TEST_F(Sorting, OpenSegmentGetsSteeringPointsBeyondItsEnds) {
     EXPECT_NEAR(last[3], trail[1], 1e-4);
 }
 
+// A line that starts with a segment far shorter than the smoothing's
+// tolerance (0.2 here): its steering point, 4 lengths of that segment beyond
+// the end, would be dropped as a repeat of the end, and the drawn curve would
+// stop a whole span short. The steering point comes from the first point
+// further along that puts it beyond the tolerance.
+TEST_F(Sorting, SteeringPointBeyondATinyEndSegment) {
+    levels(99.0f, 101.0f, 2.0f);
+    PUTLIN(10, 0, 20, 0, 100.0f);
+    PUTLIN(0.01f, 0, 10, 0, 100.0f);
+    PUTLIN(0, 0, 0.01f, 0, 100.0f);  // cut last: the line starts with it
+    const auto stored = sort();
+    ASSERT_EQ(stored.size(), 1u);
+    const auto& s = stored[0].segments;
+    ASSERT_GE(s.size(), 3u);
+    // Stored from (20, 0) towards the tiny end (the area sum is 0): the last
+    // chord runs from the end's vertex to 4 times (10, 0) beyond it.
+    EXPECT_NEAR(s.back()[0], 0.01f, 1e-4);
+    EXPECT_NEAR(s.back()[2], -40.0f, 1e-3);
+    EXPECT_NEAR(s.front()[0], 60.0f, 1e-3);  // the other end, 4 times (10, 0) beyond (20, 0)
+}
+
 TEST_F(Sorting, DegenerateSegmentsStoreNothingAndEmptyLevelsAreCrossed) {
     levels(95.0f, 107.0f, 2.0f);  // levels 96 to 106
     PUTLIN(5, 5, 5.0005f, 5, 96.0f);  // equal ends
