@@ -36,6 +36,7 @@ constexpr std::int16_t kScreen = rt::kScreen;
 // The name of the file that the point reading uses now, for the stop text of
 // a record that cannot be read.
 std::string current_point_file;
+std::string current_triangle_file;
 
 std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
 
@@ -250,6 +251,7 @@ void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_vie
         return;
     }
     current_point_file = trimmed(DTMNCM.point_file);
+    current_triangle_file = trimmed(DTMNCM.triangle_file);
     failed = false;
 }
 
@@ -270,7 +272,7 @@ void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle
 void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
             std::int16_t& n2, std::int16_t& n3) {
     std::array<std::uint8_t, kTriangleBytes> rec{};
-    read_work_record(DTMCM.triangle_unit, t, rec, trimmed(DTMNCM.triangle_file));
+    read_work_record(DTMCM.triangle_unit, t, rec, current_triangle_file);
     TriangleRecord tri;
     decode_triangle(rec, tri);
     v1 = tri.vertex[0];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "contour/levels.h"
 #include "contour/model.h"
@@ -31,11 +30,16 @@ bool equal(const Point& a, const Point& b) { return LEQUAL(a.x, a.y, b.x, b.y); 
 // The end points of a level's segments by cells twice the join tolerance
 // wide: two points within the tolerance lie in the same or neighbouring
 // cells, so the 3 by 3 cells around a point hold every end that can equal
-// it. Each cell lists its segments in list order.
+// it. Each cell lists its segments in list order. The cells are kept in an
+// open-addressed table, their lists as chains through one array.
 class EndIndex {
 public:
     explicit EndIndex(std::span<const LevelSegment> segments) {
-        cells_.reserve(2 * segments.size());
+        std::size_t slots = 16;
+        while (slots < 4 * segments.size()) slots *= 2;
+        cells_.assign(slots, Cell{});
+        mask_ = slots - 1;
+        entries_.reserve(2 * segments.size());
         for (std::size_t i = 0; i < segments.size(); ++i) {
             const LevelSegment& s = segments[i];
             add(static_cast<int>(i), s.xa, s.ya);
@@ -43,19 +47,31 @@ public:
         }
     }
 
-    // The lists of the cells around a point; none for a point that is no number.
+    // Calls visit with each cell's segments, in list order, for the cells
+    // around a point; visit returns false to leave the cell. None for a
+    // point that is no number.
     template <class Visit>
-    void around(const Point& p, Visit visit) const {
+    void around(float x, float y, Visit visit) const {
         std::int64_t cx = 0, cy = 0;
-        if (!cell_of(p.x, cx) || !cell_of(p.y, cy)) return;
+        if (!cell_of(x, cx) || !cell_of(y, cy)) return;
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                auto it = cells_.find(key(cx + dx, cy + dy));
-                if (it != cells_.end()) visit(it->second);
+                const Cell* cell = find(cx + dx, cy + dy);
+                if (cell == nullptr) continue;
+                for (int e = cell->head; e >= 0; e = entries_[static_cast<std::size_t>(e)].next)
+                    if (!visit(entries_[static_cast<std::size_t>(e)].segment)) break;
             }
     }
 
 private:
+    struct Cell {
+        std::int64_t cx = 0, cy = 0;
+        int head = -1, tail = -1;  // -1: the slot is free
+    };
+    struct Entry {
+        int segment;
+        int next;
+    };
     static constexpr double kCell = 2.0 * double(kJoinTolerance);
     static bool cell_of(float v, std::int64_t& c) {
         const double f = std::floor(double(v) / kCell);
@@ -63,17 +79,37 @@ private:
         c = static_cast<std::int64_t>(std::clamp(f, -1.0e15, 1.0e15));  // far points share the edge cells
         return true;
     }
-    // Cells that share a key share a list; the lists are only candidates.
-    static std::uint64_t key(std::int64_t cx, std::int64_t cy) {
-        return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
+    std::size_t slot_of(std::int64_t cx, std::int64_t cy) const {
+        const std::uint64_t h = static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^
+                                static_cast<std::uint64_t>(cy) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<std::size_t>(h >> 20) & mask_;
+    }
+    const Cell* find(std::int64_t cx, std::int64_t cy) const {
+        for (std::size_t s = slot_of(cx, cy);; s = (s + 1) & mask_) {
+            const Cell& c = cells_[s];
+            if (c.head < 0) return nullptr;
+            if (c.cx == cx && c.cy == cy) return &c;
+        }
     }
     void add(int i, float x, float y) {
         std::int64_t cx = 0, cy = 0;
         if (!cell_of(x, cx) || !cell_of(y, cy)) return;
-        std::vector<int>& list = cells_[key(cx, cy)];
-        if (list.empty() || list.back() != i) list.push_back(i);
+        std::size_t s = slot_of(cx, cy);
+        while (cells_[s].head >= 0 && !(cells_[s].cx == cx && cells_[s].cy == cy)) s = (s + 1) & mask_;
+        Cell& c = cells_[s];
+        const int e = static_cast<int>(entries_.size());
+        if (c.head < 0) {
+            c = Cell{cx, cy, e, e};
+        } else {
+            if (entries_[static_cast<std::size_t>(c.tail)].segment == i) return;  // both ends in one cell
+            entries_[static_cast<std::size_t>(c.tail)].next = e;
+            c.tail = e;
+        }
+        entries_.push_back(Entry{i, -1});
     }
-    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    std::vector<Cell> cells_;
+    std::vector<Entry> entries_;
+    std::size_t mask_ = 0;
 };
 
 // Counts of unused segments by list position, to find where a chunk of the
@@ -185,15 +221,16 @@ private:
     // the line's begin or end; -1 when none does.
     int next_candidate(int from, int to) const {
         int best = to;
-        auto visit = [&](const std::vector<int>& list) {
-            for (auto it = std::lower_bound(list.begin(), list.end(), from); it != list.end() && *it < best; ++it)
-                if (!used(*it) && meets(*it)) {
-                    best = *it;
-                    break;
-                }
+        auto visit = [&](int i) {
+            if (i >= best) return false;
+            if (i >= from && !used(i) && meets(i)) {
+                best = i;
+                return false;
+            }
+            return true;
         };
-        index_.around(begin_, visit);
-        index_.around(end_, visit);
+        index_.around(begin_.x, begin_.y, visit);
+        index_.around(end_.x, end_.y, visit);
         return best < to ? best : -1;
     }
 
@@ -314,9 +351,6 @@ void SRTCON(float elevation, std::int16_t first) {
         }
         ENDCON();
     }
-    // Whatever was not threaded was dropped for its equal ends.
-    used.assign(used.size(), true);
-    UPDTRI(records, used, count);
 }
 
 void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& records, std::vector<bool>& used,
@@ -337,18 +371,6 @@ void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& record
         buffer.push_back(s);
         records.push_back(record);
         used.push_back(false);
-    }
-}
-
-void UPDTRI(const std::vector<std::int16_t>& records, const std::vector<bool>& used, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (!used[static_cast<std::size_t>(i)]) continue;
-        float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
-        std::int16_t next = 0;
-        bool done = false;
-        const std::int16_t record = records[static_cast<std::size_t>(i)];
-        REDLIN(record, xa, ya, xb, yb, next, done);
-        WRTLIN(record, xa, ya, xb, yb, next, true);
     }
 }
 

@@ -12,6 +12,10 @@
 // found through a hash of the segments' end points instead of a scan, so the
 // work grows near linearly with the segments of a level, and ends that meet
 // three or more at one place join in the same order as the passes give.
+//
+// A level's segments are read once and their used marks kept in memory for
+// the whole level, chunks included, so the marks are never written back to
+// "LNKLST" (the file is deleted when the phase ends).
 #pragma once
 
 #include <cstdint>
@@ -55,7 +59,6 @@ void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sor
 void SRTCON(float elevation, std::int16_t first);
 void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& records, std::vector<bool>& used,
             int capacity, int& count, std::int16_t& next);
-void UPDTRI(const std::vector<std::int16_t>& records, const std::vector<bool>& used, int count);
 void BEGCON(float xa, float ya, float xb, float yb, float elevation);
 void ADDBEG(float x, float y, bool& used, int& attached);
 void ADDEND(float x, float y, bool& used, int& attached);
