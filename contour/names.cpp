@@ -28,7 +28,7 @@ std::string translated(std::string_view name) {
 
 // Creating `created` would replace or hide the file the run knows as `used`.
 bool collides(std::string_view created, std::string_view used) {
-    return rt::same_file(translated(created), translated(used));
+    return rt::creation_reaches(translated(created), translated(used));
 }
 
 // The file the run creates that `name` stands for, or nullptr.

@@ -155,7 +155,7 @@ std::string clean_name(std::string_view dos_name) {
     return std::string(dos_name);
 }
 
-bool same_file(std::string_view created, std::string_view used) {
+bool creation_reaches(std::string_view created, std::string_view used) {
     const HostName made = map_name(created, Lookup::Create);
     const HostName found = map_name(used, Lookup::Existing);
     if (made.device != Device::None || found.device != Device::None || made.path.empty() || found.path.empty())

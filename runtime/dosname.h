@@ -43,6 +43,6 @@ std::string clean_name(std::string_view dos_name);
 // name `used` stands for, or would hide it: the two names reach one file, or
 // name one file in one folder as DOS compares names (whatever the case), so
 // that a later open of `used` would find the new file. Devices are no files.
-bool same_file(std::string_view created, std::string_view used);
+bool creation_reaches(std::string_view created, std::string_view used);
 
 }  // namespace rt

@@ -164,7 +164,7 @@ TEST_F(DosNames, DevicesInEverySpellingAndFolder) {
     }
 }
 
-TEST_F(DosNames, SameFileAsACreateWouldSeeIt) {
+TEST_F(DosNames, CreationReachesTheFileANameStandsFor) {
     ::symlink("Data.Txt", "LINKED.TXT");
     struct Case {
         const char* created;
@@ -185,7 +185,7 @@ TEST_F(DosNames, SameFileAsACreateWouldSeeIt) {
         {"NUL", "Data.Txt", false},
         {"", "Data.Txt", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(rt::same_file(c.created, c.used), c.same) << c.created << " " << c.used;
+    for (const Case& c : cases) EXPECT_EQ(rt::creation_reaches(c.created, c.used), c.same) << c.created << " " << c.used;
 }
 
 TEST_F(DosNames, PrinterGoesToTheSettingOrPrnOut) {
