@@ -28,9 +28,8 @@ struct Point {
 bool equal(const Point& a, const Point& b) { return LEQUAL(a.x, a.y, b.x, b.y); }
 
 // The end points of a level's segments by cells twice the join tolerance
-// wide: two points within the tolerance lie in the same or neighbouring
-// cells, so the 3 by 3 cells around a point hold every end that can equal
-// it. Each cell lists its segments in list order. The cells are kept in an
+// wide: the ends that can equal a point lie in the one or two cells each way
+// that the tolerance around it (a little widened for rounding) reaches. Each cell lists its segments in list order. The cells are kept in an
 // open-addressed table, their lists as chains through one array.
 class EndIndex {
 public:
@@ -52,11 +51,14 @@ public:
     // point that is no number.
     template <class Visit>
     void around(float x, float y, Visit visit) const {
-        std::int64_t cx = 0, cy = 0;
-        if (!cell_of(x, cx) || !cell_of(y, cy)) return;
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const Cell* cell = find(cx + dx, cy + dy);
+        constexpr double reach = 1.001 * double(kJoinTolerance);
+        std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        if (!cell_of(x - reach, x0) || !cell_of(x + reach, x1) || !cell_of(y - reach, y0) ||
+            !cell_of(y + reach, y1))
+            return;
+        for (std::int64_t cx = x0; cx <= x1; ++cx)
+            for (std::int64_t cy = y0; cy <= y1; ++cy) {
+                const Cell* cell = find(cx, cy);
                 if (cell == nullptr) continue;
                 for (int e = cell->head; e >= 0; e = entries_[static_cast<std::size_t>(e)].next)
                     if (!visit(entries_[static_cast<std::size_t>(e)].segment)) break;
@@ -73,8 +75,8 @@ private:
         int next;
     };
     static constexpr double kCell = 2.0 * double(kJoinTolerance);
-    static bool cell_of(float v, std::int64_t& c) {
-        const double f = std::floor(double(v) / kCell);
+    static bool cell_of(double v, std::int64_t& c) {
+        const double f = std::floor(v / kCell);
         if (std::isnan(f)) return false;
         c = static_cast<std::int64_t>(std::clamp(f, -1.0e15, 1.0e15));  // far points share the edge cells
         return true;
