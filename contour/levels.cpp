@@ -8,6 +8,8 @@
 #include "contour/records.h"
 #include "contour/run.h"
 #include "contour/workfiles.h"
+#include "runtime/checked.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "services/fileopen.h"
 #include "services/messages.h"
@@ -156,12 +158,12 @@ void PUTLIN(float xa, float ya, float xb, float yb, float e) {
 void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record) {
     LEVLCM.nsegments = grown(LEVLCM.nsegments, "contour segments");
     record = LEVLCM.nsegments;
-    write_work_record(LEVLCM.segment_unit, record, encode_segment({xa, ya, xb, yb, next, false}), file::segments);
+    rt::checked::write_direct(LEVLCM.segment_unit, record, rt::le::encode(segment_fields, SegmentRecord{xa, ya, xb, yb, next, false}));
 }
 
 void WRTHED(std::int16_t level, float elevation, std::int16_t first) {
     if (first < 0) return;
-    write_work_record(LEVLCM.header_unit, level, encode_level_header({elevation, first}), file::header);
+    rt::checked::write_direct(LEVLCM.header_unit, level, rt::le::encode(level_header_fields, LevelHeader{elevation, first}));
 }
 
 void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
@@ -171,9 +173,9 @@ void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
         return;
     }
     std::array<std::uint8_t, kLevelHeaderBytes> rec{};
-    read_work_record(LEVLCM.header_unit, level, rec, file::header);
+    rt::checked::read_direct(LEVLCM.header_unit, level, rec);
     LevelHeader h;
-    decode_level_header(rec, h);
+    rt::le::decode(rec, level_header_fields, h);
     elevation = h.elevation;
     first = h.first;
 }
@@ -181,9 +183,9 @@ void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
 void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used) {
     if (!segment_record_ok(record, "REDLIN")) return;
     std::array<std::uint8_t, kSegmentBytes> rec{};
-    read_work_record(LEVLCM.segment_unit, record, rec, file::segments);
+    rt::checked::read_direct(LEVLCM.segment_unit, record, rec);
     SegmentRecord s;
-    decode_segment(rec, s);
+    rt::le::decode(rec, segment_fields, s);
     xa = s.xa;
     ya = s.ya;
     xb = s.xb;
@@ -194,7 +196,7 @@ void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std
 
 void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used) {
     if (!segment_record_ok(record, "WRTLIN")) return;
-    write_work_record(LEVLCM.segment_unit, record, encode_segment({xa, ya, xb, yb, next, used}), file::segments);
+    rt::checked::write_direct(LEVLCM.segment_unit, record, rt::le::encode(segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
 }
 
 }  // namespace contour

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "contour/run.h"
-#include "contour/workfiles.h"
+#include "runtime/checked.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/iostat.h"
@@ -33,12 +32,13 @@ namespace {
 
 constexpr std::int16_t kScreen = rt::kScreen;
 
-// The name of the file that the point reading uses now, for the stop text of
-// a record that cannot be read.
-std::string current_point_file;
-std::string current_triangle_file;
-
 std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
+
+// A direct-access record that the model's checks have vouched for; a failure
+// now (the file changed under the run) ends the run naming the file.
+void read_record(std::int16_t unit, int record, std::span<std::uint8_t> data) {
+    rt::checked::read_direct(unit, record, data);
+}
 
 // Reads the next binary record of a header or format file and decodes it;
 // false when the record is missing, badly framed or too short.
@@ -61,18 +61,18 @@ int check_model() {
         TriangleRecord tri;
         int status = rt::read_direct(DTMCM.triangle_unit, t, trec);
         if (status != rt::IOS_OK || !decode_triangle(trec, tri)) {
-            rt::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
             return 13;
         }
         for (auto v : tri.vertex)
             if (v < 1 || v > npoints) {
-                rt::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
+                rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
                                     {t, v, npoints});
                 return 13;
             }
         for (auto n : tri.neighbour)
             if (n < 0 || n > ntriangles) {
-                rt::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
+                rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
                                     {t, n, ntriangles});
                 return 13;
             }
@@ -82,12 +82,12 @@ int check_model() {
         PointRecord p;
         int status = rt::read_direct(DTMCM.point_unit, n, prec);
         if (status != rt::IOS_OK || !decode_point(prec, p)) {
-            rt::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
             return 12;
         }
         const int lowest = p.flag == 0 ? 1 : 0;  // only a spot candidate's triangle is walked from
         if (p.triangle < lowest || p.triangle > ntriangles) {
-            rt::write_formatted(kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
                                 {n, p.triangle, ntriangles});
             return 12;
         }
@@ -96,7 +96,7 @@ int check_model() {
 }
 
 void refuse_format(std::int16_t message_unit, std::string_view name) {
-    rt::write_formatted(message_unit, "(1X,'***ERROR*** invalid format file ',A)", {trimmed(name)});
+    rt::checked::write_formatted(message_unit, "(1X,'***ERROR*** invalid format file ',A)", {trimmed(name)});
 }
 
 // The sizes that the phases divide by, step with or scale by: each must be a
@@ -125,16 +125,16 @@ bool sizes_usable(std::int16_t message_unit, std::string_view name, const Format
     };
     const std::string file = trimmed(name);
     auto not_finite = [&](const char* what) {
-        rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' is not a finite number in format file ',A)",
-                            {what, file});
+        rt::checked::write_formatted(message_unit,
+                                     "(1X,'***ERROR*** ',A,' is not a finite number in format file ',A)", {what, file});
         return false;
     };
     for (const Need& n : needs) {
         if (!n.used) continue;
         if (std::isnan(n.value) || n.value == std::numeric_limits<float>::infinity()) return not_finite(n.what);
         if (!(n.value > 0.0f)) {
-            rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)",
-                                {n.what, file});
+            rt::checked::write_formatted(
+                message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)", {n.what, file});
             return false;
         }
     }
@@ -151,8 +151,9 @@ bool sizes_usable(std::int16_t message_unit, std::string_view name, const Format
     }
     for (const Side& side : sides)
         if (!(side.high > side.low)) {
-            rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than ',A,' in format file ',A)",
-                                {side.high_name, side.low_name, file});
+            rt::checked::write_formatted(message_unit,
+                                         "(1X,'***ERROR*** ',A,' must be greater than ',A,' in format file ',A)",
+                                         {side.high_name, side.low_name, file});
             return false;
         }
     return true;
@@ -167,9 +168,9 @@ bool levels_usable(std::int16_t message_unit, std::string_view name, float inter
     const double largest = std::max(std::fabs(low), std::fabs(high));
     const double resolution = 8.0 * largest * std::numeric_limits<float>::epsilon();
     if (levels <= 32767.0 && interval > resolution) return true;
-    rt::write_formatted(message_unit,
-                        "(1X,'***ERROR*** contour interval too small for the elevations of the model in format file ',A)",
-                        {trimmed(name)});
+    rt::checked::write_formatted(
+        message_unit, "(1X,'***ERROR*** contour interval too small for the elevations of the model in format file ',A)",
+        {trimmed(name)});
     return false;
 }
 
@@ -180,11 +181,12 @@ bool header_values_usable(const DTMCM_t& m) {
         double value;
         const char* what;
     };
-    const Value values[] = {{m.X0, "origin X0"},      {m.Y0, "origin Y0"},        {m.Z0, "origin Z0"},
+    const Value values[] = {{m.X0, "origin X0"},          {m.Y0, "origin Y0"},         {m.Z0, "origin Z0"},
                             {m.ZMIN, "lowest elevation"}, {m.ZMAX, "highest elevation"}};
     for (const Value& v : values)
         if (!std::isfinite(v.value)) {
-            rt::write_formatted(kScreen, "(1X,'***ERROR*** ',A,' of the header is not a finite number')", {v.what});
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** ',A,' of the header is not a finite number')",
+                                         {v.what});
             return false;
         }
     return true;
@@ -207,7 +209,7 @@ void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed)
     bool ignored = false;
     svc::FLCLOS(header_unit, header, false, ignored);
     if (read && (model.npoints < 0 || model.ntriangles < 0)) {
-        rt::write_formatted(kScreen, "(1X,'***ERROR*** the header gives',I7,' points and',I7,' triangles')",
+        rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the header gives',I7,' points and',I7,' triangles')",
                             {model.npoints, model.ntriangles});
         read = false;
     }
@@ -250,16 +252,12 @@ void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_vie
         failed = true;
         return;
     }
-    current_point_file = trimmed(DTMNCM.point_file);
-    current_triangle_file = trimmed(DTMNCM.triangle_file);
     failed = false;
 }
 
 void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle, std::int16_t& flag) {
     std::array<std::uint8_t, kPointBytes> rec{};
-    // The model's checks have vouched for the record; a failure now (the
-    // file changed under the run) ends the run naming the file.
-    read_work_record(DTMCM.point_unit, n, rec, current_point_file);
+    read_record(DTMCM.point_unit, n, rec);
     PointRecord p;
     decode_point(rec, p);
     x = p.x;
@@ -272,7 +270,7 @@ void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle
 void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
             std::int16_t& n2, std::int16_t& n3) {
     std::array<std::uint8_t, kTriangleBytes> rec{};
-    read_work_record(DTMCM.triangle_unit, t, rec, current_triangle_file);
+    read_record(DTMCM.triangle_unit, t, rec);
     TriangleRecord tri;
     decode_triangle(rec, tri);
     v1 = tri.vertex[0];
@@ -290,7 +288,7 @@ void GTRIRC(std::array<std::int16_t, 7>& words) {
 void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_view file_name, bool& failed) {
     svc::BFOPEN(format_unit, file_name, 0, false, false, failed);
     if (failed) {
-        rt::write_formatted(message_unit, "(1X,'***ERROR*** format file not found ',A)", {trimmed(file_name)});
+        rt::checked::write_formatted(message_unit, "(1X,'***ERROR*** format file not found ',A)", {trimmed(file_name)});
         return;
     }
     FormatHead head;
@@ -325,12 +323,7 @@ void NEWPTF(std::int16_t scratch_unit) {
     bool exists = false;
     std::string full_name;
     svc::FLTHER(scratch, exists, full_name);
-    if (exists) {
-        std::error_code ignored_error;
-        if (std::filesystem::equivalent(rt::map_name(full_name, rt::Lookup::Create).path,
-                                        rt::unit_path(DTMCM.point_unit), ignored_error))
-            return;
-    }
+    if (exists && rt::names_unit_file(full_name, DTMCM.point_unit)) return;
     bool failed = false;
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
@@ -343,12 +336,11 @@ void NEWPTF(std::int16_t scratch_unit) {
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
         if (r < 0.0) r += interval;
         if (r <= 0.02) p.z += 0.015f;
-        write_work_record(scratch_unit, n, encode_point(p), scratch);
+        rt::checked::write_direct(scratch_unit, n, encode_point(p));
     }
-    bool ignored = false;
+    bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;
-    current_point_file = scratch;
 }
 
 }  // namespace contour

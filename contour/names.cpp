@@ -7,6 +7,7 @@
 #include "contour/model.h"
 #include "contour/run.h"
 #include "graphics/strokeword.h"
+#include "runtime/checked.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
@@ -45,7 +46,7 @@ std::string header_name(std::string_view model_name) {
 }
 
 void refuse_named_like(std::string_view what, std::string_view name) {
-    rt::write_formatted(unit::screen, "(1X,'***ERROR*** ',A,' ',A,' has the name of a file this run creates')",
+    rt::checked::write_formatted(unit::screen, "(1X,'***ERROR*** ',A,' ',A,' has the name of a file this run creates')",
                         {std::string(what), std::string(rt::fixtext::trim(name))});
 }
 
@@ -88,7 +89,7 @@ bool picture_name_free(std::int16_t screen_unit, std::string_view picture_name) 
     if (!run_inputs.format.empty()) used.push_back(run_inputs.format);
     for (const std::string& name : used)
         if (collides(picture_name, name)) {
-            rt::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is a file this run reads or writes',A)",
+            rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is a file this run reads or writes',A)",
                                 {std::string(rt::fixtext::trim(picture_name)), std::string("\a")});
             return false;
         }

@@ -7,6 +7,7 @@
 
 #include "contour/model.h"
 #include "contour/run.h"
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/fileopen.h"
@@ -24,12 +25,12 @@ const std::string kTwoBells = "\a\a";
 // The map window's questions share their answers' handling: a bad value
 // shows the error line and asks again, the end of input ends the run.
 [[noreturn]] void window_abort(std::int16_t screen) {
-    rt::write_formatted(screen, "(///,1X,A,'User requested abort')", {kTwoBells});
+    rt::checked::write_formatted(screen, "(///,1X,A,'User requested abort')", {kTwoBells});
     rt::stop(0, false);
 }
 
 void invalid_entry(std::int16_t screen) {
-    rt::write_formatted(screen, "(1X,'***ERROR*** invalid entry - re-enter',A)", {kTwoBells});
+    rt::checked::write_formatted(screen, "(1X,'***ERROR*** invalid entry - re-enter',A)", {kTwoBells});
 }
 
 // A corner coordinate, returned as its offset from the model's origin: the
@@ -97,7 +98,7 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
             svc::FLTHER(name, exists, full_name);
             if (!exists) return;
             std::int16_t last = svc::ENDSTR(name);
-            rt::write_formatted(screen_unit,
+            rt::checked::write_formatted(screen_unit,
                                 "(1X,'**WARNING**  file ',A,A,' exists',//,10X,'SELECT OPTION',//,5X,'1 - overwrite file',/,5X,'2 - select another name',/,5X,'3 - quit',//,5X,'SELECTION > ')",
                                 {name.substr(0, last), kBell});
             std::int16_t choice = 0;
@@ -108,7 +109,7 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
                 return;
             }
             if (bad || choice < 1 || choice > 3) {
-                rt::write_formatted(screen_unit, "(1X,'***ERROR*** invalid response',A)", {kBell});
+                rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** invalid response',A)", {kBell});
                 continue;
             }
             if (choice == 1) return;
@@ -122,13 +123,13 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
 }
 
 void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
-    rt::write_formatted(screen_unit,
+    rt::checked::write_formatted(screen_unit,
                         "(//,1X,'Enter the coordinates of the lower left',/,1X,'corner of the window.  The coordinates must',/,1X,'be mapping coordinates ')",
                         {});
     MAPWCM.corner_x[0] = ask_offset(keyboard_unit, screen_unit, "X coordinate ?  ", DTMCM.X0);
     MAPWCM.corner_y[0] = ask_offset(keyboard_unit, screen_unit, "Y coordinate ?  ", DTMCM.Y0);
 
-    rt::write_formatted(screen_unit, "(1X,'Enter the bearing that is vertical on the map')", {});
+    rt::checked::write_formatted(screen_unit, "(1X,'Enter the bearing that is vertical on the map')", {});
     float degrees = ask_real(keyboard_unit, screen_unit, "Degrees ? ");
     float minutes = ask_real(keyboard_unit, screen_unit, "Minutes ? ");
     float seconds = ask_real(keyboard_unit, screen_unit, "Seconds ? ");
@@ -142,7 +143,7 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
         svc::AREAD(keyboard_unit, answer, end);
         if (end) window_abort(screen_unit);
         if (quadrant_angles(answer, bearing, up_angle, up_azimuth)) break;
-        rt::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is an invalid direction',A)", {answer, kTwoBells});
+        rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is an invalid direction',A)", {answer, kTwoBells});
     }
     MAPWCM.up_angle = up_angle * 0.0174533f;
     MAPWCM.up_azimuth = up_azimuth * 0.0174533f;
@@ -153,13 +154,14 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
     for (;;) {
         MAPWCM.scale = ask_real(keyboard_unit, screen_unit, "Scale of map (ft/in) ?  ");
         if (!(MAPWCM.scale > 0.0f)) {
-            rt::write_formatted(screen_unit, "(1X,'***ERROR*** scale must be greater than zero',A)", {kTwoBells});
+            rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** scale must be greater than zero',A)",
+                                         {kTwoBells});
             continue;
         }
         window_corners();
         if (window_usable()) break;
-        rt::write_formatted(screen_unit, "(1X,'***ERROR*** the map window cannot be drawn at this scale',A)",
-                            {kTwoBells});
+        rt::checked::write_formatted(screen_unit,
+                                     "(1X,'***ERROR*** the map window cannot be drawn at this scale',A)", {kTwoBells});
     }
 }
 

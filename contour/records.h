@@ -224,15 +224,49 @@ std::vector<std::uint8_t> encode_format_blocks(const FormatBlocks& blocks);
 // are left as they are.
 bool decode_format_blocks(std::span<const std::uint8_t> rec, FormatBlocks& blocks);
 
-std::vector<std::uint8_t> encode_level_header(const LevelHeader& h);
-bool decode_level_header(std::span<const std::uint8_t> rec, LevelHeader& h);
-std::vector<std::uint8_t> encode_segment(const SegmentRecord& s);
-bool decode_segment(std::span<const std::uint8_t> rec, SegmentRecord& s);
-std::vector<std::uint8_t> encode_sorter(const SorterRecord& s);
-bool decode_sorter(std::span<const std::uint8_t> rec, SorterRecord& s);
-std::vector<std::uint8_t> encode_contour_header(const ContourHeader& h);
-bool decode_contour_header(std::span<const std::uint8_t> rec, ContourHeader& h);
-std::vector<std::uint8_t> encode_contour_points(const ContourPoints& p);
-bool decode_contour_points(std::span<const std::uint8_t> rec, ContourPoints& p);
+// The work files' field lists, for the run-time layer's codec
+// (rt::le::encode and rt::le::decode of runtime/fields.h).
+
+// "HEADER": elevation, first segment.
+constexpr auto level_header_fields = [](auto& io, auto& h) {
+    io.f32(h.elevation);  // bytes 0-3
+    io.i16(h.first);      // 4-5
+};
+
+// "LNKLST": end A, end B, next, used.
+constexpr auto segment_fields = [](auto& io, auto& s) {
+    io.f32(s.xa);  // bytes 0-3
+    io.f32(s.ya);  // 4-7
+    io.f32(s.xb);  // 8-11
+    io.f32(s.yb);  // 12-15
+    io.i16(s.next);      // 16-17
+    io.logical(s.used);  // 18-21
+};
+
+// "SORTER": point, side.
+constexpr auto sorter_fields = [](auto& io, auto& s) {
+    io.f32(s.x);     // bytes 0-3
+    io.f32(s.y);     // 4-7
+    io.i16(s.side);  // 8-9
+};
+
+// "CONHED": elevation, extent, first record, segments, closed, top segment.
+constexpr auto contour_header_fields = [](auto& io, auto& h) {
+    io.f32(h.elevation);     // bytes 0-3
+    io.f32(h.xmin);          // 4-7
+    io.f32(h.xmax);          // 8-11
+    io.f32(h.ymin);          // 12-15
+    io.f32(h.ymax);          // 16-19
+    io.i16(h.first_record);  // 20-21
+    io.i16(h.nsegments);     // 22-23
+    io.logical(h.closed);    // 24-27
+    io.i16(h.top);           // 28-29
+};
+
+// "CONPNT": 50 slots of X1, Y1, X2, Y2.
+constexpr auto contour_points_fields = [](auto& io, auto& p) {
+    for (auto& slot : p.slots)
+        for (auto& v : slot) io.f32(v);
+};
 
 }  // namespace contour

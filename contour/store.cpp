@@ -4,6 +4,8 @@
 
 #include "contour/run.h"
 #include "contour/workfiles.h"
+#include "runtime/checked.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "services/fileopen.h"
 #include "services/messages.h"
@@ -21,10 +23,10 @@ void load_record(std::int16_t record) {
     CLINCM_t& c = CLINCM;
     if (record == c.loaded) return;
     if (c.changed && c.loaded > 0)
-        write_work_record(c.conpnt_unit, c.loaded, encode_contour_points(c.buffer), file::conpnt);
+        rt::checked::write_direct(c.conpnt_unit, c.loaded, rt::le::encode(contour_points_fields, c.buffer));
     std::array<std::uint8_t, kContourPointsBytes> rec{};
-    read_work_record(c.conpnt_unit, record, rec, file::conpnt);
-    decode_contour_points(rec, c.buffer);
+    rt::checked::read_direct(c.conpnt_unit, record, rec);
+    rt::le::decode(rec, contour_points_fields, c.buffer);
     c.changed = false;
     c.loaded = record;
 }
@@ -59,7 +61,7 @@ void CONPNT(float x, float y) {
     CLINCM_t& c = CLINCM;
     if (c.nsegments > 0 && slot_of(c.nsegments) == kContourSlots - 1) {  // the buffer is full
         c.nrecords = grown(c.nrecords, "contour point records");
-        write_work_record(c.conpnt_unit, c.nrecords, encode_contour_points(c.buffer), file::conpnt);
+        rt::checked::write_direct(c.conpnt_unit, c.nrecords, rt::le::encode(contour_points_fields, c.buffer));
     }
     c.nsegments = grown(c.nsegments, "segments in one contour");
     if (y > c.ymax) {
@@ -78,21 +80,21 @@ void DMPCON() {
     CLINCM_t& c = CLINCM;
     c.nrecords = grown(c.nrecords, "contour point records");
     c.changed = false;
-    write_work_record(c.conpnt_unit, c.nrecords, encode_contour_points(c.buffer), file::conpnt);
+    rt::checked::write_direct(c.conpnt_unit, c.nrecords, rt::le::encode(contour_points_fields, c.buffer));
 }
 
 void PUTCON(std::int16_t contour) {
     const CLINCM_t& c = CLINCM;
     const ContourHeader h{c.elevation, c.xmin, c.xmax, c.ymin, c.ymax, c.first_record, c.nsegments, c.closed, c.top};
-    write_work_record(c.conhed_unit, contour, encode_contour_header(h), file::conhed);
+    rt::checked::write_direct(c.conhed_unit, contour, rt::le::encode(contour_header_fields, h));
 }
 
 void GETCON(std::int16_t contour) {
     CLINCM_t& c = CLINCM;
     std::array<std::uint8_t, kContourHeaderBytes> rec{};
-    read_work_record(c.conhed_unit, contour, rec, file::conhed);
+    rt::checked::read_direct(c.conhed_unit, contour, rec);
     ContourHeader h;
-    decode_contour_header(rec, h);
+    rt::le::decode(rec, contour_header_fields, h);
     c.elevation = h.elevation;
     c.xmin = h.xmin;
     c.xmax = h.xmax;
@@ -104,7 +106,7 @@ void GETCON(std::int16_t contour) {
     c.top = h.top;
     c.current = contour;
     if (c.changed && c.loaded > 0)
-        write_work_record(c.conpnt_unit, c.loaded, encode_contour_points(c.buffer), file::conpnt);
+        rt::checked::write_direct(c.conpnt_unit, c.loaded, rt::le::encode(contour_points_fields, c.buffer));
     c.changed = false;
     c.loaded = 0;
 }

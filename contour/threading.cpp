@@ -10,6 +10,8 @@
 #include "contour/smoothing.h"
 #include "contour/store.h"
 #include "contour/workfiles.h"
+#include "runtime/checked.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "services/fileopen.h"
 #include "services/messages.h"
@@ -380,7 +382,7 @@ namespace {
 
 void write_sorter(float x, float y, std::int16_t side) {
     CLINCM.nsorter = grown(CLINCM.nsorter, "points in one contour line");
-    write_work_record(CLINCM.sorter_unit, CLINCM.nsorter, encode_sorter({x, y, side}), file::sorter);
+    rt::checked::write_direct(CLINCM.sorter_unit, CLINCM.nsorter, rt::le::encode(sorter_fields, SorterRecord{x, y, side}));
 }
 
 // A point added at one end of the line: `end` and `next` are that end and
@@ -447,8 +449,8 @@ void ENDCON() {
     std::vector<SorterRecord> log(static_cast<std::size_t>(c.nsorter));
     std::array<std::uint8_t, kSorterBytes> rec{};
     for (int r = 1; r <= c.nsorter; ++r) {
-        read_work_record(c.sorter_unit, r, rec, file::sorter);
-        decode_sorter(rec, log[static_cast<std::size_t>(r - 1)]);
+        rt::checked::read_direct(c.sorter_unit, r, rec);
+        rt::le::decode(rec, sorter_fields, log[static_cast<std::size_t>(r - 1)]);
     }
     // The line from its begin to its end.
     std::vector<SorterRecord> line;

@@ -10,7 +10,8 @@
 #include "earth/run.h"
 #include "earth/service_forms.h"
 #include "earth/shifts.h"
-#include "runtime/le.h"
+#include "runtime/checked.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
@@ -23,89 +24,90 @@ struct DTCHCM DTCHCM;
 namespace {
 
 using Record = std::vector<std::uint8_t>;
-namespace le = rt::le;
 
-// Header record.
-constexpr std::size_t kAhead = 0;
-constexpr std::size_t kBackMinusAhead = 120;
-constexpr std::size_t kEquationCount = 240;
-constexpr std::size_t kLowest = 242;
-constexpr std::size_t kHighest = 246;
-constexpr std::size_t kVerticalShift = 250;
-constexpr std::size_t kHorizontalShift = 254;
-constexpr std::size_t kErrorFlag = 258;
-constexpr std::size_t kLastRecord = 262;
-constexpr std::size_t kLengthName = 264;
-constexpr std::size_t kVolumeName = 266;
-constexpr std::size_t kHaulName = 268;
-constexpr std::size_t kFactors = 273;
-constexpr std::size_t kReserved = 289;
-constexpr std::size_t kPagePerReport = 291;
-constexpr std::size_t kShrink = 295;
-constexpr std::size_t kSwell = 299;
-constexpr std::size_t kGradeDefined = 303;
-constexpr std::size_t kDetailReport = 307;
+// Header record: the run-wide state (bytes 0 to 310 of the record).
+constexpr auto header_fields = [](auto& io, auto& eqns, auto& vols, auto& file, auto& names, auto& units,
+                                  auto& grade) {
+    for (auto& v : eqns.ahead) io.f32(v);             // 0
+    for (auto& v : eqns.back_minus_ahead) io.f32(v);  // 120
+    io.i16(eqns.count);                               // 240
+    io.f32(vols.lowest_station);                      // 242
+    io.f32(vols.highest_station);                     // 246
+    io.f32(vols.vertical_shift);                      // 250
+    io.f32(vols.horizontal_shift);                    // 254
+    io.logical(vols.error);                           // 258
+    io.i16(file.last_record);                         // 262
+    io.text(names.length, 2);                         // 264
+    io.text(names.volume, 2);                         // 266
+    io.text(names.haul, 5);                           // 268
+    for (auto& f : units.factors) io.f32(f);          // 273
+    io.unused(2);                                     // 289, the reserved word
+    io.logical(file.page_per_report);                 // 291
+    io.f32(vols.shrink);                              // 295
+    io.f32(vols.swell);                               // 299
+    io.logical(grade.defined);                        // 303
+    io.logical(file.detail_report);                   // 307
+};
 
-// Profile record.
-constexpr std::size_t kProfileCount = 0;
-constexpr std::size_t kProfileData = 2;
+// Profile record: the count word, then the values.
+struct Profile {
+    std::int16_t count = 0;  // one more than the position of the last value stored
+    std::array<float, kProfileValues> values{};
+};
+constexpr auto profile_fields = [](auto& io, auto& p) {
+    io.i16(p.count);                       // 0
+    for (auto& v : p.values) io.f32(v);    // 2
+};
 
-// Section record.
-constexpr std::size_t kStation = 0;
-constexpr std::size_t kExistingOffsets = 4;
-constexpr std::size_t kExistingElevations = 404;
-constexpr std::size_t kFinishedOffsets = 804;
-constexpr std::size_t kFinishedElevations = 1204;
-constexpr std::size_t kSlopeTables = 1604;
-constexpr std::size_t kLeftDitch = 1732;
-constexpr std::size_t kRightDitch = 1772;
-constexpr std::size_t kExtensions = 1812;
-constexpr std::size_t kGradeElevation = 1828;
-constexpr std::size_t kExistingCount = 1832;
-constexpr std::size_t kFinishedCount = 1834;
-constexpr std::size_t kSlopePairs = 1836;
-constexpr std::size_t kDitchPairs = 1844;
-constexpr std::size_t kExistingGiven = 1848;
-constexpr std::size_t kFinishedGiven = 1852;
+// Section record: the section in memory, its slope and ditch tables, its
+// grade elevation and what was given for it.
+constexpr auto section_fields = [](auto& io, auto& xsec, auto& slop, auto& dtch, auto& grade, auto& vols) {
+    io.f32(xsec.station);                                      // 0
+    for (auto& v : xsec.existing_offsets) io.f32(v);           // 4
+    for (auto& v : xsec.existing_elevations) io.f32(v);        // 404
+    for (auto& v : xsec.finished_offsets) io.f32(v);           // 804
+    for (auto& v : xsec.finished_elevations) io.f32(v);        // 1204
+    for (auto& table : slop.tables)                            // 1604
+        for (auto& v : table) io.f32(v);
+    for (auto& v : dtch.left) io.f32(v);                       // 1732
+    for (auto& v : dtch.right) io.f32(v);                      // 1772
+    for (auto& v : slop.extensions) io.f32(v);                 // 1812
+    io.f32(grade.grade_elevation);                             // 1828
+    io.i16(xsec.existing_count);                               // 1832
+    io.i16(xsec.finished_count);                               // 1834
+    for (auto& n : slop.pair_counts) io.i16(n);                // 1836
+    io.i16(dtch.left_pairs);                                   // 1844
+    io.i16(dtch.right_pairs);                                  // 1846
+    io.logical(vols.existing_given);                           // 1848
+    io.logical(vols.finished_given);                           // 1852
+};
 
-template <std::size_t N>
-void put_reals(Record& r, std::size_t offset, const std::array<float, N>& values) {
-    for (std::size_t i = 0; i < N; ++i) le::put_f32(r, offset + 4 * i, values[i]);
+// A record's bytes, filled up to the record length.
+Record full_record(Record r) {
+    r.resize(kRecordLength, 0);
+    return r;
 }
-template <std::size_t N>
-void get_reals(const Record& r, std::size_t offset, std::array<float, N>& values) {
-    for (std::size_t i = 0; i < N; ++i) values[i] = le::get_f32(r, offset + 4 * i);
-}
 
-// Writes a record; a record that cannot be written ends the run.
+constexpr std::string_view kDatabase = "project database";
+
+// Writes a record; a record that cannot be written ends the run, naming it.
 void write_record(std::int32_t number, const Record& r) {
-    if (rt::write_direct(FILECM.database_unit, number, r) != rt::IOS_OK) rt::stop(0, false);
+    rt::checked::write_direct(FILECM.database_unit, number, r, kDatabase);
 }
 
+// Reads a record: false when the file holds no such record. A record that
+// the system cannot read ends the run, naming it, so that a damaged file is
+// never taken for a shorter one.
 bool read_record(std::int32_t number, Record& r) {
     r.assign(kRecordLength, 0);
-    return number >= 1 && rt::read_direct(FILECM.database_unit, number, r) == rt::IOS_OK;
+    if (number < 1) return false;
+    int status = rt::read_direct(FILECM.database_unit, number, r);
+    if (status == rt::IOS_READ_ERROR) rt::io_failure("read", kDatabase);
+    return status == rt::IOS_OK;
 }
 
 void encode_section(Record& r) {
-    r.assign(kRecordLength, 0);
-    le::put_f32(r, kStation, XSECCM.station);
-    put_reals(r, kExistingOffsets, XSECCM.existing_offsets);
-    put_reals(r, kExistingElevations, XSECCM.existing_elevations);
-    put_reals(r, kFinishedOffsets, XSECCM.finished_offsets);
-    put_reals(r, kFinishedElevations, XSECCM.finished_elevations);
-    for (std::size_t t = 0; t < 4; ++t) put_reals(r, kSlopeTables + 32 * t, SLOPCM.tables[t]);
-    put_reals(r, kLeftDitch, DTCHCM.left);
-    put_reals(r, kRightDitch, DTCHCM.right);
-    put_reals(r, kExtensions, SLOPCM.extensions);
-    le::put_f32(r, kGradeElevation, GRADCM.grade_elevation);
-    le::put_i16(r, kExistingCount, XSECCM.existing_count);
-    le::put_i16(r, kFinishedCount, XSECCM.finished_count);
-    for (std::size_t t = 0; t < 4; ++t) le::put_i16(r, kSlopePairs + 2 * t, SLOPCM.pair_counts[t]);
-    le::put_i16(r, kDitchPairs, DTCHCM.left_pairs);
-    le::put_i16(r, kDitchPairs + 2, DTCHCM.right_pairs);
-    le::put_logical(r, kExistingGiven, VOLSCM.existing_given);
-    le::put_logical(r, kFinishedGiven, VOLSCM.finished_given);
+    r = full_record(rt::le::encode(section_fields, XSECCM, SLOPCM, DTCHCM, GRADCM, VOLSCM));
 }
 
 bool in_range(std::int16_t value, int low, int high) { return value >= low && value <= high; }
@@ -115,73 +117,39 @@ bool in_range(std::int16_t value, int low, int high) { return value >= low && va
 // taken.
 bool read_section(std::int32_t number, std::string_view routine) {
     Record r;
-    bool sound = read_record(number, r);
+    struct XSECCM xsec = XSECCM;
+    struct SLOPCM slop = SLOPCM;
+    struct DTCHCM dtch = DTCHCM;
+    struct GRADCM grade = GRADCM;
+    struct VOLSCM vols = VOLSCM;
+    bool sound = read_record(number, r) && rt::le::decode(r, section_fields, xsec, slop, dtch, grade, vols);
     if (sound) {
-        sound = in_range(le::get_i16(r, kExistingCount), 0, kMaxPoints) &&
-                in_range(le::get_i16(r, kFinishedCount), 0, kMaxPoints) &&
-                in_range(le::get_i16(r, kDitchPairs), 0, 5) && in_range(le::get_i16(r, kDitchPairs + 2), 0, 5);
-        for (std::size_t t = 0; t < 4; ++t) sound = sound && in_range(le::get_i16(r, kSlopePairs + 2 * t), 0, 4);
+        sound = in_range(xsec.existing_count, 0, kMaxPoints) && in_range(xsec.finished_count, 0, kMaxPoints) &&
+                in_range(dtch.left_pairs, 0, 5) && in_range(dtch.right_pairs, 0, 5);
+        for (std::int16_t pairs : slop.pair_counts) sound = sound && in_range(pairs, 0, 4);
     }
     if (!sound) {
         ERROR(msg::kDamagedRecord, routine, "", 0.0f, static_cast<std::int16_t>(std::clamp(number, 0, 32767)));
         return false;
     }
-    XSECCM.station = le::get_f32(r, kStation);
-    get_reals(r, kExistingOffsets, XSECCM.existing_offsets);
-    get_reals(r, kExistingElevations, XSECCM.existing_elevations);
-    get_reals(r, kFinishedOffsets, XSECCM.finished_offsets);
-    get_reals(r, kFinishedElevations, XSECCM.finished_elevations);
-    for (std::size_t t = 0; t < 4; ++t) get_reals(r, kSlopeTables + 32 * t, SLOPCM.tables[t]);
-    get_reals(r, kLeftDitch, DTCHCM.left);
-    get_reals(r, kRightDitch, DTCHCM.right);
-    get_reals(r, kExtensions, SLOPCM.extensions);
-    GRADCM.grade_elevation = le::get_f32(r, kGradeElevation);
-    XSECCM.existing_count = le::get_i16(r, kExistingCount);
-    XSECCM.finished_count = le::get_i16(r, kFinishedCount);
-    for (std::size_t t = 0; t < 4; ++t) SLOPCM.pair_counts[t] = le::get_i16(r, kSlopePairs + 2 * t);
-    DTCHCM.left_pairs = le::get_i16(r, kDitchPairs);
-    DTCHCM.right_pairs = le::get_i16(r, kDitchPairs + 2);
-    VOLSCM.existing_given = le::get_logical(r, kExistingGiven);
-    VOLSCM.finished_given = le::get_logical(r, kFinishedGiven);
+    XSECCM = xsec;
+    SLOPCM = slop;
+    DTCHCM = dtch;
+    GRADCM = grade;
+    VOLSCM = vols;
     return true;
 }
 
-// The fields of a header record, taken apart before they are trusted.
+// The blocks a header record is read into, taken apart before they are
+// trusted; the fields the record does not hold keep their values.
 struct Header {
-    std::array<float, kMaxEquations> ahead{};
-    std::array<float, kMaxEquations> back_minus_ahead{};
-    std::int16_t equation_count = 0;
-    float lowest = 0, highest = 0, vertical_shift = 0, horizontal_shift = 0;
-    bool error = false;
-    std::int16_t last_record = 0;
-    std::string length_name, volume_name, haul_name;
-    std::array<float, 4> factors{};
-    bool page_per_report = false;
-    float shrink = 0, swell = 0;
-    bool grade_defined = false;
-    bool detail_report = false;
+    struct EQNSCM eqns = EQNSCM;
+    struct VOLSCM vols = VOLSCM;
+    struct FILECM file = FILECM;
+    struct UNAMCM names = UNAMCM;
+    struct UFACCM units = UFACCM;
+    struct GRADCM grade = GRADCM;
 };
-
-void decode_header(const Record& r, Header& h) {
-    get_reals(r, kAhead, h.ahead);
-    get_reals(r, kBackMinusAhead, h.back_minus_ahead);
-    h.equation_count = le::get_i16(r, kEquationCount);
-    h.lowest = le::get_f32(r, kLowest);
-    h.highest = le::get_f32(r, kHighest);
-    h.vertical_shift = le::get_f32(r, kVerticalShift);
-    h.horizontal_shift = le::get_f32(r, kHorizontalShift);
-    h.error = le::get_logical(r, kErrorFlag);
-    h.last_record = le::get_i16(r, kLastRecord);
-    h.length_name = le::get_text(r, kLengthName, 2);
-    h.volume_name = le::get_text(r, kVolumeName, 2);
-    h.haul_name = le::get_text(r, kHaulName, 5);
-    get_reals(r, kFactors, h.factors);
-    h.page_per_report = le::get_logical(r, kPagePerReport);
-    h.shrink = le::get_f32(r, kShrink);
-    h.swell = le::get_f32(r, kSwell);
-    h.grade_defined = le::get_logical(r, kGradeDefined);
-    h.detail_report = le::get_logical(r, kDetailReport);
-}
 
 // Reads and checks the header record of the file open on the unit: the
 // equation count within its table, the last section record either none or a
@@ -190,16 +158,17 @@ void decode_header(const Record& r, Header& h) {
 bool read_sound_header(std::int16_t unit, Header& h) {
     Record r(kRecordLength, 0);
     if (rt::read_direct(unit, 1, r) != rt::IOS_OK) return false;
-    decode_header(r, h);
-    if (!in_range(h.equation_count, 0, kMaxEquations)) return false;
-    if (h.last_record != 0) {
-        if (h.last_record < 3) return false;
+    if (!rt::le::decode(r, header_fields, h.eqns, h.vols, h.file, h.names, h.units, h.grade)) return false;
+    if (!in_range(h.eqns.count, 0, kMaxEquations)) return false;
+    const std::int16_t last_record = h.file.last_record;
+    if (last_record != 0) {
+        if (last_record < 3) return false;
         Record last(kRecordLength, 0);
-        if (rt::read_direct(unit, h.last_record, last) != rt::IOS_OK) return false;
+        if (rt::read_direct(unit, last_record, last) != rt::IOS_OK) return false;
     }
-    for (float f : h.factors)
+    for (float f : h.units.factors)
         if (!(f > 0.0f)) return false;
-    return h.shrink > 0.0f && h.swell > 0.0f;
+    return h.vols.shrink > 0.0f && h.vols.swell > 0.0f;
 }
 
 }  // namespace
@@ -300,76 +269,51 @@ bool database_is_sound(std::int16_t unit) {
 void BEGER() {
     Header h;
     if (!read_sound_header(FILECM.database_unit, h)) {
-        ERROR(msg::kNotADatabase, "BEGER", rt::unit_path(FILECM.database_unit), 0.0f, 0);
+        ERROR(msg::kNotADatabase, "BEGER", rt::unit_name(FILECM.database_unit), 0.0f, 0);
         VOLSCM.error = true;
         FILECM.last_record = 0;
         EQNSCM.count = 0;
         return;
     }
-    EQNSCM.ahead = h.ahead;
-    EQNSCM.back_minus_ahead = h.back_minus_ahead;
-    EQNSCM.count = h.equation_count;
-    VOLSCM.lowest_station = h.lowest;
-    VOLSCM.highest_station = h.highest;
-    VOLSCM.vertical_shift = h.vertical_shift;
-    VOLSCM.horizontal_shift = h.horizontal_shift;
-    VOLSCM.error = h.error;
-    FILECM.last_record = h.last_record;
-    UNAMCM.length = h.length_name;
-    UNAMCM.volume = h.volume_name;
-    UNAMCM.haul = h.haul_name;
-    UFACCM.factors = h.factors;
-    FILECM.page_per_report = h.page_per_report;
-    VOLSCM.shrink = h.shrink;
-    VOLSCM.swell = h.swell;
-    GRADCM.defined = h.grade_defined;
-    FILECM.detail_report = h.detail_report;
+    EQNSCM = h.eqns;
+    VOLSCM = h.vols;
+    FILECM = h.file;
+    UNAMCM = h.names;
+    UFACCM = h.units;
+    GRADCM = h.grade;
 }
 
 void ENDER() {
-    Record r(kRecordLength, 0);
-    put_reals(r, kAhead, EQNSCM.ahead);
-    put_reals(r, kBackMinusAhead, EQNSCM.back_minus_ahead);
-    le::put_i16(r, kEquationCount, EQNSCM.count);
-    le::put_f32(r, kLowest, VOLSCM.lowest_station);
-    le::put_f32(r, kHighest, VOLSCM.highest_station);
-    le::put_f32(r, kVerticalShift, VOLSCM.vertical_shift);
-    le::put_f32(r, kHorizontalShift, VOLSCM.horizontal_shift);
-    le::put_logical(r, kErrorFlag, VOLSCM.error);
-    le::put_i16(r, kLastRecord, FILECM.last_record);
-    le::put_text(r, kLengthName, 2, UNAMCM.length);
-    le::put_text(r, kVolumeName, 2, UNAMCM.volume);
-    le::put_text(r, kHaulName, 5, UNAMCM.haul);
-    put_reals(r, kFactors, UFACCM.factors);
-    le::put_i16(r, kReserved, 0);
-    le::put_logical(r, kPagePerReport, FILECM.page_per_report);
-    le::put_f32(r, kShrink, VOLSCM.shrink);
-    le::put_f32(r, kSwell, VOLSCM.swell);
-    le::put_logical(r, kGradeDefined, GRADCM.defined);
-    le::put_logical(r, kDetailReport, FILECM.detail_report);
+    Record r = full_record(rt::le::encode(header_fields, EQNSCM, VOLSCM, FILECM, UNAMCM, UFACCM, GRADCM));
     write_record(FILECM.header_record, r);
 
     if (!GRADCM.defined_this_pass) return;
-    std::array<float, kProfileValues> values{};
+    Profile profile;
+    auto& values = profile.values;
     int stored = 0;  // position of the last value stored
-    rt::rewind(FILECM.scratch_unit);
+    // The scratch file is read back to its end; a record that cannot be
+    // read ends the run rather than cutting the profile short.
+    if (rt::rewind(FILECM.scratch_unit) != rt::IOS_OK) rt::io_failure("written");
     std::array<std::uint8_t, 16> grade{};
-    if (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade)) == rt::IOS_OK) {
-        for (int i = 0; i < 4; ++i) values[i] = le::get_f32(grade, 4 * i);
+    if (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade))) {
+        GradeValues begin_end{};
+        rt::le::decode(grade, scratch_fields, begin_end);
+        std::copy(begin_end.begin(), begin_end.end(), values.begin());
         stored = 4;
         std::array<std::uint8_t, 12> triple{};
-        while (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple)) == rt::IOS_OK) {
+        while (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple))) {
             if (stored + 3 > kProfileValues) {
                 ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
                 break;
             }
-            for (int i = 0; i < 3; ++i) values[stored + i] = le::get_f32(triple, 4 * i);
+            ProfileTriple point{};
+            rt::le::decode(triple, scratch_fields, point);
+            std::copy(point.begin(), point.end(), values.begin() + stored);
             stored += 3;
         }
     }
-    Record p(kRecordLength, 0);
-    le::put_i16(p, kProfileCount, static_cast<std::int16_t>(stored + 1));
-    put_reals(p, kProfileData, values);
+    profile.count = static_cast<std::int16_t>(stored + 1);
+    Record p = full_record(rt::le::encode(profile_fields, profile));
     write_record(FILECM.header_record + 1, p);
 }
 

@@ -41,6 +41,16 @@ struct GRADCM {
 };
 extern struct GRADCM GRADCM;
 
+// The scratch file's records, through which the profile reaches the
+// profile record: first the grade's four values (begin station and
+// elevation, end station and elevation), then one triple per profile point
+// (station, elevation, curve length); 32-bit reals.
+using GradeValues = std::array<float, 4>;
+using ProfileTriple = std::array<float, 3>;
+inline constexpr auto scratch_fields = [](auto& io, auto& values) {
+    for (auto& v : values) io.f32(v);
+};
+
 // The station-equation card: back station, ahead station.
 void EQNDEF(const CardValues& values, std::int16_t count);
 // The continuous distance of a station.

@@ -1,8 +1,13 @@
 // Numbers of EARTH's records in the message file. The texts, forms and
-// severities live in the message file; only the numbers bind.
+// severities live in the message file; only the numbers bind. The code
+// reports through the names below, and kAll lists every one of them, so the
+// tests check the shipped message file against the same numbers.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 
 namespace earth::msg {
 
@@ -56,9 +61,25 @@ enum : std::int16_t {
     kDatabaseFull = 150,           // no record number left for a section
     kBadFactor = 151,              // shrink or swell factor of zero or less
     kZeroSegment = 152,            // profile segment of zero length
-    kZeroPlanArea = 153,           // balancing with a plan area of zero
+    kZeroPlanArea = 154,           // balancing with a plan area of zero
     kGradeBegin = 158,             // grade begins after the first section
     kGradeEnd = 159,               // grade ends before the last section
 };
+
+// Every number above, in increasing order.
+inline constexpr auto kAll = std::to_array<std::int16_t>({
+    kBadValue,          kUnknownKeyword,     kTooManyValues,     kNoFinishedGround,  kElevationStep,
+    kOffsetOrder,       kTooManyPoints,      kNoExistingGround,  kStationOrder,      kBadRange,
+    kStrayContinuation, kExistingLimits,     kExistingStepLimit, kFinishedLimits,    kFinishedStepLimit,
+    kTemplateLimits,    kTemplateStepLimit,  kBeginOutside,      kEndOutside,        kLeftSlopeOutside,
+    kRightSlopeOutside, kOffsetBelowLimit,   kOffsetAboveLimit,  kCurvesOverlap,     kNegativeCurve,
+    kNoOpenProfile,     kProfileNotRead,     kOddPairValues,     kNoBalance,         kValueCount,
+    kTooManySlopes,     kTooManyDitchValues, kBadSlopeRatio,     kAreaScan,          kTooManyEquations,
+    kMirrorHalf,        kNoExisting,         kNoFinished,        kSecondGrade,       kProfileFull,
+    kLeftDitchOutside,  kRightDitchOutside,  kCannotOpen,        kCannotOpenScratch, kNotADatabase,
+    kDamagedRecord,     kDatabaseFull,       kBadFactor,         kZeroSegment,       kZeroPlanArea,
+    kGradeBegin,        kGradeEnd,
+});
+static_assert(std::ranges::adjacent_find(kAll, std::greater_equal<>{}) == kAll.end(), "one number, one message");
 
 }  // namespace earth::msg

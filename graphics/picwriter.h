@@ -20,6 +20,11 @@ namespace gfx {
 constexpr int kRecordWords = 360;
 constexpr std::uint16_t kPadWord = 0x8400;
 
+// The fields of a picture record: its 16-bit words in order.
+inline constexpr auto picture_record_fields = [](auto& io, auto& words) {
+    for (auto& w : words) io.u16(w);
+};
+
 // Writer state, one per program.
 struct MFSTCM_t {
     std::int16_t words = 0;        // words stored in the current record (0 to 360)

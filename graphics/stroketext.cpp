@@ -8,7 +8,7 @@
 #include "graphics/files.h"
 #include "graphics/pipeline.h"
 #include "runtime/iostat.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 #include "runtime/units.h"
 
 namespace gfx {
@@ -358,20 +358,18 @@ void GETFNT(std::int16_t font) {
         G3EROO(75);
         return;
     }
-    const float xdiv = rt::le::get_i16(record, 0);
-    const float ydiv = rt::le::get_i16(record, 2);
-    std::array<std::int16_t, kFontIndexEntries> index{};
-    std::array<std::int16_t, kFontDataWords> data{};
-    for (int i = 0; i < kFontIndexEntries; ++i) index[i] = rt::le::get_i16(record, 4 + 2 * i);
-    for (int i = 0; i < kFontDataWords; ++i) data[i] = rt::le::get_i16(record, 4 + 2 * kFontIndexEntries + 2 * i);
-    if (!usable_font(xdiv, ydiv, index, data)) {
+    strokes::FontRecord f;
+    rt::le::decode(record, strokes::font_fields, f);
+    const float xdiv = f.xdiv;
+    const float ydiv = f.ydiv;
+    if (!usable_font(xdiv, ydiv, f.index, f.data)) {
         G3EROO(75);
         return;
     }
     FONTCM.xdiv = xdiv;
     FONTCM.ydiv = ydiv;
-    FONTCM.index = index;
-    FONTCM.data = data;
+    FONTCM.index = f.index;
+    FONTCM.data = f.data;
     FONTCM.loaded = font;
 }
 

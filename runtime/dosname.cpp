@@ -226,4 +226,17 @@ HostName map_name(std::string_view dos_name, Lookup how) {
     return h;
 }
 
+Found find_file(std::string_view dos_name) {
+    HostName h = map_name(dos_name, Lookup::Existing);
+    if (h.device != Device::None) return Found::Device;
+    if (!h.found) return Found::Nowhere;
+    return h.via_root ? Found::InRoot : Found::Here;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return !a.empty() && !b.empty() && ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace rt

@@ -32,6 +32,19 @@ struct HostName {
 
 HostName map_name(std::string_view dos_name, Lookup how);
 
+// Where an open as old finds a file of the name, for the programs that must
+// know what DOS would answer without reaching for host paths.
+enum class Found {
+    Nowhere,  // no such file, or no name
+    Device,   // the name is a device
+    Here,     // in the working folder, or in the folder the name gives
+    InRoot,   // only in the DOS root, where a bare name is looked for too
+};
+Found find_file(std::string_view dos_name);
+
+// Whether two host paths are one file (one file under two names).
+bool same_file(const std::string& a, const std::string& b);
+
 // The folder standing for the DOS root.
 std::string dos_root();
 

@@ -88,6 +88,13 @@ struct MessageRecord {
     std::int16_t severity = 0;
     std::string text;   // the layout, 80 characters
 };
+// The fields of a message-file record, for the service that reads it and
+// the tool that compiles the file.
+inline constexpr auto message_fields = [](auto& io, auto& m) {
+    io.i16(m.form);                     // 0
+    io.i16(m.severity);                 // 2
+    io.text(m.text, kMessageTextWidth); // 4
+};
 
 // Reads record `number` of the open message file; false when there is no
 // message of that number (not open, past the end, or a blank layout).
@@ -122,6 +129,10 @@ void write_banner_clock(std::int16_t unit);
 
 // The page heading's first line on the unit, from HDNGCM and the page number.
 void write_heading_line(std::int16_t unit, std::int16_t page_number);
+// The same items through another layout: the title (its stored length), day,
+// month name, year, hour on the 12-hour clock, minute, second, half-day text
+// and page number.
+void write_heading_line(std::int16_t unit, std::int16_t page_number, std::string_view layout);
 
 // The shared forms (what svc::NAME does when no hook replaces it).
 namespace shared {

@@ -18,8 +18,8 @@
 namespace {
 
 using namespace contour;
-using ctest::get16;
-using ctest::getf;
+using testkit::le_f32;
+using testkit::le_i16;
 
 class Phases : public ctest::JobFolder {
 protected:
@@ -74,7 +74,7 @@ TEST_F(Phases, LevelListRunsFromTheFirstLevelToTheHighest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zmin << " to " << c.zmax << " by " << c.interval);
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         levels(c.zmin, c.zmax, c.interval, c.z0);
         const std::vector<float> got = level_list();
         ASSERT_EQ(got.size(), c.levels.size());
@@ -87,11 +87,11 @@ TEST_F(Phases, LevelListRunsFromTheFirstLevelToTheHighest) {
         EXPECT_EQ(LEVLCM.last, got.back());
     }
     // The header file's own layout: 6-byte records, elevation then first segment.
-    rt::close(unit::header);
+    ASSERT_EQ(rt::close(unit::header), rt::IOS_OK);
     const std::string bytes = read("HEADER");
     ASSERT_EQ(bytes.size(), 12u * 6u);
-    EXPECT_NEAR(getf(bytes, 6), 0.0f, 1e-6);
-    EXPECT_EQ(get16(bytes, 6 + 4), 0);
+    EXPECT_NEAR(le_f32(bytes, 6), 0.0f, 1e-6);
+    EXPECT_EQ(le_i16(bytes, 6 + 4), 0);
 }
 
 // ---- Cutting one triangle ----
@@ -165,7 +165,7 @@ TEST_F(Phases, LevelOutsideTheListIsAMismatch) {
     testing::internal::CaptureStdout();
     PUTLIN(0, 0, 1, 1, 106.0f);
     PUTLIN(0, 0, 1, 1, 98.0f);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     const std::string shown = testing::internal::GetCapturedStdout();
     EXPECT_EQ(LEVLCM.nsegments, 0);
     EXPECT_NE(shown.find("segment dropped - its level header holds************"), std::string::npos) << shown;
@@ -228,13 +228,13 @@ TEST_F(Store, SegmentsFillRecordsOfFifty) {
     GCONPT(52, x, y);  // one past the last: segment 1's end
     EXPECT_EQ(x, 1.0f);
     // The header's layout: 30 bytes, first record at 20, segments at 22.
-    rt::close(unit::conhed);
+    ASSERT_EQ(rt::close(unit::conhed), rt::IOS_OK);
     const std::string h = read("CONHED");
     ASSERT_EQ(h.size(), 60u);
-    EXPECT_EQ(get16(h, 30 + 20), 2);
-    EXPECT_EQ(get16(h, 30 + 22), 51);
-    EXPECT_EQ(get16(h, 30 + 28), 7);
-    EXPECT_EQ(getf(h, 30 + 8), 51.0f);
+    EXPECT_EQ(le_i16(h, 30 + 20), 2);
+    EXPECT_EQ(le_i16(h, 30 + 22), 51);
+    EXPECT_EQ(le_i16(h, 30 + 28), 7);
+    EXPECT_EQ(le_f32(h, 30 + 8), 51.0f);
 }
 
 TEST_F(Store, ChangedSegmentsAreWrittenBeforeAnotherRecordIsRead) {
@@ -389,7 +389,7 @@ TEST_F(Sorting, ClosedSquareRunsClockwiseWhateverTheOrderOfCutting) {
     do {
         for (int flips : {0, 5, 10, 15}) {
             SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2] << order[3] << " flips " << flips);
-            rt::close_all();
+            EXPECT_EQ(rt::close_all(), rt::IOS_OK);
             CLINCM = {};
             levels(99.0f, 101.0f, 2.0f);
             for (int i = 0; i < 4; ++i) {

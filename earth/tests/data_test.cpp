@@ -2,11 +2,13 @@
 // the message file, as the build prepares them.
 #include <gtest/gtest.h>
 
+#include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
 
 namespace {
 
 namespace et = earth_test;
+namespace msg = earth::msg;
 
 std::vector<std::string> words(const std::string& name) {
     return et::lines_of(testkit::read_file(testkit::dos_dir() + "/" + name));
@@ -47,15 +49,11 @@ Record message(int number) {
     const std::string file = testkit::read_file(testkit::dos_dir() + "/ERRMSG.$CT");
     const std::size_t at = static_cast<std::size_t>(number - 1) * 84;
     if (file.size() < at + 84) return {0, 0, ""};
-    return {et::i16(file, at), et::i16(file, at + 2), file.substr(at + 4, 80)};
+    return {testkit::le_i16(file, at), testkit::le_i16(file, at + 2), file.substr(at + 4, 80)};
 }
 
 TEST(Messages, EveryNumberEarthReportsHasARecordThatLetsTheRunGoOn) {
-    const std::vector<int> numbers = {1,   2,   3,   102, 104, 105, 106, 107, 108, 110, 111, 112, 113, 114, 115,
-                                      116, 117, 118, 119, 120, 121, 123, 124, 125, 126, 127, 128, 129, 130, 131,
-                                      132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 147, 148,
-                                      149, 150, 151, 152, 154, 158, 159};
-    for (int n : numbers) {
+    for (int n : earth::msg::kAll) {
         const Record r = message(n);
         EXPECT_GE(r.form, 1) << n;
         EXPECT_LE(r.form, 5) << n;
@@ -68,12 +66,14 @@ TEST(Messages, EveryNumberEarthReportsHasARecordThatLetsTheRunGoOn) {
 TEST(Messages, TheSeveritiesGiveEachMessageItsEffect) {
     // A section out of order is an error: the error flag keeps the reports
     // from running on it.
-    EXPECT_EQ(message(108).severity, 2);
+    EXPECT_EQ(message(msg::kStationOrder).severity, 2);
     // A database name that cannot be opened is asked again and spoils
     // nothing: a warning, which leaves the error flag alone.
-    EXPECT_EQ(message(144).severity, 1);
+    EXPECT_EQ(message(msg::kCannotOpen).severity, 1);
     // Messages that carry a station print it as hundreds and the rest.
-    for (int n : {102, 106, 107, 108, 118, 119, 150}) EXPECT_EQ(message(n).form, 3) << n;
+    for (int n : {msg::kNoFinishedGround, msg::kTooManyPoints, msg::kNoExistingGround, msg::kStationOrder,
+                  msg::kBeginOutside, msg::kEndOutside, msg::kDatabaseFull})
+        EXPECT_EQ(message(n).form, 3) << n;
 }
 
 }  // namespace

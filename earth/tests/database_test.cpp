@@ -11,6 +11,7 @@
 
 #include "earth/database.h"
 #include "earth/grade.h"
+#include "earth/message_numbers.h"
 #include "earth/run.h"
 #include "earth/service_forms.h"
 #include "earth/tests/earth_files.h"
@@ -50,7 +51,7 @@ protected:
     }
 
     void clear_messages() {
-        rt::close(kMessagesOut);
+        EXPECT_EQ(rt::close(kMessagesOut), rt::IOS_OK);
         bool failed = true;
         svc::TXOPEN(kMessagesOut, "MSG.TXT", true, false, failed);
         ASSERT_FALSE(failed);
@@ -62,11 +63,15 @@ protected:
         return messages().find(text) != std::string::npos;
     }
     std::string database() { return file("TEST.DB"); }
+    // Changes the file on disk as another program would: the run's buffers
+    // are written out first and forgotten after, as at the pause.
     void patch(std::size_t at, const std::string& bytes) {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         std::fstream f(folder_ + "/TEST.DB", std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(at));
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        EXPECT_EQ(rt::flush_and_forget(), rt::IOS_OK);
     }
 
     // A section of two existing points at the station, written as the input
@@ -104,7 +109,7 @@ TEST_F(DatabaseFile, SectionsGoToRecordsThreeOnwardAndSetTheRange) {
     ASSERT_EQ(file.size(), 6 * et::kRecord);
     for (int n = 3; n <= 6; ++n) {
         const auto s = et::decode_section(et::record(file, n));
-        EXPECT_FLOAT_EQ(s.station, 100.0f * (n - 2));
+        EXPECT_FLOAT_EQ(s.station, 100.0f * static_cast<float>(n - 2));
         EXPECT_EQ(s.existing_count, 2);
         EXPECT_TRUE(s.existing_given);
         EXPECT_FALSE(s.finished_given);
@@ -122,13 +127,13 @@ TEST_F(DatabaseFile, TheRangePositionsOnItsFirstSection) {
     write_road();
     const std::vector<RangeCase> cases = {
         {99.5f, 400.0f, 100.0f, 0},    // 0.5 below the lowest station: the first section
-        {98.5f, 400.0f, 0.0f, 118},    // 1.5 below: refused
+        {98.5f, 400.0f, 0.0f, msg::kBeginOutside},    // 1.5 below: refused
         {200.8f, 400.0f, 200.0f, 0},   // 0.8 from a section: that section
-        {201.2f, 400.0f, 300.0f, 118}, // more than 1.0 from any section
-        {400.0f, 400.0f, 0.0f, 118},   // at the highest station
+        {201.2f, 400.0f, 300.0f, msg::kBeginOutside}, // more than 1.0 from any section
+        {400.0f, 400.0f, 0.0f, msg::kBeginOutside},   // at the highest station
         {100.0f, 400.5f, 100.0f, 0},
-        {100.0f, 401.0f, 0.0f, 119},   // more than 0.9 beyond the highest
-        {100.0f, 100.0f, 0.0f, 119},   // at the lowest
+        {100.0f, 401.0f, 0.0f, msg::kEndOutside},   // more than 0.9 beyond the highest
+        {100.0f, 100.0f, 0.0f, msg::kEndOutside},   // at the lowest
     };
     for (const auto& c : cases) {
         VOLSCM.error = false;
@@ -164,7 +169,7 @@ TEST_F(DatabaseFile, ReadingOnShiftsTheSectionsAndStopsAfterTheLast) {
     EXPECT_FLOAT_EQ(XSECCM.existing_offsets[1], 5.0f);
     NEXTX();
     EXPECT_TRUE(VOLSCM.error);
-    EXPECT_TRUE(reported(119));
+    EXPECT_TRUE(reported(msg::kEndOutside));
     EXPECT_FLOAT_EQ(XSECCM.station, 400.0f);
 }
 
@@ -211,7 +216,7 @@ TEST_F(DatabaseFile, ASectionRecordWithCountsOutOfRangeIsRefused) {
         ASSERT_FALSE(VOLSCM.error);
         NEXTX();
         EXPECT_TRUE(VOLSCM.error) << at;
-        EXPECT_TRUE(reported(149)) << at;
+        EXPECT_TRUE(reported(msg::kDamagedRecord)) << at;
         EXPECT_FLOAT_EQ(XSECCM.station, 100.0f) << at;
         patch(et::kRecord * 3 + at, i16_bytes(0));
     }
@@ -239,7 +244,7 @@ TEST_F(DatabaseFile, AHeaderThatFailsItsChecksIsNotTaken) {
         VOLSCM.error = false;
         BEGER();
         EXPECT_TRUE(VOLSCM.error) << at;
-        EXPECT_TRUE(reported(148)) << at;
+        EXPECT_TRUE(reported(msg::kNotADatabase)) << at;
         EXPECT_EQ(FILECM.last_record, 0) << at;
         patch(at, saved);
     }
@@ -298,11 +303,11 @@ TEST_F(DatabaseFile, ADatabaseWithEveryRecordNumberUsedRefusesMoreSections) {
     EXPECT_EQ(FILECM.last_record, kHighestRecord);
     write_section(200.0f);
     EXPECT_TRUE(VOLSCM.error);
-    EXPECT_TRUE(reported(150));
+    EXPECT_TRUE(reported(msg::kDatabaseFull));
     EXPECT_EQ(FILECM.last_record, kHighestRecord);
     EXPECT_FLOAT_EQ(VOLSCM.highest_station, 100.0f);
     EXPECT_FALSE(VOLSCM.existing_given);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_EQ(std::filesystem::file_size(folder_ + "/TEST.DB"), static_cast<std::uintmax_t>(kHighestRecord) * et::kRecord);
 }
 
@@ -315,10 +320,10 @@ protected:
         auto put = [](std::initializer_list<float> values) {
             rt::le::Writer w;
             for (float v : values) w.f32(v);
-            rt::write_binary(kScratchUnit, w.bytes());
+            EXPECT_EQ(rt::write_binary(kScratchUnit, w.bytes()), rt::IOS_OK);
         };
         put({0.0f, 100.0f, 5000.0f, 110.0f});
-        for (int i = 1; i <= triples; ++i) put({10.0f * i, 100.0f + i, 2.0f});
+        for (int i = 1; i <= triples; ++i) put({10.0f * static_cast<float>(i), 100.0f + static_cast<float>(i), 2.0f});
         GRADCM.defined_this_pass = true;
         GRADCM.defined = true;
         ENDER();
@@ -327,7 +332,7 @@ protected:
 
 TEST_F(ProfileRecord, HoldsTheGradeAndUpToOneHundredThirtyTwoPoints) {
     write_profile(132);
-    EXPECT_FALSE(reported(141));
+    EXPECT_FALSE(reported(msg::kProfileFull));
     const auto d = et::decode_database(database());
     EXPECT_EQ(d.profile_count, 401);
     EXPECT_FLOAT_EQ(d.profile[0], 0.0f);
@@ -343,8 +348,8 @@ TEST_F(ProfileRecord, HoldsTheGradeAndUpToOneHundredThirtyTwoPoints) {
 
 TEST_F(ProfileRecord, LeavesOutPointsBeyondItsRoom) {
     write_profile(134);
-    EXPECT_TRUE(reported(141));
-    EXPECT_EQ(et::count_of(messages(), " 141 from program"), 1);
+    EXPECT_TRUE(reported(msg::kProfileFull));
+    EXPECT_EQ(et::count_of(messages(), " " + std::to_string(msg::kProfileFull) + " from program"), 1);
     const auto d = et::decode_database(database());
     EXPECT_EQ(d.profile_count, 401);
     EXPECT_FLOAT_EQ(d.profile[397], 1320.0f);

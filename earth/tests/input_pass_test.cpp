@@ -6,11 +6,13 @@
 #include <cmath>
 #include <functional>
 
+#include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
 
 namespace {
 
 namespace et = earth_test;
+namespace msg = earth::msg;
 using et::Database;
 using et::error_line;
 using et::has_lines;
@@ -225,6 +227,28 @@ TEST(Pairing, ATemplateServesEverySectionUntilReplaced) {
     expect_floats(r.db.sections[3].finished_offsets, {-8, 0, 8}, "mirrored");
     expect_floats(r.db.sections[3].finished_elevations, {-0.1f, 0, -0.1f}, "mirrored");
     EXPECT_FALSE(r.db.header.error);
+}
+
+TEST(Pairing, TheMirrorCodeIsTheFirstValueTruncatedAndAnyOtherLeavesTheHalfAsGiven) {
+    struct Case {
+        const char* code;
+        std::vector<float> offsets;
+    };
+    const Case cases[] = {
+        {"-1", {-8, 0, 8}},
+        {"-1.9", {-8, 0, 8}},
+        {"-0.5", {-8, 0}},
+        {"-2", {-8, 0}},
+        // Far outside every integer: still only "anything else".
+        {"99999999999", {-8, 0}},
+        {"-99999999999", {-8, 0}},
+    };
+    for (const auto& c : cases) {
+        Pass r = pass(with_end(std::string("TEMPLATE ") + c.code + " -8 -0.1 0 0\nEXIST 100 -30 5 30 5\n"));
+        EXPECT_EQ(r.result.exit_status, 0) << c.code << "\n" << r.result.output;
+        ASSERT_EQ(r.db.sections.size(), 1u) << c.code;
+        expect_floats(r.db.sections[0].finished_offsets, c.offsets, c.code);
+    }
 }
 
 // ---- Ground lines ----
@@ -508,9 +532,9 @@ TEST(FaultyCards, AreShownWithAMarkerAndTheirMessageAndNeverCarriedOut) {
     std::string many = "EXIST 100";
     for (int i = 0; i < 25; ++i) many += " 1";
     const std::vector<BadCard> cases = {
-        {"EXIST 100 -20 1O0.5 20 100", 15, 19, et::message_text(1)},
-        {"EXCAVATE 100 -20 100", 1, 8, et::message_text(2)},
-        {many, many.size(), many.size(), et::message_text(3)},
+        {"EXIST 100 -20 1O0.5 20 100", 15, 19, et::message_text(msg::kBadValue)},
+        {"EXCAVATE 100 -20 100", 1, 8, et::message_text(msg::kUnknownKeyword)},
+        {many, many.size(), many.size(), et::message_text(msg::kTooManyValues)},
     };
     for (const auto& c : cases) {
         Pass r = pass(with_end(c.card + "\nEXIST 200 -1 1 1 1\nFINISH 200 -1 1 1 1\n"));

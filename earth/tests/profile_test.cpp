@@ -5,11 +5,13 @@
 
 #include <cmath>
 
+#include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
 
 namespace {
 
 namespace et = earth_test;
+namespace msg = earth::msg;
 using et::error_line;
 using et::has_lines;
 
@@ -118,15 +120,15 @@ struct ProfileFault {
 TEST(VerticalCurves, FaultsAreReportedAndStopOnlyWhatTheyConcern) {
     const std::vector<ProfileFault> cases = {
         // A negative curve length becomes 0.01: a sharp break.
-        {"GRADE 0 100 400 100\nPROFILE 200 104 -50\n", {126}, true},
+        {"GRADE 0 100 400 100\nPROFILE 200 104 -50\n", {msg::kNegativeCurve}, true},
         // Curves that overlap are reported and applied all the same.
-        {"GRADE 0 100 400 100\nPROFILE 150 104 200\n* 260 100 200\n", {125}, true},
+        {"GRADE 0 100 400 100\nPROFILE 150 104 200\n* 260 100 200\n", {msg::kCurvesOverlap}, true},
         // A grade end before the last point leaves the profile unapplied at the end.
-        {"GRADE 0 100 100 100\nPROFILE 200 104 0\n", {159, 128}, false},
-        {"PROFILE 200 104 0\n", {127, 127}, false},
-        {"GRADE 0 100 400 100\nPROFILE 200 104\n", {131}, false},
-        {"GRADE 0 100 400 100\nGRADE 0 100 400 100\nPROFILE 200 104 0\n", {140}, false},
-        {"GRADE 100 100 400 100\nPROFILE 200 104 0\n", {158}, false},
+        {"GRADE 0 100 100 100\nPROFILE 200 104 0\n", {msg::kGradeEnd, msg::kProfileNotRead}, false},
+        {"PROFILE 200 104 0\n", {msg::kNoOpenProfile, msg::kNoOpenProfile}, false},
+        {"GRADE 0 100 400 100\nPROFILE 200 104\n", {msg::kValueCount}, false},
+        {"GRADE 0 100 400 100\nGRADE 0 100 400 100\nPROFILE 200 104 0\n", {msg::kSecondGrade}, false},
+        {"GRADE 100 100 400 100\nPROFILE 200 104 0\n", {msg::kGradeBegin}, false},
     };
     for (const auto& c : cases) {
         Graded g = graded(road(0, 400, 100) + c.cards);
@@ -166,7 +168,7 @@ TEST(VerticalCurves, AProfileSegmentOfZeroLengthIsRefused) {
 TEST(OpenProfile, CardsBeforeTheProfileAreReportedAndCarriedOut) {
     Graded g = graded(road(0, 400, 100) + "GRADE 0 100 400 100\nSHIFT 1 0 0 0\nECHO\nLEFTCUT 2 10\n" +
                       "PROFILE 200 104 0\n");
-    EXPECT_EQ(et::count_of(g.report, et::message_text(128).substr(0, 30)), 3);
+    EXPECT_EQ(et::count_of(g.report, et::message_text(msg::kProfileNotRead).substr(0, 30)), 3);
     EXPECT_NE(g.report.find(" LEFTCUT 2 10"), std::string::npos);
 }
 
@@ -179,7 +181,7 @@ TEST(OpenProfile, SectionsAfterTheGradeGoToNewRecords) {
     EXPECT_TRUE(has_lines(et::lines_of(open.report), {" EXIST 300 -40 100 40 100",
                                                       error_line("grade ending at    2+ 0.00 has no vertical profile applied")}));
     ASSERT_EQ(open.db.sections.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(open.db.sections[i].station, 100.0f * i);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(open.db.sections[i].station, 100.0f * static_cast<float>(i));
     EXPECT_TRUE(open.db.header.error);  // the profile was never read
 
     Graded after = graded(road(0, 200, 100) + "GRADE 0 100 200 102\nPROFILE 100 101 0\n" +

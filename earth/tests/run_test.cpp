@@ -3,11 +3,16 @@
 // banner services, and the decisions on faulty data.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
 
 namespace {
 
 namespace et = earth_test;
+namespace msg = earth::msg;
 using et::error_line;
 using et::has_lines;
 using et::lines_of;
@@ -217,7 +222,7 @@ TEST(ResumedWork, InputCardsAreNoOutputCards) {
     auto r = et::run_earth(et::resumed_work(), {{"ROAD.DB", et::database_of(first)},
                                                 {"OUT.INP", "EXIST 300 -1 1 1 1\nEND\n"}});
     EXPECT_TRUE(has_lines(lines_of(et::report_of(r, "ROAD2.LST")),
-                          {" EXIST 300 -1 1 1 1", " ^^^^^", error_line(et::message_text(2))}));
+                          {" EXIST 300 -1 1 1 1", " ^^^^^", error_line(et::message_text(msg::kUnknownKeyword))}));
     EXPECT_TRUE(r.output.ends_with("          >>> THERE ARE ERRORS IN THE DATA <<<\n" + kOk));
 }
 
@@ -238,7 +243,7 @@ TEST(ServiceForms, WithoutTheMessageFileTheRunGoesOnAndEveryMessageIsAnError) {
     EXPECT_TRUE(has_lines(lines_of(r.output), {"     ***ERROR*** could not open ERRMSG.$CT",
                                                "     error detected in OPNERR", "", "", kResuming}))
         << r.output;
-    const std::string missing = " ***ERROR***  102 from program - message not available";
+    const std::string missing = et::unavailable_line(msg::kNoFinishedGround);
     EXPECT_NE(et::report_of(r).find(missing), std::string::npos);
     EXPECT_NE(r.output.find(missing), std::string::npos);
     EXPECT_NE(et::report_of(r).find("THERE ARE ERRORS IN THE INPUT DATA"), std::string::npos);
@@ -276,7 +281,7 @@ TEST(ServiceForms, TheSeverityOfTheMessageFileDecidesItsEffect) {
     };
     for (const auto& c : cases) {
         const std::string messages =
-            et::message_file({{102, c.severity, 3, "(A,'no finished ground at',I5,'+',F5.2)"}});
+            et::message_file({{msg::kNoFinishedGround, c.severity, 3, "(A,'no finished ground at',I5,'+',F5.2)"}});
         const std::string dos = data_folder({"EVIRON", "INPTCMND.DF", "OUPTCMND.DF"}, {{"ERRMSG.$CT", messages}});
         auto r = et::run_cards("EXIST 100 -1 1 1 1\nEXIST 200 -1 1 1 1\nEND\nEND\n", {}, {{"DOS_ROOT", dos}});
         const std::vector<std::string> shown = {c.prefix + "no finished ground at    1+ 0.00",
@@ -296,7 +301,7 @@ TEST(ServiceForms, TheSeverityOfTheMessageFileDecidesItsEffect) {
 }
 
 TEST(ServiceForms, ASevereMessageStopsTheRunEvenWhileMessagesAreOff) {
-    const std::string messages = et::message_file({{102, 3, 1, "(A,'no finished ground')"}});
+    const std::string messages = et::message_file({{msg::kNoFinishedGround, 3, 1, "(A,'no finished ground')"}});
     const std::string dos = data_folder({"EVIRON", "INPTCMND.DF", "OUPTCMND.DF"}, {{"ERRMSG.$CT", messages}});
     auto r = et::run_cards("NOMESSAGES\nEXIST 100 -1 1 1 1\nEXIST 200 -1 1 1 1\nEND\nEND\n", {}, {{"DOS_ROOT", dos}});
     EXPECT_EQ(r.output.find("no finished ground"), std::string::npos);
@@ -331,7 +336,7 @@ struct OrderCase {
 };
 
 TEST(FaultyData, ASectionOutOfStationOrderOrRepeatedIsAnError) {
-    const std::string order = error_line(et::message_text(108).substr(0, 40));
+    const std::string order = error_line(et::message_text(msg::kStationOrder).substr(0, 40));
     const std::vector<OrderCase> cases = {
         {"TEMPLATE 0 -5 0 5 0\nEXIST 200 -10 5 10 5\nEXIST 100 -10 5 10 5\n", true},
         {"TEMPLATE 0 -5 0 5 0\nEXIST 100 -10 5 10 5\nEXIST 100 -10 6 10 6\n", true},
@@ -374,6 +379,55 @@ TEST(FaultyData, AFileThatIsNoSoundDatabaseIsRefusedForResumedWork) {
         EXPECT_EQ(r.output.find(kInput), std::string::npos) << what;
         EXPECT_EQ(et::database_of(r), bytes) << what;
     }
+}
+
+// ---- Files that cannot be written ----
+
+std::string write_failure(const std::string& file, std::size_t record, int error_number) {
+    return "***ERROR*** " + file + " record " + std::to_string(record) + " cannot be written: write error (" +
+           std::strerror(error_number) + ")";
+}
+
+// Under a file-size limit of 1024 bytes neither the database (records of
+// 1856 bytes) nor the report fits: the run ends with a failure naming each
+// file and its first record that did not reach the disk, never with "UPDATES
+// SAVED", and the bytes written stay on disk.
+TEST(FilesThatCannotBeWritten, UnderAFileSizeLimitTheRunFailsNamingTheRecords) {
+    const auto whole = et::run_cards(sample());
+    ASSERT_EQ(whole.exit_status, 0) << whole.output;
+    const std::string report = et::report_of(whole), database = et::database_of(whole);
+    ASSERT_GT(report.size(), 1024u);
+    ASSERT_GT(database.size(), 1024u);
+
+    testkit::RunSpec spec;
+    spec.program = "earth";
+    spec.input = et::new_work();
+    spec.files = {{"ROAD.INP", sample()}};
+    spec.env = {{"SOURCE_DATE_EPOCH", et::kEpoch}};
+    spec.file_size_limit = 1024;
+    auto r = testkit::run(spec);
+    const std::size_t report_record = static_cast<std::size_t>(std::count(report.begin(), report.begin() + 1024, '\n')) + 1;
+    const std::size_t database_record = 1024 / et::kRecord + 1;
+    EXPECT_TRUE(r.output.ends_with(write_failure("ROAD.LST", report_record, EFBIG) + "\nExecution terminated : " +
+                                   write_failure("project database ROAD.DB", database_record, EFBIG) + "\n"))
+        << r.output;
+    EXPECT_EQ(r.output.find(">>> UPDATES SAVED <<<"), std::string::npos);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(et::report_of(r), report.substr(0, 1024));
+    EXPECT_EQ(et::database_of(r), database.substr(0, 1024));
+}
+
+// A report sent to a printer that takes nothing: the database is saved, and
+// the end names the printer.
+TEST(FilesThatCannotBeWritten, AReportToAFullPrinterFailsTheRun) {
+    const auto whole = et::run_cards(sample());
+    auto r = et::run_earth(et::new_work("ROAD.DB", "ROAD.INP", "PRN") + "1\n", {{"ROAD.INP", sample()}},
+                           {{"DOS_PRN", "/dev/full"}});
+    EXPECT_TRUE(r.output.ends_with(" >>> UPDATES SAVED <<<\nExecution terminated : " +
+                                   write_failure("PRN", 1, ENOSPC) + "\n"))
+        << r.output;
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(et::database_of(r), et::database_of(whole));
 }
 
 }  // namespace

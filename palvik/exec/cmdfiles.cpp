@@ -3,22 +3,38 @@
 #include <algorithm>
 #include <string>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
+#include "runtime/checked.h"
+#include "runtime/fields.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
+struct DEFNCM DEFNCM;
+struct XEQCM XEQCM;
+
 namespace {
 
 constexpr int kColumns = 80;
 
-std::int16_t blank() { return CHARCM(kChBlank); }
-bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
+
+// A definitions-file record.
+struct DefinitionRecord {
+    std::int16_t length_word = 8;  // the definition's length plus 8
+    VariableName name{};
+    Definition text{};
+};
+constexpr auto definition_fields = [](auto& io, auto& r) {
+    io.i16(r.length_word);             // 0
+    for (auto& c : r.name) io.i16(c);  // 2
+    for (auto& c : r.text) io.i16(c);  // 14
+};
 
 bool token_start(std::int16_t ITYPE, std::int16_t c) { return ITYPE == 1 ? is_capital(c) : is_letter(c); }
 bool token_part(std::int16_t ITYPE, std::int16_t c) { return token_start(ITYPE, c) || is_digit(c); }
@@ -37,7 +53,7 @@ void file_message(std::span<const std::int16_t> name8, std::string_view ending) 
     text.insert(text.end(), name8.begin(), name8.end());
     text.push_back(CHARCM(kChDQuote));
     for (char c : ending) text.push_back(rt::fixtext::word1(c));
-    rt::write_formatted(LINECM.MOUT, text.size() <= 33 ? "(' ',33A1)" : "(' ',80A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(LINECM.MOUT, text.size() <= 33 ? "(' ',33A1)" : "(' ',80A1)", {rt::Item::words(text)});
 }
 
 // The 8 characters of a packed name as A1 words.
@@ -47,10 +63,19 @@ std::array<std::int16_t, 8> name_characters(const std::array<std::int16_t, 4>& p
     return a1;
 }
 
+// The name of the file whose read failed last, as 8 A1 words, blank-padded.
+std::array<std::int16_t, 8> failed_file_name() {
+    const std::string& name = rt::last_failure().file;
+    std::array<std::int16_t, 8> a1;
+    a1.fill(blank());
+    for (std::size_t i = 0; i < name.size() && i < a1.size(); ++i) a1[i] = rt::fixtext::word1(name[i]);
+    return a1;
+}
+
 void write_copy_line(std::int16_t unit, std::span<const std::int16_t> columns) {
     std::vector<std::int16_t> record(1, blank());
     record.insert(record.end(), columns.begin(), columns.end());
-    rt::write_formatted(unit, "(81A1)", {rt::Item::words(record)});
+    rt::checked::write_formatted(unit, "(81A1)", {rt::Item::words(record)});
 }
 
 }  // namespace
@@ -100,16 +125,18 @@ void PALGD(const VariableName& IVAR, std::int16_t LNVR, Definition& IDEF, std::i
     };
     if (DEFNCM.unit < 0) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'VARIABLES NOT YET DEFINED')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'VARIABLES NOT YET DEFINED')", {});
         return done();
     }
     std::array<std::uint8_t, kDefinitionRecordBytes> record{};
     for (int r = 1; r <= DEFNCM.count; ++r) {
-        if (rt::read_direct(DEFNCM.unit, r, record) != rt::IOS_OK) break;
-        first_word = rt::le::get_i16(record, 0);
-        for (int i = 0; i < kNameCharacters; ++i) XEQCM.last_name[i] = rt::le::get_i16(record, 2 + 2 * i);
+        rt::checked::read_direct(DEFNCM.unit, r, record);  // records 1 to count were written
+        DefinitionRecord d;
+        rt::le::decode(record, definition_fields, d);
+        first_word = d.length_word;
+        XEQCM.last_name = d.name;
         if (!std::equal(IVAR.begin(), IVAR.end(), XEQCM.last_name.begin())) continue;
-        for (int i = 0; i < kDefinitionCharacters; ++i) XEQCM.definition[i] = rt::le::get_i16(record, 14 + 2 * i);
+        XEQCM.definition = d.text;
         IDEF = XEQCM.definition;
         LNDF = static_cast<std::int16_t>(std::clamp(first_word - 8, 0, kDefinitionCharacters));
         return done();
@@ -121,7 +148,7 @@ void PALGD(const VariableName& IVAR, std::int16_t LNVR, Definition& IDEF, std::i
     text.insert(text.end(), IVAR.begin(), IVAR.begin() + std::clamp<int>(LNVR, 0, kNameCharacters));
     text.insert(text.end(), XEQCM.undefined_name.begin(), XEQCM.undefined_name.end());
     text.resize(std::min<std::size_t>(text.size(), 20));
-    rt::write_formatted(LINECM.MOUT, "(2X,20A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,20A1)", {rt::Item::words(text)});
     done();
 }
 
@@ -135,7 +162,7 @@ void PALDF() {
     PALAP(2, L.LINE, n1, L.LCOL, name, length);
     if (length == 0) {
         PALER(1);
-        rt::write_formatted(L.MOUT, "(2X,'NO VARIABLE FOUND IN THIS RECORD')", {});
+        rt::checked::write_formatted(L.MOUT, "(2X,'NO VARIABLE FOUND IN THIS RECORD')", {});
         return done();
     }
     // Past the rest of the name (what sticks to it is ignored), then past
@@ -148,13 +175,13 @@ void PALDF() {
         std::vector<std::int16_t> text(1, CHARCM(kChDQuote));
         text.insert(text.end(), name.begin(), name.begin() + length);
         text.insert(text.end(), XEQCM.undefined_name.begin(), XEQCM.undefined_name.end());
-        rt::write_formatted(L.MOUT, "(2X,21A1)", {rt::Item::words(text)});
+        rt::checked::write_formatted(L.MOUT, "(2X,21A1)", {rt::Item::words(text)});
         return done();
     }
     const int defined = L.LCOL - col + 1;
     if (defined > kDefinitionCharacters) {
         PALER(0);
-        rt::write_formatted(L.MOUT, "(2X,'DEFINITION EXCEEDS 40 CHAR')", {});
+        rt::checked::write_formatted(L.MOUT, "(2X,'DEFINITION EXCEEDS 40 CHAR')", {});
         return done();
     }
     if (DEFNCM.unit < 0) {
@@ -170,11 +197,11 @@ void PALDF() {
         DEFNCM.unit = unit;
         DEFNCM.count = 0;
     }
-    std::array<std::uint8_t, kDefinitionRecordBytes> record{};
-    rt::le::put_i16(record, 0, static_cast<std::int16_t>(defined + 8));
-    for (int i = 0; i < kNameCharacters; ++i) rt::le::put_i16(record, 2 + 2 * i, name[i]);
-    for (int i = 0; i < kDefinitionCharacters; ++i)
-        rt::le::put_i16(record, 14 + 2 * i, i < defined ? L.line(col + i) : blank());
+    DefinitionRecord d;
+    d.length_word = static_cast<std::int16_t>(defined + 8);
+    d.name = name;
+    for (int i = 0; i < kDefinitionCharacters; ++i) d.text[i] = i < defined ? L.line(col + i) : blank();
+    const std::vector<std::uint8_t> record = rt::le::encode(definition_fields, d);
     if (rt::write_direct(DEFNCM.unit, DEFNCM.count + 1, record) == rt::IOS_OK) {
         ++DEFNCM.count;
     } else {
@@ -255,7 +282,7 @@ void PALXQ() {
     if (DATACM.ND < 2) {
         if (L.input_unit == L.keyboard) {
             PALER(1);
-            rt::write_formatted(UNITCM.NERMS, "(' ...FILE NAME MISSING')", {});
+            rt::checked::write_formatted(UNITCM.NERMS, "(' ...FILE NAME MISSING')", {});
             return done();
         }
         // The rest of the current command file is run; when the copy ends,
@@ -276,7 +303,7 @@ void PALXQ() {
 
         if (L.previous_input != L.keyboard) {
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
             delete_definitions();
             return done();
         }
@@ -311,25 +338,35 @@ void PALXQ() {
     };
     std::array<std::int16_t, kColumns> line;
     std::vector<std::vector<std::int16_t>> copied;
+    // A copy that ends as its source ends stops at the end of the file
+    // alone: when the source cannot be read, its copy, cut short, is not run.
+    auto abandon = [&] {
+        PALVC(4, {}, 0, S, 0, ier);
+        if (opened_by_name) PALVC(4, {}, 0, source, 0, ier);
+        delete_definitions();
+        done();
+    };
     for (;;) {
         line.fill(blank());
-        if (rt::read_formatted(source, "(81A1)", {rt::InItem::words(line)}) != rt::IOS_OK) break;
-        copied.clear();
-        if (!substitute_line(line, lookup, copied)) {
-            // A name without a definition: nothing of this file is run.
-            PALVC(4, {}, 0, S, 0, ier);
-            if (opened_by_name) PALVC(4, {}, 0, source, 0, ier);
-            delete_definitions();
-            return done();
+        int status = rt::read_formatted(source, "(81A1)", {rt::InItem::words(line)});
+        if (status == rt::IOS_END) break;
+        if (status != rt::IOS_OK) {
+            PALER(1);
+            file_message(failed_file_name(), " CAN NOT BE READ");
+            return abandon();
         }
+        copied.clear();
+        if (!substitute_line(line, lookup, copied)) return abandon();  // a name without a definition: nothing is run
         for (const auto& columns : copied) write_copy_line(S, columns);
     }
     L.previous_input = R;
     L.input_unit = S;
-    rt::rewind(S);
+    if (rt::rewind(S) != rt::IOS_OK) rt::io_failure("written");  // the copy is written out here
     PALVC(4, {}, 0, source, 0, ier);
     delete_definitions();
     done();
 }
+
+void forget_definitions_file() { DEFNCM.unit = -1; }
 
 }  // namespace palvik

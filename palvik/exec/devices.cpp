@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
-#include "runtime/le.h"
+#include "runtime/checked.h"
+#include "runtime/dosname.h"
+#include "runtime/fields.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -28,8 +31,6 @@ enum Case : int {
 constexpr std::int16_t kPlotterRecord = -720;  // unformatted sequential, 720-byte records
 constexpr std::int16_t kSectionRecord = 20;    // template and surface files, direct access
 
-std::int16_t blank() { return CHARCM(kChBlank); }
-
 // The result line: ...FILE "name" and its ending, one character a word,
 // continued on the next line when it does not fit in 34 characters.
 void result_line(std::span<const std::int16_t> name, std::string_view ending) {
@@ -39,7 +40,7 @@ void result_line(std::span<const std::int16_t> name, std::string_view ending) {
     text.insert(text.end(), name.begin(), name.end());
     text.push_back(CHARCM(kChDQuote));
     for (char c : ending) text.push_back(rt::fixtext::word1(c));
-    rt::write_formatted(LINECM.MOUT, "(2X,34A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,34A1)", {rt::Item::words(text)});
 }
 
 void refuse(std::span<const std::int16_t> name, std::string_view ending) {
@@ -72,13 +73,12 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
     state.header[2] = 0;
     state.header[3] = 0;
     if (is_template) {
-        state.header[5] = static_cast<std::int16_t>(DATACM.rdata(2));
-        state.header[6] = static_cast<std::int16_t>(DATACM.rdata(4));
-        state.header[7] = static_cast<std::int16_t>(DATACM.rdata(6));
+        state.header[5] = DATACM.integer(2);
+        state.header[6] = DATACM.integer(4);
+        state.header[7] = DATACM.integer(6);
     }
-    std::array<std::uint8_t, kSectionRecord> record{};
-    for (std::size_t i = 0; i < state.header.size(); ++i) rt::le::put_i16(record, 2 * i, state.header[i]);
-    rt::write_direct(unit, 1, record);
+    const std::vector<std::uint8_t> record = rt::le::encode(section_header_fields, state);
+    rt::checked::write_direct(unit, 1, record);
 }
 
 }  // namespace
@@ -86,9 +86,9 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
 void PALDV() {
     auto& L = LINECM;
     auto& D = DATACM;
-    int K = D.NMCMD - 109;
-    if (D.NMCMD == 167) K = kTemplate;
-    if (D.NMCMD == 172) K = kSurface;
+    int K = D.NMCMD - cmd::kEndOfFile + 1;
+    if (D.NMCMD == cmd::kTemplateFile) K = kTemplate;
+    if (D.NMCMD == cmd::kSurfaceFile) K = kSurface;
 
     switch (K) {
         case kEndInput:
@@ -121,7 +121,7 @@ void PALDV() {
     std::int16_t length = std::clamp<std::int16_t>(D.length1, 0, 8);
     if (length == 0) {
         PALER(1);
-        rt::write_formatted(L.MOUT, "(2X,'FILE NAME MISSING FROM FILE COMMAND')", {});
+        rt::checked::write_formatted(L.MOUT, "(2X,'FILE NAME MISSING FROM FILE COMMAND')", {});
         return;
     }
     const bool section = K == kTemplate || K == kSurface;
@@ -159,7 +159,7 @@ void PALDV() {
         if (L.previous_input != L.keyboard) {
             close_unit(unit);
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
             return;
         }
         L.previous_input = L.input_unit;
@@ -170,10 +170,10 @@ void PALDV() {
         if (!exists) return refuse(shown, " DOES NOT EXIST");
         // The file that the name found is still there when the system kept
         // it (one found in the DOS root folder is never deleted from here).
-        const std::string path = rt::unit_path(unit);
+        const std::string name = rt::unit_name(unit);
+        const rt::Found found = rt::find_file(name);
         PALVC(6, D.text1, length, unit, 0, ier);
-        std::error_code lost;
-        if (!path.empty() && std::filesystem::exists(path, lost)) return refuse(shown, " NOT DELETED");
+        if (!name.empty() && rt::find_file(name) == found) return refuse(shown, " NOT DELETED");
         PALHD(0, 1);
         result_line(shown, " DELETED");
         return;

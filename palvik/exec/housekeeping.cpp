@@ -2,19 +2,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/vertical/plotsetup.h"
-#include "runtime/le.h"
+#include "runtime/checked.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
@@ -22,21 +23,13 @@ namespace palvik {
 
 namespace {
 
-constexpr double kNull = 1.0E20;
 constexpr std::int16_t kCurrent = 1, kOther = 2, kDestination = 3;
+// PALCT deletes a table for the numbers from the delete command to this one,
+// and assigns one above it.
+constexpr std::int16_t kLastDeleteNumber = 77;
 
-std::int16_t field(int i) { return static_cast<std::int16_t>(DATACM.rdata(i)); }
 bool run_active() { return RUNCM.run_switch == 0; }
 std::int16_t current_table() { return JOBTCM.table[0]; }
-
-std::int16_t figure_record(std::int16_t slot, std::int16_t record) {
-    std::int16_t v = 0;
-    PALD1(1, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), v);
-    return v;
-}
-void set_figure_record(std::int16_t slot, std::int16_t record, std::int16_t value) {
-    PALD1(2, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), value);
-}
 
 // Closes a table opened for a command; a station file that its opening had
 // to create (empty) is deleted again.
@@ -52,14 +45,14 @@ const auto kNotExecuted = packed<7>(" NOT EXECUTED ");
 void table_line(std::int16_t table, std::string_view text) {
     auto words = packed<4>(text);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(5A2,I5,1X,4A2)", {rt::Item::words(kTableText), table, rt::Item::words(words)});
+    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,1X,4A2)", {rt::Item::words(kTableText), table, rt::Item::words(words)});
 }
 
 // The refusal line of delete and assign.
 void refused(std::string_view what, std::int16_t table) {
     auto words = packed<3>(what);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "('  ...',3A2,' TABLE',I5,7A2)",
+    rt::checked::write_formatted(LINECM.MOUT, "('  ...',3A2,' TABLE',I5,7A2)",
                         {rt::Item::words(words), table, rt::Item::words(kNotExecuted)});
 }
 
@@ -82,21 +75,21 @@ void pause_command() {
         if (to > from && (L.line(to) == CHARCM(kChQuote) || L.line(to) == CHARCM(kChDQuote))) --to;
         if (to >= from) {
             PALHD(0, 1);
-            rt::write_formatted(L.MOUT, "(10X,80A1)",
+            rt::checked::write_formatted(L.MOUT, "(10X,80A1)",
                                 {rt::Item::words(std::span<const std::int16_t>(L.LINE).subspan(
                                     static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)))});
         }
     }
     PALHD(0, 1);
-    rt::write_formatted(L.MOUT, "(' ...PALV PAUSE')", {});
-    rt::flush_all();
+    rt::checked::write_formatted(L.MOUT, "(' ...PALV PAUSE')", {});
+    rt::checked::flush_all();
     rt::pause("");
     if (RUNCM.run_switch < 0) RUNCM.run_switch = 1;
 }
 
 void list_tables() {
     if (!run_active() || LINECM.listing_switch < 0) return;
-    std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+    std::int16_t pos = DATACM.integer(1), first = 0, last = 0, step = 0;
     bool headed = false;
     for (;;) {
         KZFRG(pos, first, last, step);
@@ -112,14 +105,14 @@ void list_tables() {
             std::int16_t stations = new_station_file ? 0 : static_cast<std::int16_t>(station_count(kOther) - 1);
             if (!headed) {
                 PALHD(1, 5);
-                rt::write_formatted(LINECM.MOUT,
+                rt::checked::write_formatted(LINECM.MOUT,
                                     "(4X,' TABLE',5X,'  JOB',5X,'HIGHEST',5X,'    FILE SIZE IN RECORDS',/4X,'NUMBER',5X,"
                                     "'NUMBER',4X,' POINT ',5X,'FIGURE FILE     STATION FILE',/1X)",
                                     {});
                 headed = true;
             }
             PALHD(0, 2);
-            rt::write_formatted(LINECM.MOUT, "(5X,I4,2X,2I6,2X,I5,9X,I5,11X,I5,/1X)",
+            rt::checked::write_formatted(LINECM.MOUT, "(5X,I4,2X,2I6,2X,I5,9X,I5,11X,I5,/1X)",
                                 {table, figure_record(kOther, kRecOwner1), figure_record(kOther, kRecOwner2),
                                  figure_record(kOther, kRecLCDAD), figure_record(kOther, kRecLFGAD),
                                  std::max<std::int16_t>(stations, 0)});
@@ -132,14 +125,15 @@ void list_tables() {
 
 // A symbol size in hundredths; false (and the warning) when out of range.
 bool symbol_size(double value, int limit, const char* layout, std::int16_t& size) {
-    int hundredths = static_cast<int>(value * 100.0 + 0.5);
-    if (value * 100.0 + 0.5 < 0.0) hundredths = -1;  // below zero whatever the truncation
-    if (hundredths >= 0 && hundredths <= limit) {
+    // Checked on the real before it is cut to an integer: below zero is out
+    // of range whatever the truncation, and so is a value too large for one.
+    const double hundredths = std::trunc(value * 100.0 + 0.5);
+    if (value * 100.0 + 0.5 >= 0.0 && hundredths <= limit) {
         size = static_cast<std::int16_t>(hundredths);
         return true;
     }
     PALER(0);
-    rt::write_formatted(LINECM.MOUT, layout, {value});
+    rt::checked::write_formatted(LINECM.MOUT, layout, {value});
     return false;
 }
 
@@ -180,11 +174,11 @@ void clear_range(int first, int last) {
         PALPD(1, 1, kCurrent, iex);
         if (iex != 1) continue;  // undefined points are left alone
         switch (DATACM.NMCMD) {
-            case 7:
-            case 48: PALPD(3, 1, kCurrent, iex); continue;
-            case 49: PNTCM.elevation = kNull; break;
-            case 50: PNTCM.station = PNTCM.offset = PNTCM.vc_length = kNull; break;
-            default: PNTCM.x = PNTCM.y = kNull; break;  // 51 and 87
+            case cmd::kErasePoints:
+            case cmd::kEraseListedPoints: PALPD(3, 1, kCurrent, iex); continue;
+            case cmd::kEraseElevations: PNTCM.elevation = kNull; break;
+            case cmd::kEraseStations: PNTCM.station = PNTCM.offset = PNTCM.vc_length = kNull; break;
+            default: PNTCM.x = PNTCM.y = kNull; break;  // the coordinates, 51 and 87
         }
         PALPD(2, 1, kCurrent, iex);
     }
@@ -201,8 +195,8 @@ void close_current() {
 }
 
 void copy_table() {
-    const std::int16_t source = field(1), destination = field(2);
-    const std::array<std::int16_t, 2> job = {field(3), field(4)};
+    const std::int16_t source = DATACM.integer(1), destination = DATACM.integer(2);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(3), DATACM.integer(4)};
     const std::int16_t current = current_table();
     close_current();
     bool source_open = false, source_new_stations = false, destination_open = false;
@@ -211,7 +205,7 @@ void copy_table() {
         if (source_open) close_table(kOther, source, source_new_stations);
         if (!done) {
             PALHD(0, 1);
-            rt::write_formatted(LINECM.MOUT, "('  ...COPY TABLE',I5,7A2)", {source, rt::Item::words(kNotExecuted)});
+            rt::checked::write_formatted(LINECM.MOUT, "('  ...COPY TABLE',I5,7A2)", {source, rt::Item::words(kNotExecuted)});
         }
         std::int16_t ier = 0;
         PALTB(-1, kCurrent, current, ier);
@@ -251,27 +245,30 @@ void copy_table() {
     if (!source_new_stations) {
         // The header names the destination and the run's job, with the
         // source's count; the station records follow as they are.
-        std::array<std::uint8_t, kStationRecordBytes> header{};
-        if (rt::read_direct(job_unit(kOther, 3), 1, header) == rt::IOS_OK) {
-            rt::le::put_i16(header, 0, destination);
-            rt::le::put_i16(header, 2, JOBTCM.job[0]);
-            rt::le::put_i16(header, 4, JOBTCM.job[1]);
-            rt::write_direct(job_unit(kDestination, 3), 1, header);
+        std::vector<std::uint8_t> header(kStationRecordBytes);
+        StationHeader h;
+        const int status = rt::read_direct(job_unit(kOther, 3), 1, header);
+        if (status != rt::IOS_OK && status != rt::IOS_PAST_END) rt::io_failure("read", "job file");
+        if (status == rt::IOS_OK && rt::le::decode(header, station_header_fields, h)) {
+            h.table = destination;
+            h.owner = JOBTCM.job;
+            header = rt::le::encode(station_header_fields, h);
+            rt::checked::write_direct(job_unit(kDestination, 3), 1, header);
             copy_job_file(kOther, kDestination, 3, 2);
         }
     }
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(5A2,I5,' COPIED TO TABLE',I5)", {rt::Item::words(kTableText), source, destination});
+    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' COPIED TO TABLE',I5)", {rt::Item::words(kTableText), source, destination});
     finish(true);
 }
 
 void delete_table() {
-    const std::int16_t table = field(1);
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    const std::int16_t table = DATACM.integer(1);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     if (table == current_table()) {
         PALER(1);
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(5A2,I5,' IS OPEN')", {rt::Item::words(kTableText), table});
+        rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' IS OPEN')", {rt::Item::words(kTableText), table});
         return refused("DELETE", table);
     }
     std::int16_t ier = 0, matsw = 0;
@@ -287,12 +284,12 @@ void delete_table() {
 }
 
 void assign_table() {
-    const std::int16_t table = field(1);
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    const std::int16_t table = DATACM.integer(1);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     const bool six = DATACM.ND >= 6;
     std::int16_t slot = kCurrent, ier = 0, matsw = 0;
     bool new_station_file = false;
-    std::array<std::int16_t, 2> owner = six ? std::array<std::int16_t, 2>{field(5), field(6)} : job;
+    std::array<std::int16_t, 2> owner = six ? std::array<std::int16_t, 2>{DATACM.integer(5), DATACM.integer(6)} : job;
     if (table != current_table()) {
         if (!six) return refused("ASSIGN", table);
         slot = kOther;
@@ -317,27 +314,27 @@ void assign_table() {
 
 void PALLP() {
     const std::int16_t n = DATACM.NMCMD;
-    if (n < 80) return pause_command();
-    if (n == 80) return list_tables();
+    if (n < cmd::kListTables) return pause_command();
+    if (n == cmd::kListTables) return list_tables();
     symbol_sizes();
 }
 
 void PALDL() {
     auto& L = LINECM;
-    if (DATACM.NMCMD == 7) {
-        const int first = field(1), last = field(2);
+    if (DATACM.NMCMD == cmd::kErasePoints) {
+        const int first = DATACM.integer(1), last = DATACM.integer(2);
         int col = L.NCOL;
         while (col <= L.LCOL && L.line(col) == CHARCM(kChBlank)) ++col;
         const bool text_after =
             col <= L.LCOL && L.line(col) != CHARCM(kChStar) && L.line(col) != CHARCM(kChSlash);
         if (first <= 0 || last < first || last > LIMTCM.highest_point || text_after) {
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'INVALID CLEAR ADDRESS')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'INVALID CLEAR ADDRESS')", {});
             return;
         }
         clear_range(first, last);
     } else {
-        std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+        std::int16_t pos = DATACM.integer(1), first = 0, last = 0, step = 0;
         for (;;) {
             KZFRG(pos, first, last, step);
             if (step == 0) break;
@@ -350,25 +347,25 @@ void PALDL() {
 
 void PALCT() {
     const std::int16_t n = DATACM.NMCMD;
-    if (n < 69) return copy_table();
-    if (n <= 77) return delete_table();
+    if (n < cmd::kDeleteTable) return copy_table();
+    if (n <= kLastDeleteNumber) return delete_table();
     assign_table();
 }
 
 void KZGCF(std::int16_t& IDLSW) {
     IDLSW = 1;
-    const std::int16_t target = static_cast<std::int16_t>(DATACM.rdata(1));
-    const std::int16_t source_list = static_cast<std::int16_t>(DATACM.rdata(2));
-    const std::int16_t source = field(3);
+    const std::int16_t target = DATACM.integer(1);
+    const std::int16_t source_list = DATACM.integer(2);
+    const std::int16_t source = DATACM.integer(3);
     if (DATACM.rdata(1) != DATACM.rdata(2)) {
         if (source == current_table()) {
             PALER(0);
-            rt::write_formatted(LINECM.MOUT, "(2X,'THIS RUN IS ALREADY USING TABLE',I4)", {source});
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'THIS RUN IS ALREADY USING TABLE',I4)", {source});
             return;
         }
         if (list_length(target) != list_length(source_list)) {
             PALER(1);
-            rt::write_formatted(LINECM.MOUT, "(2X,'THESE FIGURES HAVE DIFFERENT LENGTHS')", {});
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'THESE FIGURES HAVE DIFFERENT LENGTHS')", {});
             return;
         }
     }
@@ -387,7 +384,7 @@ void KZGCF(std::int16_t& IDLSW) {
     }
     const double dx = sx - JOBCM.origin_x, dy = sy - JOBCM.origin_y;
     const std::int16_t source_high = figure_record(kOther, kRecLCDAD);
-    const bool whole = DATACM.NMCMD > 86;
+    const bool whole = DATACM.NMCMD > cmd::kFetchFigures;
 
     std::int16_t qloc = target, q = 0, qind = 0, ploc = source_list, p = 0, pind = 0;
     for (;;) {

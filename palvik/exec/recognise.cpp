@@ -4,22 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/trace.h"
-#include "palvik/exec/startup.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
+
+struct CMDCM CMDCM;
 
 namespace {
 
 constexpr int kHelpPageLines = 21;
 
-std::int16_t blank() { return CHARCM(kChBlank); }
 std::int16_t line(int col) { return LINECM.line(col); }
 bool word_separator(std::int16_t c) { return c == blank() || c == CHARCM(kChSlash); }
 bool in_word_part(std::int16_t c) { return is_letter(c) || word_separator(c); }
@@ -74,7 +77,7 @@ std::vector<std::int16_t> command_text(int n) {
 }
 
 void write_line_to_report() {
-    rt::write_formatted(LINECM.MOUT, "(1X,80A1)",
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,80A1)",
                         {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).first(LINECM.LCOL))});
 }
 
@@ -89,7 +92,7 @@ void interrupt() {
     LINECM.previous_input = LINECM.keyboard;
     if (RUNCM.run_switch == 0) {
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(' INTERRUPT REQUEST')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(' INTERRUPT REQUEST')", {});
     }
 }
 
@@ -108,7 +111,7 @@ void expand(int n) {
         }
     }
     PALHD(0, 1);
-    rt::write_formatted(L.MOUT, "(1X,80A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(L.MOUT, "(1X,80A1)", {rt::Item::words(text)});
 }
 
 }  // namespace
@@ -119,7 +122,7 @@ static void read_next_command(std::int16_t& IHPSW) {
     auto& L = LINECM;
     if (R.run_switch == 0 && R.error_count > R.error_ceiling) {
         PALHD(0, 1);
-        rt::write_formatted(L.MOUT, "(' ...SORRY, OVER',I4,' FATAL ERRORS - PALV IS NOW IN EDIT MODE')",
+        rt::checked::write_formatted(L.MOUT, "(' ...SORRY, OVER',I4,' FATAL ERRORS - PALV IS NOW IN EDIT MODE')",
                             {R.error_ceiling});
         D.execution_switch = 2;
     }
@@ -153,7 +156,7 @@ static void read_next_command(std::int16_t& IHPSW) {
         auto refused_outside_run = [&](int n) {
             if (R.run_switch == 0 || CMDCM.ik(n) < 0) return false;
             PALER(0);
-            rt::write_formatted(L.MOUT, "(' ...A RUN WAS NOT STARTED')", {});
+            rt::checked::write_formatted(L.MOUT, "(' ...A RUN WAS NOT STARTED')", {});
             D.NCDSV = D.NMCMD;
             return true;
         };
@@ -164,7 +167,7 @@ static void read_next_command(std::int16_t& IHPSW) {
             PALHD(0, 1);
             write_line_to_report();
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'INVALID COMMAND')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'INVALID COMMAND')", {});
             if (!sequence_error) D.NCDSV = 0;
         };
 
@@ -187,7 +190,7 @@ static void read_next_command(std::int16_t& IHPSW) {
             if (first != 1 || (R.run_switch == 0 && R.KALPH > 0)) {
                 // Data for the previous command.
                 D.NMCMD = D.NCDSV;
-                if (D.NCDSV == 173) D.NCDSV = -173;
+                if (D.NCDSV == cmd::kSurfaceStation) D.NCDSV = -cmd::kSurfaceStation;
                 KZLST();
                 R.continuation = 0;
                 if (D.NMCMD <= 0 || refused_outside_run(D.NMCMD)) continue;
@@ -237,7 +240,7 @@ static void read_next_command(std::int16_t& IHPSW) {
                         PALHD(0, 1);
                         std::vector<std::int16_t> text = command_text(n);
                         if (text.size() > 76) text.resize(76);
-                        rt::write_formatted(L.MOUT, "(1X,'??? ',76A1)", {rt::Item::words(text)});
+                        rt::checked::write_formatted(L.MOUT, "(1X,'??? ',76A1)", {rt::Item::words(text)});
                     }
                 }
                 invalid(false);
@@ -257,13 +260,13 @@ static void read_next_command(std::int16_t& IHPSW) {
                 continue;
             }
         } else if (CMDCM.ik(n) >= 0) {
-            if (n >= 43 && n <= 46) {
-                if (D.NCDSV != 5 && !help) {
+            if (n >= cmd::kElevation && n <= cmd::kCurveLength) {
+                if (D.NCDSV != cmd::kPoint && !help) {
                     invalid(true);
                     continue;
                 }
-            } else if (n == 164) {
-                if (D.NCDSV != 163 && D.NCDSV != 164 && !help) {
+            } else if (n == cmd::kTemplateLanes) {
+                if (D.NCDSV != cmd::kTemplateStation && D.NCDSV != cmd::kTemplateLanes && !help) {
                     invalid(true);
                     continue;
                 }
@@ -317,7 +320,7 @@ void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW) {
     std::int16_t unit = -1, ier = 0;
     PALVC(2, words, static_cast<std::int16_t>(name.size()), unit, 0, ier);
     if (ier != 0) {
-        rt::write_formatted(LINECM.IDSPL, "(' ER...NO HELP FOR THIS COMMAND')", {});
+        rt::checked::write_formatted(LINECM.IDSPL, "(' ER...NO HELP FOR THIS COMMAND')", {});
     } else {
         static const std::array<std::int16_t, 2> nul_characters = {0, 0};
         std::array<std::int16_t, 80> text;
@@ -325,14 +328,14 @@ void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW) {
             text.fill(blank());
             if (rt::read_formatted(unit, "(80A1)", {rt::InItem::words(text)}) != rt::IOS_OK) break;
             if (shown > 0 && shown % kHelpPageLines == 0) {
-                rt::write_formatted(LINECM.IDSPL, "(24X,A1,'press CR/NL to continue (or A CR/NL to abort).....',A1)",
+                rt::checked::write_formatted(LINECM.IDSPL, "(24X,A1,'press CR/NL to continue (or A CR/NL to abort).....',A1)",
                                     {rt::Item::words(std::span(nul_characters).first(1)),
                                      rt::Item::words(std::span(nul_characters).last(1))});
                 std::array<std::int16_t, 1> answer = {blank()};
                 int status = rt::read_formatted(LINECM.keyboard, "(A1)", {rt::InItem::words(answer)});
                 if (status != rt::IOS_OK || chars_match(answer[0], CHARCM(kChA))) break;
             }
-            rt::write_formatted(LINECM.IDSPL, "(80A1)", {rt::Item::words(text)});
+            rt::checked::write_formatted(LINECM.IDSPL, "(80A1)", {rt::Item::words(text)});
         }
         PALVC(4, {}, 0, unit, 0, ier);
     }
@@ -344,7 +347,7 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
     if (IHPSW == kHelpAlone || IHPSW == kHelpCommand) return;
     auto& D = DATACM;
     int n = D.NMCMD;
-    if (n == 126 || n < 1 || n > CMDCM.NCMD) return;
+    if (n == cmd::kDefine || n < 1 || n > CMDCM.NCMD) return;
     for (int j = 1; j <= 3; ++j) {
         int w = CMDCM.ky(j, n);
         D.rdata(4 * j - 3) = w / 1000;
@@ -352,9 +355,9 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
         D.rdata(4 * j - 1) = (w / 10) % 10;
         D.rdata(4 * j) = w % 10;
     }
-    if (n >= 11 && n <= 14 && RUNCM.distance_first > 0) {
+    if (n >= cmd::kLocateAzimuth && n <= cmd::kLocateDeflection && RUNCM.distance_first > 0) {
         // The distance key is put in front of the direction key.
-        int at = n <= 12 ? 3 : 4;
+        int at = n <= cmd::kLocateBearing ? 3 : 4;
         D.rdata(at + 1) = D.rdata(at);
         D.rdata(at) = 1;
     }

@@ -4,26 +4,28 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/fileserv.h"
+#include "palvik/exec/cmdtable.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/geometry/traverse.h"
+#include "runtime/checked.h"
 #include "runtime/clock.h"
 #include "runtime/dosname.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/strings.h"
 
 namespace palvik {
 
-bool is_capital(std::int16_t c) { return c >= CHARCM(kChA) && c <= CHARCM(kChZ); }
-bool is_small_letter(std::int16_t c) {
-    return c >= CHARCM(kChA) + CHARCM(kChShift) && c <= CHARCM(kChZ) + CHARCM(kChShift);
-}
-bool is_letter(std::int16_t c) { return is_capital(c) || is_small_letter(c); }
-bool is_digit(std::int16_t c) { return c >= CHARCM(kChZero) && c <= CHARCM(kChNine); }
+const struct GRETCM GRETCM;
+struct SESSCM SESSCM;
+struct LOGCM LOGCM;
 
 void set_case_shift() { CHARCM(kChShift) = static_cast<std::int16_t>(CHARCM(kChSmallA) - CHARCM(kChA)); }
 
@@ -33,8 +35,6 @@ namespace {
 // start-up array, and their names for the error line.
 constexpr char kLetters[9] = {'R', 'U', 'V', 'U', 'R', 'N', 'E', 'S', 'W'};
 constexpr const char* kLetterNames[9] = {"ISGH", "ISGV", "ISEQ", "IZZ ", "IZ90", "    ", "M90 ", "M180", "M270"};
-
-std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
 
 // Checks the letters of words 10 to 18 into CONVCM; the position (1 to 9) of
 // the first bad letter, or 0.
@@ -79,27 +79,30 @@ struct TableFile {
     std::int16_t unit = -1;
     int status = rt::IOS_OK;
 
-    bool record(std::vector<std::int16_t>& words, std::size_t count) {
+    bool record(cmdtable::Words& words, std::size_t count) {
         std::vector<std::uint8_t> bytes;
         status = rt::read_binary(unit, bytes);
         if (status != rt::IOS_OK) return false;
-        if (bytes.size() < 2 * count) {
+        cmdtable::Words taken(count);
+        if (!rt::le::decode(bytes, cmdtable::word_fields, taken)) {
             status = rt::IOS_SHORT_RECORD;
             return false;
         }
-        words.resize(count);
-        for (std::size_t i = 0; i < count; ++i) words[i] = rt::le::get_i16(bytes, 2 * i);
+        words = std::move(taken);
         return true;
     }
-    // An array stored in records of 512 words.
-    bool blocks(std::vector<std::int16_t>& words, std::size_t count) {
+    bool blocks(cmdtable::Words& words, std::size_t count) {
         words.clear();
-        std::vector<std::int16_t> part;
-        for (std::size_t done = 0; done < count; done += 512) {
-            if (!record(part, std::min<std::size_t>(512, count - done))) return false;
+        cmdtable::Words part;
+        for (std::size_t done = 0; done < count; done += cmdtable::kBlockWords) {
+            if (!record(part, std::min(cmdtable::kBlockWords, count - done))) return false;
             words.insert(words.end(), part.begin(), part.end());
         }
         return true;
+    }
+    bool reserved() {
+        cmdtable::Words none;
+        return record(none, 0);
     }
     bool check(bool ok) {
         if (!ok) status = rt::IOS_BAD_VALUE;
@@ -107,59 +110,45 @@ struct TableFile {
     }
 };
 
+// The tables are read into these arrays.
+static_assert(std::tuple_size_v<decltype(CMDCM.IK)> == cmdtable::kMaxEntries);
+static_assert(std::tuple_size_v<decltype(CMDCM.JK)> == cmdtable::kMaxWords);
+static_assert(std::tuple_size_v<decltype(CMDCM.K)> == cmdtable::kMaxCharacters);
+static_assert(std::tuple_size_v<decltype(CMDCM.KY)> == cmdtable::kMaxKeys);
+static_assert(std::tuple_size_v<decltype(CMDCM.INGTO)> >= cmdtable::kMaxEntries - 1);
+static_assert(std::tuple_size_v<decltype(PAGECM.header)> == cmdtable::kHeaderWords - 1);
+
 bool ends_early(int status) {
     return status == rt::IOS_END || status == rt::IOS_SHORT_RECORD || status == rt::IOS_BAD_FRAME ||
            status == rt::IOS_BAD_VALUE;
 }
 
-const std::array<std::int16_t, 6> kTableName = packed<6>("PALVCMD.DAT ");
+const std::array<std::int16_t, 6> kTableName = packed<6>(cmdtable::kFileName);
 
 // Loads the command tables and the report header line; false when the file
 // cannot be read (reported here).
-bool load_tables(TableFile& file, std::vector<std::int16_t>& printer_name) {
-    std::vector<std::int16_t> counts, ik, jk, k, ky, header, ingto, skipped;
-    std::int16_t n1 = 0, ncmd = 0, n2 = 0, n3 = 0, n4 = 0;
-    auto abs16 = [](std::int16_t v) { return v < 0 ? -v : v; };
-    bool ok = file.record(counts, 5);
-    if (ok) {
-        n1 = counts[0], ncmd = counts[1], n2 = counts[2], n3 = counts[3], n4 = counts[4];
-        ok = file.check(ncmd >= 0 && ncmd < n1 && n1 <= 200 && n2 >= 0 && n2 <= 400 && n3 >= 0 && n3 <= 1000 &&
-                        n4 >= 3 * ncmd && n4 <= 600);
-    }
-    ok = ok && file.record(ik, static_cast<std::size_t>(n1));
-    if (ok)
-        for (int n = 0; n <= ncmd && ok; ++n) ok = file.check(abs16(ik[n]) >= 1 && abs16(ik[n]) <= n2 + 1);
-    ok = ok && file.record(jk, static_cast<std::size_t>(n2));
-    if (ok)
-        for (int w = 0; w < n2 && ok; ++w) ok = file.check(jk[w] >= 1 && jk[w] <= n3);
-    ok = ok && file.blocks(k, static_cast<std::size_t>(n3));
-    // Every word ends at a blank: the characters end with one.
-    if (ok && n2 > 0) ok = file.check(k[static_cast<std::size_t>(n3 - 1)] == CHARCM(kChBlank));
-    ok = ok && file.blocks(ky, static_cast<std::size_t>(n4));
-    if (ok)
-        for (int i = 0; i < 3 * ncmd && ok; ++i) ok = file.check(ky[i] >= 0 && ky[i] <= 9999);
-    ok = ok && file.record(header, 35);
-    if (ok) ok = file.check(header[0] >= 0 && header[0] <= 34);
-    ok = ok && file.record(ingto, static_cast<std::size_t>(ncmd));
-    ok = ok && file.record(skipped, 0) && file.record(skipped, 0);
-    ok = ok && file.record(printer_name, 4);
-    if (!ok) {
+bool load_tables(TableFile& file, cmdtable::Words& printer_name) {
+    cmdtable::Tables t;
+    if (!cmdtable::records(file, t)) {
         if (ends_early(file.status))
-            rt::write_formatted(LINECM.IDSPL, "(' Command file - (',6A2,') can not be read successfully.')",
+            rt::checked::write_formatted(LINECM.IDSPL, "(' Command file - (',6A2,') can not be read successfully.')",
                                 {rt::Item::words(kTableName)});
-        rt::write_list(rt::kScreen, {" KZBEG,KERR= ", file.status, n1, ncmd, n2, n3, n4});
+        rt::checked::write_list(rt::kScreen, {" KZBEG,KERR= ", file.status, t.count(cmdtable::kN1),
+                                              t.count(cmdtable::kNCMD), t.count(cmdtable::kN2), t.count(cmdtable::kN3),
+                                              t.count(cmdtable::kN4)});
         return false;
     }
     CMDCM = {};
-    std::copy(ik.begin(), ik.end(), CMDCM.IK.begin());
-    std::copy(jk.begin(), jk.end(), CMDCM.JK.begin());
-    std::copy(k.begin(), k.end(), CMDCM.K.begin());
-    std::copy(ky.begin(), ky.end(), CMDCM.KY.begin());
-    std::copy(ingto.begin(), ingto.end(), CMDCM.INGTO.begin());
-    CMDCM.NCMD = ncmd;
-    CMDCM.half_length = static_cast<std::int16_t>((n3 + 1) / 2);
-    PAGECM.header_length = header[0];
-    std::copy(header.begin() + 1, header.end(), PAGECM.header.begin());
+    std::copy(t.ik.begin(), t.ik.end(), CMDCM.IK.begin());
+    std::copy(t.jk.begin(), t.jk.end(), CMDCM.JK.begin());
+    std::copy(t.k.begin(), t.k.end(), CMDCM.K.begin());
+    std::copy(t.ky.begin(), t.ky.end(), CMDCM.KY.begin());
+    std::copy(t.ingto.begin(), t.ingto.end(), CMDCM.INGTO.begin());
+    CMDCM.NCMD = static_cast<std::int16_t>(t.count(cmdtable::kNCMD));
+    CMDCM.half_length = static_cast<std::int16_t>((t.count(cmdtable::kN3) + 1) / 2);
+    PAGECM.header_length = t.header[0];
+    std::copy(t.header.begin() + 1, t.header.end(), PAGECM.header.begin());
+    printer_name = std::move(t.printer);
     return true;
 }
 
@@ -173,13 +162,13 @@ void open_printer(std::span<const std::int16_t> name_words) {
     spec.status = rt::Status::Unknown;
     int status = rt::open(UNITCM.NPRNT, spec);
     if (status == rt::IOS_OK) return;
-    rt::write_formatted(LINECM.IDSPL, "(' Could not open printer - (',A,'), Error code=',I3,', reports go to the terminal')",
+    rt::checked::write_formatted(LINECM.IDSPL, "(' Could not open printer - (',A,'), Error code=',I3,', reports go to the terminal')",
                         {std::string(rt::fixtext::trim(name)), status});
     UNITCM.NPRNT = UNITCM.NTERM;
     LINECM.printer = LINECM.IDSPL;
 }
 
-void blank_line(std::int16_t unit) { rt::write_formatted(unit, "(1H )", {}); }
+void blank_line(std::int16_t unit) { rt::checked::write_formatted(unit, "(1H )", {}); }
 
 }  // namespace
 
@@ -199,7 +188,7 @@ void KZBEG(const StartupArray& PARAM, std::int16_t& NSW) {
 
     if (int bad = apply_letters(PARAM); bad != 0) {
         auto name = a1_words<4>(kLetterNames[bad - 1]);
-        rt::write_formatted(LINECM.IDSPL, "(2X,'ERROR IN KZPAR.  ',4A1,' = (',A1,')')",
+        rt::checked::write_formatted(LINECM.IDSPL, "(2X,'ERROR IN KZPAR.  ',4A1,' = (',A1,')')",
                             {rt::Item::words(name), rt::Item::words(std::span(&PARAM[static_cast<std::size_t>(bad + 8)], 1))});
         NSW = 2;
         return;
@@ -207,15 +196,15 @@ void KZBEG(const StartupArray& PARAM, std::int16_t& NSW) {
 
     TableFile file;
     std::int16_t code = 0;
-    auto name = packed_name("PALVCMD.DAT ");
+    auto name = packed_name(cmdtable::kFileName);
     DSKOC(1, name, 0, file.unit, code);
     if (code != kDone) {
-        rt::write_formatted(LINECM.IDSPL, "(' Could not open command file - (',6A2,'), Error code=',I3)",
+        rt::checked::write_formatted(LINECM.IDSPL, "(' Could not open command file - (',6A2,'), Error code=',I3)",
                             {rt::Item::words(kTableName), code});
         NSW = 2;
         return;
     }
-    std::vector<std::int16_t> printer_name;
+    cmdtable::Words printer_name;
     bool loaded = load_tables(file, printer_name);
     DSKOC(8, name, 0, file.unit, code);
     if (!loaded) {
@@ -249,7 +238,7 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
         rt::DateTime start = rt::now();  // one reading for the session's date and time
         svc::TIME(start, SESSCM.hour, SESSCM.minute, SESSCM.second);
         int greeting = SESSCM.hour < 12 ? 0 : SESSCM.hour < 18 ? 1 : 2;
-        rt::write_formatted(unit, "(1H ,9A2)", {rt::Item::words(GRETCM.greetings[static_cast<std::size_t>(greeting)])});
+        rt::checked::write_formatted(unit, "(1H ,9A2)", {rt::Item::words(GRETCM.greetings[static_cast<std::size_t>(greeting)])});
         blank_line(unit);
         PALDD(4, GRETCM.hint, 60);
         blank_line(unit);
@@ -259,13 +248,12 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
         // folder's log is replaced: one that the data folder might hold is
         // never written or deleted.
         FREEU(LOGCM.unit);
-        rt::HostName old_log = rt::map_name("PALVIK.LOG", rt::Lookup::Existing);
-        if (old_log.found && !old_log.via_root) {
+        if (rt::find_file("PALVIK.LOG") == rt::Found::Here) {
             rt::OpenSpec old;
             old.name = "PALVIK.LOG";
             old.status = rt::Status::Old;
             if (rt::open(kDeleteUnit, old) == rt::IOS_OK) {
-                rt::write_formatted(kDeleteUnit, "('  ')", {});
+                rt::checked::write_formatted(kDeleteUnit, "('  ')", {});
                 std::int16_t status = 0;
                 DELET(kDeleteUnit, status);
             }
@@ -288,9 +276,9 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
     svc::TIME(end, PAGECM.hour, PAGECM.minute, PAGECM.second);
     std::int16_t unit = UNITCM.NTERM;
     for (int i = 0; i < 5; ++i) blank_line(unit);
-    rt::write_formatted(unit, "(2X,'Good-bye...')", {});
+    rt::checked::write_formatted(unit, "(2X,'Good-bye...')", {});
     int farewell = PAGECM.hour <= 12 ? 0 : PAGECM.hour < 18 ? 1 : 2;
-    rt::write_formatted(unit, "(1H ,12X,13A2)", {rt::Item::words(GRETCM.farewells[static_cast<std::size_t>(farewell)])});
+    rt::checked::write_formatted(unit, "(1H ,12X,13A2)", {rt::Item::words(GRETCM.farewells[static_cast<std::size_t>(farewell)])});
     for (int i = 0; i < 6; ++i) blank_line(unit);
 }
 

@@ -4,21 +4,18 @@
 #include <array>
 #include <cstdint>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
 namespace {
-
-std::int16_t number(int field) { return static_cast<std::int16_t>(DATACM.rdata(field)); }
 
 // Point N read silently into PNTCM; false when it is undefined.
 bool read_silently(std::int16_t n) {
@@ -36,7 +33,7 @@ void save_line() {
     KZFCD({PNTCM.x, PNTCM.y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
           CONVCM.coordinate_order, out, codes, 1);
     const int unit = LINECM.save_unit > 0 ? LINECM.save_unit : LINECM.IDSPL;  // else the terminal
-    rt::write_formatted(unit, "(2X,I5,2(1X,F14.4))", {PNTCM.NBF, out[0], out[1]});
+    rt::checked::write_formatted(unit, "(2X,I5,2(1X,F14.4))", {PNTCM.NBF, out[0], out[1]});
 }
 
 // Lists FIRST to LAST by STEP: the point lines, the save-file lines, or
@@ -64,7 +61,7 @@ bool list_range(std::int16_t first, std::int16_t last, std::int16_t step, bool p
 void enter_point() {
     auto& D = DATACM;
     if (D.ND < 4) return;
-    const std::int16_t n = number(1);
+    const std::int16_t n = DATACM.integer(1);
     read_silently(n);
     if (n < 1 || n > LIMTCM.highest_point) return;  // the invalid number has been reported
     const bool x_first = CONVCM.coordinate_order == 1;
@@ -79,14 +76,14 @@ void enter_point() {
         KZPCD(n);
     } else {
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(4X,I4)", {n});
+        rt::checked::write_formatted(LINECM.MOUT, "(4X,I4)", {n});
     }
 }
 
 void copy_point() {
-    const std::int16_t to = number(2);
+    const std::int16_t to = DATACM.integer(2);
     std::int16_t iex = 0;
-    if (read_silently(number(1))) {
+    if (read_silently(DATACM.integer(1))) {
         PNTCM.NBF = to;
         PALPD(2, 1, JOBCM.slot, iex);
     } else {
@@ -97,10 +94,10 @@ void copy_point() {
 }
 
 void list_numbers() {
-    const std::int16_t first = number(1), last = number(2);
+    const std::int16_t first = DATACM.integer(1), last = DATACM.integer(2);
     if (first <= 0 || last <= 0 || last > LIMTCM.highest_point || first > last) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'INVALID DUMP ADDRESS')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID DUMP ADDRESS')", {});
         return;
     }
     if (LINECM.listing_switch < 0) return;
@@ -110,7 +107,7 @@ void list_numbers() {
 void list_figure(bool save) {
     if (save && LINECM.save_unit <= 0) return;
     if (LINECM.listing_switch < 0) return;
-    std::int16_t loc = number(1), first = 0, last = 0, step = 0;
+    std::int16_t loc = DATACM.integer(1), first = 0, last = 0, step = 0;
     if (loc < 1) return;  // the figure datum failed: there is no list
     for (;;) {
         KZFRG(loc, first, last, step);
@@ -126,12 +123,12 @@ void PALPC() {
     trace("(' =PALPC ENTRY= NBF=',I4,', NMCMD=',I4,', RDAT1=',F9.1,', RDAT2=',F9.1)",
           {PNTCM.NBF, D.NMCMD, D.rdata(1), D.rdata(2)});
     switch (D.NMCMD) {
-        case 5:
-        case 6: enter_point(); break;
-        case 8: list_numbers(); break;
-        case 9: copy_point(); break;
-        case 81: list_figure(false); break;
-        case 83: list_figure(true); break;
+        case cmd::kPoint:
+        case cmd::kPointFromOrigin: enter_point(); break;
+        case cmd::kListPoints: list_numbers(); break;
+        case cmd::kCopyPoint: copy_point(); break;
+        case cmd::kListFigurePoints: list_figure(false); break;
+        case cmd::kSaveFigurePoints: list_figure(true); break;
         default: break;
     }
     trace("(' =PALPC EXIT= NBF=',I4)", {PNTCM.NBF});

@@ -26,6 +26,10 @@ struct Glyph {
     int left = 0;
     int right = 0;
     std::vector<std::vector<Point>> strokes;
+    // The reference point is the glyph's centre (Hershey (0, 0)), as for a
+    // marker drawn centred on its point; else the cell's lower left corner
+    // on the baseline, as for a character.
+    bool centred = false;
 };
 
 // Every glyph of a ".jhf" text, in file order. Lines that are continued
@@ -34,19 +38,25 @@ struct Glyph {
 bool read_jhf(std::istream& in, std::vector<Glyph>& glyphs, std::string& error);
 
 // The character cell: xdiv units per character width, ydiv per character
-// height; the glyph's reference point, the cell's lower left corner, lies at
-// (cell_left, cell_bottom) in stroke units, and the Hershey origin goes to
-// the cell's middle. Stroke text advances by one cell per character, along
-// the line and (path up or down) across it, so the cell holds the gaps
-// between characters in both directions: 24 units across, a little more than
-// a digit's Hershey advance, and 32 up, the Hershey body from the top of the
-// tallest glyphs to the foot of the descenders (capitals take 21 of it).
+// height; the glyph's reference point (the cell's lower left corner on the
+// baseline) lies at (cell_left, baseline) in stroke units; Hershey x = 0 goes
+// to the cell's middle, and Hershey y = hershey_baseline to the baseline.
 struct Cell {
     int xdiv = 24;
-    int ydiv = 32;
+    int ydiv = 21;
     int cell_left = 32;
-    int cell_bottom = 32;
+    int baseline = 32;
+    int hershey_baseline = 9;
 };
+
+// The kernel's stroke font advances one cell per character along the line
+// and, with the path up or down, across it, so its cell holds the gaps
+// between characters both ways: 24 units across, a little more than a
+// digit's Hershey advance, and 32 up, the Hershey body from the top of the
+// tallest glyphs to the foot of the descenders (capitals take 21 of it), the
+// Hershey origin in the middle of the cell. The reference point is the
+// cell's lower left corner, the foot of the body.
+constexpr Cell kStrokeFontCell{24, 32, 32, 32, 16};
 
 // The record: index entries for the codes first_code onwards, and the
 // number of stroke words.
@@ -103,5 +113,13 @@ constexpr GlyphSource kStrokeFontReplacements[] = {{'^', "futural.jhf"}, {'`', "
 
 // The 96 glyphs of the stroke font read from the folder as listed above.
 bool stroke_font_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error);
+
+// The printer font "EPSON.$CH" (the data of its one record): the codes 32 to
+// 127 from the glyphs of a Roman font in code order, the markers 1 to 16
+// from the first 16 glyphs with strokes of a marker font, centred on their
+// point; the codes 17 to 31 have no glyph.
+constexpr int kPrinterMarkers = 16;
+bool build_printer_font(std::vector<Glyph> roman, const std::vector<Glyph>& marker_font,
+                        std::vector<std::uint8_t>& record, Thinning& report, std::string& error);
 
 }  // namespace fontgen

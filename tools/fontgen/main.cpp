@@ -1,41 +1,96 @@
-// fontgen: builds the stroke font "FONT.$DB" of the graphics kernel from a
-// folder of Hershey fonts (".jhf"): the Roman simplex font, with the caret
-// and the grave accent from fonts that draw them.
+// fontgen: builds the suite's stroke fonts from Hershey fonts (".jhf").
 //
 //   fontgen stroke HERSHEY-FOLDER OUTPUT
+//       the graphics kernel's "FONT.$DB" (direct access, one record) from a
+//       folder of Hershey fonts: the Roman simplex font, with the caret and
+//       the grave accent from fonts that draw them;
+//   fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT
+//       the printer player's "EPSON.$CH" (binary sequential, one framed
+//       record) from the same Roman font and a marker font.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "runtime/iostat.h"
+#include "runtime/units.h"
 #include "tools/fontgen/fontrec.h"
 
-int main(int argc, char** argv) {
-    if (argc != 4 || std::string(argv[1]) != "stroke") {
-        std::cerr << "usage: fontgen stroke HERSHEY-FOLDER OUTPUT\n";
-        return 2;
+namespace {
+
+constexpr int kOutputUnit = 10;
+
+bool read_glyphs(const std::string& path, std::vector<fontgen::Glyph>& glyphs) {
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "fontgen: cannot read " << path << "\n";
+        return false;
     }
-    std::vector<fontgen::Glyph> glyphs;
     std::string error;
-    if (!fontgen::stroke_font_glyphs(argv[2], glyphs, error)) {
+    if (!fontgen::read_jhf(in, glyphs, error)) {
+        std::cerr << "fontgen: " << path << ": " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The record as the whole file (direct access: no framing).
+bool write_plain(const std::string& path, const std::vector<std::uint8_t>& record) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// The record as one binary sequential record, framed by the run-time layer.
+bool write_framed(const std::string& path, const std::vector<std::uint8_t>& record) {
+    rt::OpenSpec spec;
+    spec.name = path;
+    spec.status = rt::Status::New;
+    spec.form = rt::Form::Unformatted;
+    if (rt::open(kOutputUnit, spec) != rt::IOS_OK) return false;
+    const int written = rt::write_binary(kOutputUnit, record);
+    const int closed = rt::close(kOutputUnit);
+    return written == rt::IOS_OK && closed == rt::IOS_OK;
+}
+
+int usage() {
+    std::cerr << "usage: fontgen stroke HERSHEY-FOLDER OUTPUT\n"
+                 "       fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool stroke = args.size() == 3 && args[0] == "stroke";
+    const bool printer = args.size() == 4 && args[0] == "printer";
+    if (!stroke && !printer) return usage();
+
+    std::vector<fontgen::Glyph> roman, markers;
+    std::string error;
+    if (stroke && !fontgen::stroke_font_glyphs(args[1], roman, error)) {
         std::cerr << "fontgen: " << error << "\n";
         return 1;
     }
+    if (printer && (!read_glyphs(args[1], roman) || !read_glyphs(args[2], markers))) return 1;
+
     std::vector<std::uint8_t> record;
     fontgen::Thinning thinning;
-    if (!fontgen::build_stroke_font(std::move(glyphs), record, thinning, error)) {
-        std::cerr << "fontgen: " << argv[2] << ": " << error << "\n";
+    const bool built = stroke ? fontgen::build_stroke_font(std::move(roman), record, thinning, error)
+                              : fontgen::build_printer_font(std::move(roman), markers, record, thinning, error);
+    if (!built) {
+        std::cerr << "fontgen: " << args[1] << ": " << error << "\n";
         return 1;
     }
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "fontgen: cannot write " << argv[3] << "\n";
+    const std::string& output = args.back();
+    if (!(stroke ? write_plain(output, record) : write_framed(output, record))) {
+        std::cerr << "fontgen: cannot write " << output << "\n";
         return 1;
     }
-    std::printf("%s: %zu points taken out, largest deviation %.2f units\n", argv[3], thinning.points_removed,
+    std::printf("%s: %zu points taken out, largest deviation %.2f units\n", output.c_str(), thinning.points_removed,
                 thinning.largest_deviation);
     return 0;
 }

@@ -30,12 +30,13 @@
 
 #include "runtime/format.h"
 #include "runtime/iostat.h"
-#include "runtime/le.h"
+#include "runtime/fields.h"
+#include "services/messages.h"
 
 namespace {
 
-constexpr std::size_t kRecordLength = 84;
-constexpr std::size_t kLayoutWidth = 80;
+constexpr std::size_t kRecordLength = svc::kMessageRecordLength;
+constexpr std::size_t kLayoutWidth = svc::kMessageTextWidth;
 constexpr long kHighestNumber = 32767;
 
 struct Message {
@@ -118,15 +119,14 @@ struct Compiler {
 
     std::vector<std::uint8_t> records() const {
         const long highest = messages.empty() ? 0 : messages.rbegin()->first;
-        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(highest) * kRecordLength);
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(static_cast<std::size_t>(highest) * kRecordLength);
         for (long n = 1; n <= highest; ++n) {
-            std::span<std::uint8_t> record(bytes.data() + (n - 1) * kRecordLength, kRecordLength);
             auto it = messages.find(n);
             const Message gap;
             const Message& m = it == messages.end() ? gap : it->second;
-            rt::le::put_i16(record, 0, m.form);
-            rt::le::put_i16(record, 2, m.severity);
-            rt::le::put_text(record, 4, kLayoutWidth, m.layout);
+            const auto record = rt::le::encode(svc::message_fields, svc::MessageRecord{m.form, m.severity, m.layout});
+            bytes.insert(bytes.end(), record.begin(), record.end());
         }
         return bytes;
     }

@@ -2,19 +2,21 @@
 // surface files, command files as input, deleting files, report units and
 // echo; their refusals with the result lines and nothing of the state lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/devices.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
+#include "runtime/dosname.h"
 #include "runtime/units.h"
+#include "tools/testkit/bytes.h"
 
 namespace palvik_test {
 namespace {
@@ -61,7 +63,7 @@ TEST_F(DevicesTest, ListingFileTakesTheReportsUntilTheTerminalIsChosen) {
     std::int16_t listing = LINECM.MOUT;
     EXPECT_GE(listing, kFirstFileUnit);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(' A REPORT LINE')", {});
+    EXPECT_EQ(rt::write_formatted(LINECM.MOUT, "(' A REPORT LINE')", {}), rt::IOS_OK);
     command(113);
     EXPECT_EQ(LINECM.MOUT, kScreenUnit);
     EXPECT_FALSE(rt::is_open(listing));  // the listing file is closed
@@ -119,20 +121,43 @@ TEST_F(DevicesTest, DeleteRemovesTheFile) {
 }
 
 // A file that the name finds only in the DOS root folder is not deleted
-// from there; the command says so instead of reporting it deleted.
+// from there, nor is one that the system keeps (read-only); the command says
+// so instead of reporting it deleted.
 TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
     ASSERT_EQ(start(), 1);
     put_file("root/SHARED", "KEEP\n");
-    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
-    const int errors = RUNCM.error_count;
+    put_file("LOCKED", "KEEP\n");
+    ASSERT_EQ(::chmod((folder_ + "/LOCKED").c_str(), 0444), 0);
+    setenv("DOS_ROOT", (folder_ + "/root").c_str(), 1);
+    struct Case {
+        const char* name;
+        const char* where;
+    } cases[] = {{"SHARED", "root/SHARED"}, {"LOCKED", "LOCKED"}};
+    for (const auto& c : cases) {
+        const int errors = RUNCM.error_count;
+        std::size_t seen = screen_lines().size();
+        command(119, "DELETE '" + std::string(c.name) + "'");
+        auto lines = new_lines(seen);
+        ASSERT_FALSE(lines.empty()) << c.name;
+        EXPECT_EQ(lines.back(), "  ...FILE \"" + std::string(c.name) + "\" NOT DELETED");
+        EXPECT_EQ(RUNCM.error_count, errors + 1) << c.name;
+        EXPECT_EQ(file(c.where), "KEEP\n") << c.name;
+        for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) EXPECT_EQ(UTABCM(u), -1) << u;
+    }
+}
+
+// A file of the working folder is deleted even when the root folder holds
+// one of its name.
+TEST_F(DevicesTest, DeleteOfAWorkingFileLeavesTheRootFoldersCopy) {
+    ASSERT_EQ(start(), 1);
+    put_file("root/TWIN", "ROOT\n");
+    put_file("TWIN", "HERE\n");
+    setenv("DOS_ROOT", (folder_ + "/root").c_str(), 1);
     std::size_t seen = screen_lines().size();
-    command(119, "DELETE 'SHARED'");
-    auto lines = new_lines(seen);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "  ...FILE \"SHARED\" NOT DELETED");
-    EXPECT_EQ(RUNCM.error_count, errors + 1);
-    EXPECT_EQ(file("root/SHARED"), "KEEP\n");
-    for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) EXPECT_EQ(UTABCM(u), -1) << u;
+    command(119, "DELETE 'TWIN'");
+    EXPECT_EQ(new_lines(seen), std::vector<std::string>{"  ...FILE \"TWIN\" DELETED"});
+    EXPECT_EQ(file("root/TWIN"), "ROOT\n");
+    EXPECT_EQ(rt::find_file("TWIN"), rt::Found::InRoot);  // the working folder's file is gone
 }
 
 TEST_F(DevicesTest, CommandFilesNestTwoDeep) {
@@ -183,16 +208,12 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     ASSERT_EQ(start(), 1);
     command(167, "TEMPLATE 'TMP1'", {12.7, 0, 3, 0, -4});
     ASSERT_GE(TMPCM.unit, kFirstFileUnit);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     // Record 1 decoded by its own offsets: ten 16-bit words.
     std::string bytes = file("TMP1");
     ASSERT_EQ(bytes.size(), 20u);
-    auto word = [&](int i) {
-        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
     const std::int16_t expected[10] = {0x2054, 0, 0, 0, 20, 12, 3, -4, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), expected[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), expected[i]) << i;
 
     std::size_t seen = screen_lines().size();
     command(167, "TEMPLATE 'TMP1'");
@@ -205,11 +226,11 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     EXPECT_EQ(TMPCM.name_length, 4);
 
     command(172, "SURFACE 'SRF'");
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     bytes = file("SRF");
     ASSERT_EQ(bytes.size(), 20u);
     const std::int16_t surface[10] = {0x2053, 0, 0, 0, 20, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), surface[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), surface[i]) << i;
 }
 
 TEST_F(DevicesTest, EchoSwitchOnlyDuringARun) {

@@ -1,8 +1,10 @@
 // The command-line reader: cleaning, the prompt and the session log, the end
 // of input, carry-over, command files, keyboard insertion and the scan.
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"
@@ -36,7 +38,7 @@ protected:
         return unit;
     }
     std::string log() {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         return file("PALVIK.LOG");
     }
 };
@@ -99,7 +101,7 @@ TEST_F(ReaderTest, TheEndOfTheKeyboardReadsAsEndOfSession) {
         EXPECT_EQ(line_text(), "E O S");
         EXPECT_TRUE(input_has_ended());  // a second end in a row ends the session for good
         EXPECT_EQ(log(), "E O S\nE O S\n");
-        rt::close(32);
+        EXPECT_EQ(rt::close(32), rt::IOS_OK);
     }
 }
 
@@ -141,7 +143,7 @@ TEST_F(ReaderTest, MarkersAreReplacedByTypedText) {
         {"@ without K", "A@B\n", "A@B", "", 1},
     };
     for (const auto& c : cases) {
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;

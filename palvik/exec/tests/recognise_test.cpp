@@ -3,13 +3,11 @@
 // digits and the expansion of recognised words.
 #include <filesystem>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/units.h"
 
@@ -37,7 +35,7 @@ protected:
         return recognise(typed, ihpsw);
     }
     void clear_screen() {
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -97,7 +95,7 @@ TEST_F(RecogniseTest, TypedWordsAreAbbreviationsOfCommandWords) {
 }
 
 TEST_F(RecogniseTest, WithOnlyLineAndListInTheTables) {
-    rt::close(1);
+    EXPECT_EQ(rt::close(1), rt::IOS_OK);
     ASSERT_EQ(start("", "header T\nprinter PRN:\n"
                         "command 4 outside 0000 0000 0000 7.2 END OF SESSION\n"
                         "command 132 outside 0000 0000 0000 1.0 LINE\n"

@@ -2,14 +2,16 @@
 // their checks, and the printer.
 #include <cmath>
 
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
+#include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/geometry/traverse.h"
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
-#include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 
@@ -115,7 +117,7 @@ TEST_F(StartupTest, OtherConventions) {
         EXPECT_EQ(CONVCM.coordinate_order, c.order) << c.letters;
         EXPECT_EQ(CONVCM.angle_sense, c.sense) << c.letters;
         EXPECT_DOUBLE_EQ(CONVCM.zero_offset, c.offset) << c.letters;
-        rt::close(1);
+        EXPECT_EQ(rt::close(1), rt::IOS_OK);
     }
 }
 
@@ -139,7 +141,7 @@ TEST_F(StartupTest, ABadLetterStopsTheStart) {
         {"RUVURNESE", "  ERROR IN KZPAR.  M270 = (E)"},  // the fourth equals the second
     };
     for (const auto& c : cases) {
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -214,7 +216,7 @@ TEST_F(StartupTest, ABadTableFileIsRefused) {
         Records records = good;
         c.spoil(records);
         put_file("PALVCMD.DAT", framed(records));
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -227,7 +229,7 @@ TEST_F(StartupTest, ABadTableFileIsRefused) {
     std::string bytes = framed(good);
     for (std::size_t cut : {std::size_t{3}, std::size_t{20}, bytes.size() - 5}) {
         put_file("PALVCMD.DAT", bytes.substr(0, cut));
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -240,14 +242,14 @@ TEST_F(StartupTest, ABadTableFileIsRefused) {
 TEST_F(StartupTest, ThePrinterIsNamedByTheTableFile) {
     write_tables("header H\nprinter LIST.PRN\ncommand 4 outside 0000 0000 0000 7.2 END OF SESSION\n");
     EXPECT_EQ(begin(), 1);
-    rt::write_line(LINECM.printer, "TO THE PRINTER");
-    rt::close(1);
+    EXPECT_EQ(rt::write_line(LINECM.printer, "TO THE PRINTER"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(1), rt::IOS_OK);
     EXPECT_EQ(file("LIST.PRN"), "TO THE PRINTER\n");
 }
 
 TEST_F(StartupTest, AnUnusablePrinterSendsReportsToTheTerminal) {
     write_tables(kSmallCatalogue);
-    setenv("DOS_PRN", (folder + "/no/such/folder/prn").c_str(), 1);
+    setenv("DOS_PRN", (folder_ + "/no/such/folder/prn").c_str(), 1);
     EXPECT_EQ(begin(), 1);
     unsetenv("DOS_PRN");
     EXPECT_EQ(screen(), " Could not open printer - (PRN:), Error code=  6, reports go to the terminal\n");

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/points.h"
 #include "runtime/units.h"
@@ -36,11 +35,12 @@ protected:
         DATACM.ND = static_cast<std::int16_t>(fields.size());
         PALPC();
     }
-    // Point lines as KZPCD prints them, northing first.
+    // Point lines as KZPCD prints them, northing first, each followed by the
+    // empty record of its layout's trailing "/,1X".
     static Lines point_lines(int n, double north, double east) {
         char buf[80];
         std::snprintf(buf, sizeof buf, "    %4d %15.4f %15.4f", n, north, east);
-        return {buf, " "};
+        return {buf, ""};
     }
     static Lines joined(std::initializer_list<Lines> parts) {
         Lines out;
@@ -62,7 +62,7 @@ TEST_F(PointsTest, EnteringAPointKeepsItsOtherValues) {
     EXPECT_EQ(new_screen_lines(), (Lines{"       7"})) << "no change report, only the number";
     // Too large to carry four decimals: the full line.
     command(5, {8, kNullValue, 1.0E12, 5});
-    EXPECT_EQ(new_screen_lines(), (Lines{"       8 ***************          5.0000", " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{"       8 ***************          5.0000", ""}));
     // Fewer than four fields: nothing.
     command(5, {9, kNullValue, 1});
     KZGET(-9, x, y);
@@ -76,7 +76,7 @@ TEST_F(PointsTest, EnteringAPointKeepsItsOtherValues) {
 }
 
 TEST_F(PointsTest, ListingRanges) {
-    for (std::int16_t n : {5, 6, 8, 12}) put_point(n, n, 10.0 * n);
+    for (std::int16_t n : std::initializer_list<std::int16_t>{5, 6, 8, 12}) put_point(n, n, 10.0 * n);
     KZPUT(-8, kNullValue, kNullValue);  // undefined inside the range
     new_screen_lines();
     command(8, {10, 5});
@@ -98,7 +98,7 @@ TEST_F(PointsTest, ListingFigureListsUpAndDown) {
     for (std::int16_t n = 24; n <= 31; ++n) put_point(n, 0, n);
     new_screen_lines();
     std::int16_t start = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
-    for (std::int16_t e : {30, -25, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{30, -25, 10000}) append_working_entry(e);
     command(81, {static_cast<double>(start)});
     Lines expected;
     for (int n = 30; n >= 25; --n) {
@@ -108,7 +108,7 @@ TEST_F(PointsTest, ListingFigureListsUpAndDown) {
     EXPECT_EQ(new_screen_lines(), expected);
     // A range beyond the highest point: downwards it starts there.
     start = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
-    for (std::int16_t e : {40, -30, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{40, -30, 10000}) append_working_entry(e);
     command(81, {static_cast<double>(start)});
     EXPECT_EQ(new_screen_lines(), joined({point_lines(31, 31, 0), point_lines(30, 30, 0)}));
 }
@@ -117,7 +117,7 @@ TEST_F(PointsTest, ListingFigureListsUpAndDown) {
 // saved, not even a working list left from an earlier command.
 TEST_F(PointsTest, ListingFromPositionZeroListsNothing) {
     put_point(1, 0.5, 0.25);
-    for (std::int16_t e : {1, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{1, 10000}) append_working_entry(e);
     JOBCM.last_working_entry = JOBCM.last_stored_entry;
     auto name = packed_name("SAVE.TXT");
     std::int16_t unit = 0, ier = 0;
@@ -127,7 +127,7 @@ TEST_F(PointsTest, ListingFromPositionZeroListsNothing) {
     new_screen_lines();
     command(81, {0.0});
     command(83, {0.0});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_TRUE(new_screen_lines().empty());
     EXPECT_EQ(file("SAVE.TXT"), "");
 }
@@ -138,7 +138,7 @@ TEST_F(PointsTest, TheSaveFile) {
     put_point(1, 0.5, 0.25);
     put_point(2, -1, 10);
     std::int16_t start = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
-    for (std::int16_t e : {1, -2, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{1, -2, 10000}) append_working_entry(e);
     new_screen_lines();
     command(83, {static_cast<double>(start)});  // no save file: nothing
     EXPECT_TRUE(new_screen_lines().empty());
@@ -149,7 +149,7 @@ TEST_F(PointsTest, TheSaveFile) {
     LINECM.save_unit = unit;
     command(83, {static_cast<double>(start)});
     command(8, {1, 2, kNullValue, 1});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_EQ(file("SAVE.TXT"), "      1      5000.2500      2000.5000\n      2      5010.0000      1999.0000\n"
                                 "      1      5000.2500      2000.5000\n      2      5010.0000      1999.0000\n");
     EXPECT_EQ(new_screen_lines(), joined({point_lines(1, 5000.25, 2000.5), point_lines(2, 5010, 1999)}));
@@ -170,7 +170,7 @@ TEST_F(PointsTest, CopyingAPoint) {
     EXPECT_EQ(el, 3.5);
     EXPECT_EQ(sta, 40.0);
     EXPECT_EQ(vcl, 2.0);
-    EXPECT_EQ(new_screen_lines(), (Lines{"       4          2.0000          1.0000        3.5000", " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{"       4          2.0000          1.0000        3.5000", ""}));
     // From an undefined point the destination is cleared.
     command(9, {6, 4});
     PALPG(4, x, y, el, sta, off, vcl, ier);

@@ -1,0 +1,105 @@
+// One field list per record layout, run both ways. A layout is written once,
+// as a callable that names the record's fields in file order:
+//
+//   constexpr auto point_fields = [](auto& io, auto& p) {
+//       io.f32(p.x);                         // bytes 0-3
+//       io.f32(p.y);                         // 4-7
+//       for (auto& w : p.words) io.i16(w);   // 8-15
+//       io.unused(2);                        // 16-17, zero when written
+//   };
+//
+// `encode` runs the list through a Put, which appends each field to the
+// record's bytes (little-endian, see le.h); `decode` runs it through a Get,
+// which takes each field from the bytes in turn. The same list therefore
+// serves the program that writes a record, the one that reads it and any
+// tool that builds it, and the two directions cannot disagree.
+//
+// A list may take several values (a record that carries fields of more than
+// one block): encode(list, a, b) and decode(bytes, list, a, b). Fields the
+// list does not name are left as they are.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "runtime/fixtext.h"
+#include "runtime/le.h"
+
+namespace rt::le {
+
+// Builds a record: each field is appended in turn.
+class Put {
+public:
+    explicit Put(std::size_t reserve = 0) : w_(reserve) {}
+    void i16(const std::int16_t& v) { w_.i16(v); }
+    void u16(const std::uint16_t& v) { w_.u16(v); }
+    void i32(const std::int32_t& v) { w_.i32(v); }
+    void f32(const float& v) { w_.f32(v); }
+    void f64(const double& v) { w_.f64(v); }
+    void logical(const bool& v) { w_.logical(v); }
+    // A fixed-width text, blank padded or cut to the width.
+    void text(std::string_view s, std::size_t width) { w_.text(width, s); }
+    // Bytes the layout leaves unused: written as zeros.
+    void unused(std::size_t n) { w_.zeros(n); }
+    std::size_t size() const { return w_.size(); }
+    std::vector<std::uint8_t> take() { return w_.take(); }
+
+private:
+    Writer w_;
+};
+
+// Takes a record apart: each field is taken in turn. A record too short for
+// the list makes ok() false; the fields past its end are then zero (texts
+// blank), so callers check ok() once after the list.
+class Get {
+public:
+    explicit Get(std::span<const std::uint8_t> rec) : r_(rec) {}
+    void i16(std::int16_t& v) { v = r_.i16(); }
+    void u16(std::uint16_t& v) { v = r_.u16(); }
+    void i32(std::int32_t& v) { v = r_.i32(); }
+    void f32(float& v) { v = r_.f32(); }
+    void f64(double& v) { v = r_.f64(); }
+    void logical(bool& v) { v = r_.logical(); }
+    void text(std::string& s, std::size_t width) { s = fixtext::fit(r_.text(width), width); }
+    // Unused bytes are passed over.
+    void unused(std::size_t n) { r_.skip(n); }
+    std::size_t pos() const { return r_.pos(); }
+    bool ok() const { return r_.ok(); }
+
+private:
+    Reader r_;
+};
+
+// The record's bytes: exactly the fields of the list, nothing after them.
+template <class Fields, class... T>
+std::vector<std::uint8_t> encode(const Fields& fields, const T&... values) {
+    Put put;
+    fields(put, values...);
+    return put.take();
+}
+
+// Takes the record apart into the values; the record may be longer than
+// the list. A record too short for the list changes nothing and gives false.
+template <class Fields, class... T>
+bool decode(std::span<const std::uint8_t> rec, const Fields& fields, T&... values) {
+    std::tuple<T...> copies(values...);
+    Get get(rec);
+    std::apply([&](auto&... c) { fields(get, c...); }, copies);
+    if (!get.ok()) return false;
+    std::tie(values...) = std::move(copies);
+    return true;
+}
+
+// The number of bytes the list takes, for record lengths and checks.
+template <class Fields, class... T>
+std::size_t size_of(const Fields& fields, const T&... values) {
+    Put put;
+    fields(put, values...);
+    return put.size();
+}
+
+}  // namespace rt::le
