@@ -38,7 +38,7 @@ SPACING = 10.0
 EXTENT = 127 * SPACING
 SCALE = 150.0  # feet per inch: the 15 by 9 inch frame holds 2250 by 1350 feet
 CORNER = (X0 - 20.0, Y0 - 20.0)
-RUNS = 7
+RUNS = 15
 TOLERANCE = 1e-3
 
 
@@ -97,20 +97,28 @@ def write_inputs(folder, x, y, z, triangles, interval):
     subprocess.run([DTMGEN, "format", "bench-format.txt", "."], cwd=folder, check=True)
 
 
-def time_contour(folder):
-    """Best and median wall time of the whole program, start to end."""
+def contour_once(folder):
+    """Wall time of one whole run of the program, start to end."""
     answers = "BENCH\nBENCH.FMT\nBENCH.PIC\nN\n%r\n%r\n0\n0\n0\nNE\n%r\n" % (CORNER[0], CORNER[1], SCALE)
     env = dict(os.environ, DOS_ROOT=DOS)
+    for stale in ("BENCH.PIC", "SCRATCH.PNT"):
+        if os.path.exists(os.path.join(folder, stale)):
+            os.remove(os.path.join(folder, stale))
+    start = time.perf_counter()
+    r = subprocess.run([CONTOUR], input=answers.encode(), cwd=folder, env=env, stdout=subprocess.PIPE)
+    took = time.perf_counter() - start
+    if r.returncode != 0 or b"normal ending" not in r.stdout:
+        sys.exit("contour failed:\n" + r.stdout.decode(errors="replace"))
+    return took
+
+
+def time_contour(folder, between=None):
+    """Best and median of the program's runs; `between` runs after each (the peer's turn)."""
     times = []
     for _ in range(RUNS):
-        for stale in ("BENCH.PIC", "SCRATCH.PNT"):
-            if os.path.exists(os.path.join(folder, stale)):
-                os.remove(os.path.join(folder, stale))
-        start = time.perf_counter()
-        r = subprocess.run([CONTOUR], input=answers.encode(), cwd=folder, env=env, stdout=subprocess.PIPE)
-        times.append(time.perf_counter() - start)
-        if r.returncode != 0 or b"normal ending" not in r.stdout:
-            sys.exit("contour failed:\n" + r.stdout.decode(errors="replace"))
+        times.append(contour_once(folder))
+        if between:
+            between()
     return min(times), statistics.median(times)
 
 
@@ -142,16 +150,25 @@ def nudged(z, interval):
     return (z.astype(np.float64) + Z0).astype(np.float32)
 
 
-def peer(x, y, z_abs, triangles, levels):
-    """matplotlib's lines per level and the best time of one call per level after a warm-up."""
-    tri = mtri.Triangulation(x.astype(np.float64), y.astype(np.float64), triangles)
-    generator = TriContourGenerator(tri.get_cpp_triangulation(), z_abs.astype(np.float64))
-    generator.create_contour(float(levels[len(levels) // 2]))  # warm-up
-    best = math.inf
-    for _ in range(RUNS):
+class Peer:
+    """matplotlib's generator on the model, warmed up; each turn times one call per level."""
+
+    def __init__(self, x, y, z_abs, triangles, levels):
+        tri = mtri.Triangulation(x.astype(np.float64), y.astype(np.float64), triangles)
+        self.generator = TriContourGenerator(tri.get_cpp_triangulation(), z_abs.astype(np.float64))
+        self.levels = [float(level) for level in levels]
+        self.generator.create_contour(self.levels[len(self.levels) // 2])  # warm-up
+        self.times = []
+        self.result = None
+
+    def turn(self):
         start = time.perf_counter()
-        result = [generator.create_contour(float(level)) for level in levels]
-        best = min(best, time.perf_counter() - start)
+        self.result = [self.generator.create_contour(level) for level in self.levels]
+        self.times.append(time.perf_counter() - start)
+
+
+def peer_lines(result, levels):
+    """matplotlib's lines per level."""
     lines = {}
     for level, (segs, kinds) in zip(levels, result):
         lines[level] = []
@@ -159,7 +176,7 @@ def peer(x, y, z_abs, triangles, levels):
             pts = [tuple(p) for p in seg]
             closed = len(kind) > 0 and (kind[-1] == 79 or (len(pts) > 2 and same(pts[0], pts[-1])))
             lines[level].append((closed, pts))
-    return best, lines
+    return lines
 
 
 def same(a, b):
@@ -218,6 +235,17 @@ def run(n, interval, folder):
     return x, y, z, triangles, best, median
 
 
+def speed_and_lines(folder, interval):
+    """The program and the peer by turns on the largest model, so that both meet the machine's load alike."""
+    x, y, z, triangles = model(128)
+    write_inputs(folder, x, y, z, triangles, interval)
+    contour_once(folder)  # the files into the page cache
+    levels, ours = contour_lines(folder)
+    peer = Peer(x, y, nudged(z, interval), triangles, levels)
+    best, median = time_contour(folder, peer.turn)
+    return x, triangles, levels, ours, peer_lines(peer.result, levels), best, median, min(peer.times)
+
+
 def main():
     for tool in (CONTOUR, LINES, DTMGEN):
         if not os.path.exists(tool):
@@ -229,17 +257,15 @@ def main():
         interval = round(span / 80, 2)
         big = os.path.join(work, "big")
         os.mkdir(big)
-        x, y, z, triangles, best, median = run(128, interval, big)
-        levels, ours = contour_lines(big)
+        x, triangles, levels, ours, theirs, best, median, peer_time = speed_and_lines(big, interval)
         segments = sum(len(p) - 1 for level in levels for _, p in ours[level])
-        peer_time, theirs = peer(x, y, nudged(z, interval), triangles, levels)
         differing, count = compare(ours, theirs, levels)
         print("model: %d points, %d triangles, %d levels %.9g apart, about %d segments"
               % (len(x), len(triangles), len(levels), interval, segments))
         print("contour, the whole run (start to picture closed): best %.1f ms, median %.1f ms"
               % (best * 1e3, median * 1e3))
-        print("matplotlib TriContourGenerator, %d calls after a warm-up: best %.1f ms"
-              % (len(levels), peer_time * 1e3))
+        print("matplotlib TriContourGenerator, %d calls after a warm-up: best %.1f ms (the two by turns, %d times each)"
+              % (len(levels), peer_time * 1e3, RUNS))
         print("ratio contour / matplotlib: %.2f" % (best / peer_time))
         print("lines: %d compared, %s" % (count, "all equal within 1E-3" if not differing
                                           else "levels that differ: " + ", ".join("%g" % d for d in differing)))

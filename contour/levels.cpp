@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "contour/model.h"
 #include "contour/records.h"
@@ -21,6 +22,14 @@ LEVLCM_t LEVLCM;
 namespace {
 
 constexpr float kNoLevel = 1.0e20f;  // the elevation of a header that does not exist
+
+// The level headers: filing a segment reads and changes its header in
+// memory, and the cutting writes every header to "HEADER" when it ends.
+std::vector<LevelHeader> headers;
+
+// The bytes of the record being written; their room is kept from record to
+// record.
+std::vector<std::uint8_t> record_bytes;
 
 // The level number that an elevation of the list has: the nearest k of
 // first + (k - 1) * interval, kept within one level of either end so that a
@@ -58,18 +67,26 @@ bool crosses(const CutPoint& a, const CutPoint& b, float e) {
 void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     CRELST(header_unit, segment_unit);
     TRIWND();
+    // Each point is read once, its elevation made absolute, and taken from
+    // memory for every triangle it is a corner of.
+    std::vector<CutPoint> points(static_cast<std::size_t>(DTMCM.npoints) + 1);
+    for (std::int16_t n = 1; n <= DTMCM.npoints; ++n) {
+        CutPoint& c = points[static_cast<std::size_t>(n)];
+        std::int16_t triangle = 0, flag = 0;
+        GETPNT(n, c.x, c.y, c.z, triangle, flag);
+        c.z = static_cast<float>(c.z + DTMCM.Z0);
+        c.number = n;
+    }
     for (int t = 1; t <= DTMCM.ntriangles; ++t) {
         std::array<std::int16_t, 7> words{static_cast<std::int16_t>(t)};
         GTRIRC(words);
-        CutTriangle tri;
-        for (int i = 0; i < 3; ++i) {
-            CutPoint& c = tri[static_cast<std::size_t>(i)];
-            std::int16_t triangle = 0, flag = 0;
-            c.number = words[static_cast<std::size_t>(1 + i)];
-            GETPNT(c.number, c.x, c.y, c.z, triangle, flag);
-            c.z = static_cast<float>(c.z + DTMCM.Z0);
-        }
+        const CutTriangle tri = {points[static_cast<std::size_t>(words[1])], points[static_cast<std::size_t>(words[2])],
+                                 points[static_cast<std::size_t>(words[3])]};
         if (INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y)) CONTRI(tri);
+    }
+    for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
+        const LevelHeader& h = headers[static_cast<std::size_t>(k - 1)];
+        WRTHED(k, h.elevation, h.first);
     }
 }
 
@@ -86,6 +103,7 @@ void CRELST(std::int16_t header_unit, std::int16_t segment_unit) {
         rt::stop(0, false);
     }
     LEVLCM = {};
+    headers.clear();
     LEVLCM.header_unit = header_unit;
     LEVLCM.segment_unit = segment_unit;
     LEVLCM.first = ELVBEG(static_cast<float>(DTMCM.ZMIN + DTMCM.Z0 - 0.1));
@@ -152,18 +170,24 @@ void PUTLIN(float xa, float ya, float xb, float yb, float e) {
     }
     std::int16_t record = 0;
     NEWLIN(xa, ya, xb, yb, first, record);
-    WRTHED(k, e, record);
+    headers[static_cast<std::size_t>(k - 1)].first = record;  // written when the cutting ends
 }
 
 void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record) {
     LEVLCM.nsegments = grown(LEVLCM.nsegments, "contour segments");
     record = LEVLCM.nsegments;
-    rt::checked::write_direct(LEVLCM.segment_unit, record, rt::le::encode(segment_fields, SegmentRecord{xa, ya, xb, yb, next, false}));
+    rt::checked::write_direct(LEVLCM.segment_unit, record,
+                              rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, false}));
 }
 
 void WRTHED(std::int16_t level, float elevation, std::int16_t first) {
     if (first < 0) return;
-    rt::checked::write_direct(LEVLCM.header_unit, level, rt::le::encode(level_header_fields, LevelHeader{elevation, first}));
+    const LevelHeader h{elevation, first};
+    rt::checked::write_direct(LEVLCM.header_unit, level, rt::le::encode_into(record_bytes, level_header_fields, h));
+    if (level >= 1) {
+        if (headers.size() < static_cast<std::size_t>(level)) headers.resize(static_cast<std::size_t>(level));
+        headers[static_cast<std::size_t>(level - 1)] = h;
+    }
 }
 
 void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
@@ -172,10 +196,14 @@ void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
         first = 0;
         return;
     }
-    std::array<std::uint8_t, kLevelHeaderBytes> rec{};
-    rt::checked::read_direct(LEVLCM.header_unit, level, rec);
     LevelHeader h;
-    rt::le::decode(rec, level_header_fields, h);
+    if (static_cast<std::size_t>(level) <= headers.size()) {
+        h = headers[static_cast<std::size_t>(level - 1)];
+    } else {
+        std::array<std::uint8_t, kLevelHeaderBytes> rec{};
+        rt::checked::read_direct(LEVLCM.header_unit, level, rec);
+        rt::le::decode(rec, level_header_fields, h);
+    }
     elevation = h.elevation;
     first = h.first;
 }
@@ -196,7 +224,8 @@ void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std
 
 void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used) {
     if (!segment_record_ok(record, "WRTLIN")) return;
-    rt::checked::write_direct(LEVLCM.segment_unit, record, rt::le::encode(segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
+    rt::checked::write_direct(LEVLCM.segment_unit, record,
+                              rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
 }
 
 }  // namespace contour

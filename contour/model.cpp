@@ -328,6 +328,7 @@ void NEWPTF(std::int16_t scratch_unit) {
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
     const double interval = CINTCM.interval;
+    std::vector<std::uint8_t> bytes;
     for (int n = 1; n <= DTMCM.npoints; ++n) {
         PointRecord p;
         GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
@@ -336,7 +337,7 @@ void NEWPTF(std::int16_t scratch_unit) {
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
         if (r < 0.0) r += interval;
         if (r <= 0.02) p.z += 0.015f;
-        rt::checked::write_direct(scratch_unit, n, encode_point(p));
+        rt::checked::write_direct(scratch_unit, n, encode_point(p, bytes));
     }
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);

@@ -20,22 +20,19 @@ RunInputs run_inputs;
 
 namespace {
 
-// A name as the opening routines use it: through the logical names.
-std::string translated(std::string_view name) {
+// Where a name leads as the opening routines use it, through the logical
+// names.
+rt::FileReach reach(std::string_view name) {
     std::string t(svc::kTranslatedNameWidth, ' ');
     svc::LOGTRN(name, t);
-    return rt::clean_name(t);
-}
-
-// Creating `created` would replace or hide the file the run knows as `used`.
-bool collides(std::string_view created, std::string_view used) {
-    return rt::creation_reaches(translated(created), translated(used));
+    return rt::reach_of(rt::clean_name(t));
 }
 
 // The file the run creates that `name` stands for, or nullptr.
 const char* created_file_of(std::string_view name) {
+    const rt::FileReach used = reach(name);
     for (const char* made : file::created)
-        if (collides(made, name)) return made;
+        if (rt::creation_reaches(reach(made), used)) return made;
     return nullptr;
 }
 
@@ -87,8 +84,9 @@ bool picture_name_free(std::int16_t screen_unit, std::string_view picture_name) 
     if (!run_inputs.model.empty())
         used.insert(used.end(), {header_name(run_inputs.model), DTMNCM.point_file, DTMNCM.triangle_file});
     if (!run_inputs.format.empty()) used.push_back(run_inputs.format);
+    const rt::FileReach picture = reach(picture_name);
     for (const std::string& name : used)
-        if (collides(picture_name, name)) {
+        if (rt::creation_reaches(picture, reach(name))) {
             rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is a file this run reads or writes',A)",
                                 {std::string(rt::fixtext::trim(picture_name)), std::string("\a")});
             return false;

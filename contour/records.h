@@ -213,6 +213,8 @@ std::vector<std::uint8_t> encode_header_values(const DTMCM_t& model);
 bool decode_header_values(std::span<const std::uint8_t> rec, DTMCM_t& model);  // leaves the units alone
 
 std::vector<std::uint8_t> encode_point(const PointRecord& p);
+// The same into `bytes`, whose room is kept for the next record.
+std::span<const std::uint8_t> encode_point(const PointRecord& p, std::vector<std::uint8_t>& bytes);
 bool decode_point(std::span<const std::uint8_t> rec, PointRecord& p);
 std::vector<std::uint8_t> encode_triangle(const TriangleRecord& t);
 bool decode_triangle(std::span<const std::uint8_t> rec, TriangleRecord& t);

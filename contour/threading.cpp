@@ -29,9 +29,10 @@ struct Point {
 };
 bool equal(const Point& a, const Point& b) { return LEQUAL(a.x, a.y, b.x, b.y); }
 
-// The end points of a level's segments by cells twice the join tolerance
-// wide: the ends that can equal a point lie in the one or two cells each way
-// that the tolerance around it (a little widened for rounding) reaches. Each cell lists its segments in list order. The cells are kept in an
+// The end points of a level's segments by cells eight times the join
+// tolerance wide: the ends that can equal a point lie in the one or two
+// cells each way that the tolerance around it (a little widened for
+// rounding) reaches. Each cell lists its segments in list order. The cells are kept in an
 // open-addressed table, their lists as chains through one array.
 class EndIndex {
 public:
@@ -76,7 +77,7 @@ private:
         int segment;
         int next;
     };
-    static constexpr double kCell = 2.0 * double(kJoinTolerance);
+    static constexpr double kCell = 8.0 * double(kJoinTolerance);
     static bool cell_of(double v, std::int64_t& c) {
         const double f = std::floor(v / kCell);
         if (std::isnan(f)) return false;
@@ -214,27 +215,36 @@ private:
         mark(i);
         begin_ = a(i);
         end_ = b(i);
+        meeting(begin_, at_begin_);
+        meeting(end_, at_end_);
         lines_.push_back(ThreadedLine{i, {}});
     }
 
-    bool meets(int i) const {
-        return equal(a(i), begin_) || equal(b(i), begin_) || equal(a(i), end_) || equal(b(i), end_);
+    // The segments, used or not, with an end equal to a point, in list
+    // order; looked up when one of the line's ends moves.
+    void meeting(const Point& p, std::vector<int>& out) const {
+        out.clear();
+        index_.around(p.x, p.y, [&](int i) {
+            if (!equal(a(i), p) && !equal(b(i), p)) return true;
+            auto at = out.end();  // the lists are short: kept in order as they are filled
+            while (at != out.begin() && *(at - 1) > i) --at;
+            if (at == out.begin() || *(at - 1) != i) out.insert(at, i);
+            return true;
+        });
     }
 
     // The first unused segment at or after `from` and before `to` that meets
     // the line's begin or end; -1 when none does.
     int next_candidate(int from, int to) const {
         int best = to;
-        auto visit = [&](int i) {
-            if (i >= best) return false;
-            if (i >= from && !used(i) && meets(i)) {
-                best = i;
-                return false;
+        for (const std::vector<int>* list : {&at_begin_, &at_end_})
+            for (int i : *list) {
+                if (i >= best) break;
+                if (i >= from && !used(i)) {
+                    best = i;
+                    break;
+                }
             }
-            return true;
-        };
-        index_.around(begin_.x, begin_.y, visit);
-        index_.around(end_.x, end_.y, visit);
         return best < to ? best : -1;
     }
 
@@ -249,7 +259,10 @@ private:
         else j = {i, false, false};
         const Point p = j.adds_b ? b(i) : a(i);
         Point& moved = j.at_begin ? begin_ : end_;
-        if (!equal(p, moved)) moved = p;
+        if (!equal(p, moved)) {
+            moved = p;
+            meeting(moved, j.at_begin ? at_begin_ : at_end_);
+        }
         mark(i);
         lines_.back().joins.push_back(j);
     }
@@ -296,6 +309,7 @@ private:
     EndIndex index_;
     int cursor_ = 0;
     Point begin_, end_;
+    std::vector<int> at_begin_, at_end_;  // the segments that meet each end
     std::vector<ThreadedLine> lines_;
 };
 
@@ -380,9 +394,15 @@ void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& record
 
 namespace {
 
+// The threading log of the line, as written to "SORTER", for the replay.
+std::vector<SorterRecord> line_log;
+
 void write_sorter(float x, float y, std::int16_t side) {
+    static std::vector<std::uint8_t> bytes;  // their room is kept from record to record
     CLINCM.nsorter = grown(CLINCM.nsorter, "points in one contour line");
-    rt::checked::write_direct(CLINCM.sorter_unit, CLINCM.nsorter, rt::le::encode(sorter_fields, SorterRecord{x, y, side}));
+    const SorterRecord r{x, y, side};
+    rt::checked::write_direct(CLINCM.sorter_unit, CLINCM.nsorter, rt::le::encode_into(bytes, sorter_fields, r));
+    line_log.push_back(r);
 }
 
 // A point added at one end of the line: `end` and `next` are that end and
@@ -421,6 +441,7 @@ void BEGCON(float xa, float ya, float xb, float yb, float elevation) {
     c.ymax = std::fmax(ya, yb);
     c.top = 1;
     c.nsorter = 0;
+    line_log.clear();
     write_sorter(xa, ya, -1);
     write_sorter(xb, yb, +1);
     c.first_record = static_cast<std::int16_t>(c.nrecords + 1);
@@ -446,12 +467,8 @@ void ENDCON() {
     c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
     c.orientation = c.area > 0.0f;
     if (c.closed && c.nsorter <= 2) return;
-    std::vector<SorterRecord> log(static_cast<std::size_t>(c.nsorter));
-    std::array<std::uint8_t, kSorterBytes> rec{};
-    for (int r = 1; r <= c.nsorter; ++r) {
-        rt::checked::read_direct(c.sorter_unit, r, rec);
-        rt::le::decode(rec, sorter_fields, log[static_cast<std::size_t>(r - 1)]);
-    }
+    // The log as written to "SORTER", from memory.
+    const std::vector<SorterRecord>& log = line_log;
     // The line from its begin to its end.
     std::vector<SorterRecord> line;
     for (auto it = log.rbegin(); it != log.rend(); ++it)
