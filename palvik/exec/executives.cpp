@@ -16,7 +16,13 @@
 #include "palvik/exec/runstart.h"
 #include "palvik/exec/startup.h"
 #include "palvik/exec/trace.h"
+#include "palvik/geometry/circleint.h"
+#include "palvik/geometry/curvearea.h"
+#include "palvik/geometry/divide.h"
+#include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
+#include "palvik/geometry/lineint.h"
+#include "palvik/geometry/tangents.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
 #include "runtime/units.h"
@@ -38,7 +44,9 @@ bool in_executive1_table(int n) {
 }
 
 // The routines of executive 1's table that are part of this program.
-enum class Routine1 { none, locate, points, inverse, housekeeping, not_built };
+enum class Routine1 {
+    none, locate, points, inverse, housekeeping, divide, line_crossing, circle_crossing, curve_area, tangent, not_built
+};
 
 Routine1 executive1_routine(int n) {
     switch (n) {
@@ -67,6 +75,25 @@ Routine1 executive1_routine(int n) {
         case 78:
         case 80:
         case 92: return Routine1::housekeeping;
+        case 18:
+        case 40:
+        case 41:
+        case 67: return Routine1::divide;
+        case 19:
+        case 20:
+        case 21:
+        case 104:
+        case 105: return Routine1::line_crossing;
+        case 22:
+        case 23:
+        case 24:
+        case 25: return Routine1::circle_crossing;
+        case 29:
+        case 30:
+        case 31:
+        case 62: return Routine1::curve_area;
+        case 32:
+        case 52: return Routine1::tangent;
         default: return in_executive1_table(n) ? Routine1::not_built : Routine1::none;
     }
 }
@@ -77,10 +104,7 @@ constexpr int kExecutive2Routines = 30;
 
 bool executive2_built(int igoto) {
     switch (igoto) {
-        case 8:   // the figure store,
-        case 10:
-        case 11:
-        case 20:  // and the template and surface commands come with their Parts
+        case 20:  // the template and surface commands come with their Parts
         case 21:
         case 22:
         case 23:
@@ -188,6 +212,11 @@ void PALX1(std::int16_t& NSW) {
         case Routine1::points: PALPC(); break;
         case Routine1::inverse: KZNVR(); break;
         case Routine1::housekeeping: PALLP(); break;
+        case Routine1::divide: KZMDP(); break;
+        case Routine1::line_crossing: KZNTR(); break;
+        case Routine1::circle_crossing: KZNTS(); break;
+        case Routine1::curve_area: PALSG(); break;
+        case Routine1::tangent: KZNTF(); break;
         default: break;
     }
 }
@@ -217,6 +246,9 @@ void PALX2(std::int16_t IGOTO) {
             break;
         }
         case 15: KZDEL(); break;
+        case 8:
+        case 10:
+        case 11: KZSLF(1); break;
         case 24:
         case 27: PALDV(); break;
         case 17:

@@ -13,6 +13,7 @@
 #include "palvik/exec/reports.h"
 #include "palvik/exec/runstart.h"
 #include "palvik/exec/startup.h"
+#include "palvik/geometry/figstore.h"
 #include "palvik/vertical/plotsetup.h"
 #include "runtime/fields.h"
 #include "runtime/stop.h"
@@ -357,6 +358,52 @@ void PALCT() {
     assign_table();
 }
 
+namespace {
+
+// The first entry of figure N in the figure file of slot 2, or 0.
+std::int16_t source_figure(std::int16_t n) {
+    const std::int16_t entries = figure_record(kOther, kRecLFGAD);
+    std::int16_t start = 1;
+    for (std::int16_t k = 1; k <= entries; ++k) {
+        std::int16_t e = 0;
+        PALFA(kOther, 1, k, e);
+        if (e < kEndMark) continue;
+        if (e == kEndMark + n) return start;
+        start = static_cast<std::int16_t>(k + 1);
+    }
+    return 0;
+}
+
+// Figures from the table in slot 2: figure n of the source list is copied
+// after the working area and stored as figure m of the destination list,
+// pair by pair; the point numbers inside are not changed.
+void copy_figures(std::int16_t target, std::int16_t source_list) {
+    std::int16_t qloc = target, m = 0, qind = 0, ploc = source_list, n = 0, pind = 0;
+    for (;;) {
+        KZFIG(qloc, m, qind);
+        KZFIG(ploc, n, pind);
+        if (m >= kEndMark || n >= kEndMark) return;
+        const std::int16_t start = source_figure(n);
+        if (start == 0) {
+            PALER(1);
+            rt::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
+        } else {
+            for (std::int16_t k = start;; ++k) {
+                std::int16_t e = 0;
+                PALFA(kOther, 1, k, e);
+                append_working_entry(e >= kEndMark ? kEndMark : e);
+                if (e >= kEndMark) break;
+            }
+            DATACM.rdata(1) = m;
+            KZSLF(1);
+        }
+        KZINT();
+        if (INTRCM.go_on < 0) return;
+    }
+}
+
+}  // namespace
+
 void KZGCF(std::int16_t& IDLSW) {
     IDLSW = 1;
     const std::int16_t target = static_cast<std::int16_t>(DATACM.rdata(1));
@@ -378,6 +425,12 @@ void KZGCF(std::int16_t& IDLSW) {
     PALTB(1, kOther, source, ier);
     if (ier == 2) return;
     const bool new_station_file = ier == 3;
+    if (DATACM.NMCMD == 86) {
+        copy_figures(target, source_list);
+        close_table(kOther, source, new_station_file);
+        IDLSW = 2;  // the number lists and the replaced figures go at the end
+        return;
+    }
 
     // The source's origin; an empty current table takes it over.
     std::int16_t iex = 0;

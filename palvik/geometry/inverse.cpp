@@ -197,6 +197,9 @@ void KZNVR() {
     const std::int16_t first = npt;
     double x = 0.0, y = 0.0;
     KZGET(npt, x, y);
+    // A point that is not defined leaves no area: its null coordinates are
+    // never summed into one.
+    bool undefined_point = !(x < CONSCM.null_value);
     InverseWalk walk;
     walk.begin(x, y);
     std::int16_t current = first;
@@ -221,6 +224,7 @@ void KZNVR() {
         attribute = ind < 0 ? ind : 0;  // remembered for the next course
         current = npt;
         KZGET(current, x, y);
+        if (!(x < CONSCM.null_value)) undefined_point = true;
         walk.step(x, y, sign);
 
         if (sign != 0) {
@@ -251,6 +255,8 @@ void KZNVR() {
                 RUNCM.area_sum = CONSCM.null_value;
                 PALER(1);
                 rt::write_formatted(LINECM.MOUT, "(2X,'FIRST POINT DIFFERENT FROM LAST')", {});
+            } else if (undefined_point) {
+                RUNCM.area_sum = CONSCM.null_value;  // the undefined point has been reported
             } else {
                 RUNCM.area_sum = std::abs(walk.accumulator());
                 if (listing) {

@@ -46,7 +46,8 @@ constexpr int kPrinterCharacters = 2 * palvik::cmdtable::kPrinterWords;
 bool parse(std::string_view source, Catalogue& catalogue, std::string& error);
 
 // The records of the command-table file, each a list of 16-bit words, in
-// file order. False with a message when the tables would not fit.
+// file order. Each distinct command word is stored once in the characters,
+// and every command that uses it points to it there. False with a message when the tables would not fit.
 bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int16_t>>& records, std::string& error);
 
 }  // namespace palvcmd
