@@ -138,14 +138,15 @@ void template_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
     VOLSCM.from_template = true;
     VOLSCM.shifted = false;
     VOLSCM.finished_given = false;
-    const int mirror = static_cast<int>(std::trunc(values[0]));
+    // Compared as a real: a code beyond every integer is "anything else".
+    const float mirror = std::trunc(values[0]);
     bool error = false;
     XINPUT(XSECCM.station, XSECCM.finished_offsets, XSECCM.finished_elevations, kMaxPoints,
            XSECCM.finished_count, LIMSCM.limits[6], LIMSCM.limits[7], LIMSCM.limits[8], keyword, count, values,
            error);
-    if (mirror == -1) {
+    if (mirror == -1.0f) {
         DUPLFT();
-    } else if (mirror == 1) {
+    } else if (mirror == 1.0f) {
         DUPRGH();
     }
 }

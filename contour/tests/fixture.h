@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,17 +12,17 @@
 #include "contour/run.h"
 #include "runtime/units.h"
 #include "services/messages.h"
+#include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
 
 namespace ctest {
 
-class JobFolder : public ::testing::Test {
+class JobFolder : public testkit::TempFolderTest {
 protected:
     void SetUp() override {
         rt::close_all();
         setenv("DOS_ROOT", SUITE_DOS_DIR, 1);
-        folder_ = testkit::make_temp_dir();
-        ASSERT_EQ(chdir(folder_.c_str()), 0);
+        TempFolderTest::SetUp();
         contour::DTMCM = {};
         contour::DTMNCM = {};
         contour::ACLPCM = {};
@@ -40,13 +39,14 @@ protected:
         if (std::filesystem::exists(std::string(SUITE_DOS_DIR) + "/ERRMSG.$CT"))
             svc::OPNERR(contour::unit::messages, "ERRMSG.$CT", 0, contour::unit::screen);
     }
-    void TearDown() override { rt::close_all(); }
+    void TearDown() override {
+        rt::close_all();
+        TempFolderTest::TearDown();
+    }
 
     void write(const std::string& name, const std::string& bytes) { testkit::write_file(folder_ + "/" + name, bytes); }
     std::string read(const std::string& name) { return testkit::read_file(folder_ + "/" + name); }
     bool exists(const std::string& name) { return std::filesystem::exists(folder_ + "/" + name); }
-
-    std::string folder_;
 };
 
 }  // namespace ctest

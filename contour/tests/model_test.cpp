@@ -262,19 +262,19 @@ TEST_F(Model, ScratchCopyRaisesElevationsNearALevel) {
 
         std::string copy = read("SCRATCH.PNT");
         ASSERT_EQ(copy.size(), 32u);
-        EXPECT_NEAR(getf(copy, 16 + 8), c.expected, 1e-5);
-        EXPECT_EQ(getf(copy, 16), 30.0f);
-        EXPECT_EQ(getf(copy, 16 + 4), 40.0f);
-        EXPECT_EQ(get16(copy, 16 + 12), 0);
-        EXPECT_EQ(get16(copy, 16 + 14), 7);
-        EXPECT_EQ(getf(copy, 8), 1.3f);  // not near a level
+        EXPECT_NEAR(testkit::le_f32(copy, 16 + 8), c.expected, 1e-5);
+        EXPECT_EQ(testkit::le_f32(copy, 16), 30.0f);
+        EXPECT_EQ(testkit::le_f32(copy, 16 + 4), 40.0f);
+        EXPECT_EQ(testkit::le_i16(copy, 16 + 12), 0);
+        EXPECT_EQ(testkit::le_i16(copy, 16 + 14), 7);
+        EXPECT_EQ(testkit::le_f32(copy, 8), 1.3f);  // not near a level
         // The phases read the copy from now on; the model's point file is
         // closed and kept as it was.
         EXPECT_EQ(DTMCM.point_unit, 31);
         float x, y, z;
         std::int16_t t, flag;
         contour::GETPNT(2, x, y, z, t, flag);
-        EXPECT_EQ(z, getf(copy, 16 + 8));
+        EXPECT_EQ(z, testkit::le_f32(copy, 16 + 8));
         EXPECT_FALSE(rt::is_open(30));
         EXPECT_EQ(read("T.PNT"), point_file(m));
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/testkit/bytes.h"
+
 namespace ctest {
 
 inline void put16(std::string& b, std::size_t off, int v) {
@@ -36,21 +38,6 @@ inline void putl(std::string& b, std::size_t off, bool v) { put32(b, off, v ? 0x
 inline void puttext(std::string& b, std::size_t off, std::size_t width, const std::string& s) {
     if (b.size() < off + width) b.resize(off + width, '\0');
     for (std::size_t i = 0; i < width; ++i) b[off + i] = i < s.size() ? s[i] : ' ';
-}
-
-inline int get16(const std::string& b, std::size_t off) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(b[off]) | (static_cast<unsigned char>(b[off + 1]) << 8));
-}
-inline std::uint32_t get32(const std::string& b, std::size_t off) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[off + i])) << (8 * i);
-    return v;
-}
-inline float getf(const std::string& b, std::size_t off) {
-    std::uint32_t u = get32(b, off);
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
 }
 
 // One binary sequential record: length word, data, length word.
@@ -223,11 +210,11 @@ inline Picture read_picture(const std::string& file) {
     std::size_t at = 0;
     while (at < file.size()) {
         if (at + 4 > file.size()) { pic.framing_ok = false; break; }
-        std::uint32_t len = get32(file, at);
-        if (len != 728 || at + len > file.size() || get32(file, at + len - 4) != len) { pic.framing_ok = false; break; }
+        std::uint32_t len = testkit::le_u32(file, at);
+        if (len != 728 || at + len > file.size() || testkit::le_u32(file, at + len - 4) != len) { pic.framing_ok = false; break; }
         ++pic.records;
-        pic.record_first_word.push_back(static_cast<int>(get16(file, at + 4) & 0xFFFF));
-        for (std::size_t w = 0; w < 360; ++w) words.push_back(static_cast<unsigned>(get16(file, at + 4 + 2 * w)) & 0xFFFFu);
+        pic.record_first_word.push_back(testkit::le_u16(file, at + 4));
+        for (std::size_t w = 0; w < 360; ++w) words.push_back(testkit::le_u16(file, at + 4 + 2 * w));
         at += len;
     }
     for (std::size_t i = 0; i < words.size();) {

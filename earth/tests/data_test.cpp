@@ -49,7 +49,7 @@ Record message(int number) {
     const std::string file = testkit::read_file(testkit::dos_dir() + "/ERRMSG.$CT");
     const std::size_t at = static_cast<std::size_t>(number - 1) * 84;
     if (file.size() < at + 84) return {0, 0, ""};
-    return {et::i16(file, at), et::i16(file, at + 2), file.substr(at + 4, 80)};
+    return {testkit::le_i16(file, at), testkit::le_i16(file, at + 2), file.substr(at + 4, 80)};
 }
 
 TEST(Messages, EveryNumberEarthReportsHasARecordThatLetsTheRunGoOn) {

@@ -105,7 +105,7 @@ TEST_F(DatabaseFile, SectionsGoToRecordsThreeOnwardAndSetTheRange) {
     ASSERT_EQ(file.size(), 6 * et::kRecord);
     for (int n = 3; n <= 6; ++n) {
         const auto s = et::decode_section(et::record(file, n));
-        EXPECT_FLOAT_EQ(s.station, 100.0f * (n - 2));
+        EXPECT_FLOAT_EQ(s.station, 100.0f * static_cast<float>(n - 2));
         EXPECT_EQ(s.existing_count, 2);
         EXPECT_TRUE(s.existing_given);
         EXPECT_FALSE(s.finished_given);
@@ -319,7 +319,7 @@ protected:
             rt::write_binary(kScratchUnit, w.bytes());
         };
         put({0.0f, 100.0f, 5000.0f, 110.0f});
-        for (int i = 1; i <= triples; ++i) put({10.0f * i, 100.0f + i, 2.0f});
+        for (int i = 1; i <= triples; ++i) put({10.0f * static_cast<float>(i), 100.0f + static_cast<float>(i), 2.0f});
         GRADCM.defined_this_pass = true;
         GRADCM.defined = true;
         ENDER();

@@ -8,36 +8,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "runtime/units.h"
+#include "tools/testkit/bytes.h"
+#include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
 
 namespace earth_test {
 
 constexpr std::size_t kRecord = 1856;
 
-inline float f32(const std::string& b, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b.at(at + i))) << (8 * i);
-    float f;
-    std::memcpy(&f, &v, 4);
-    return f;
-}
-inline std::int16_t i16(const std::string& b, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(b.at(at)) |
-                                     (static_cast<unsigned char>(b.at(at + 1)) << 8));
-}
-inline bool logical(const std::string& b, std::size_t at) { return b.at(at) != 0; }
+using testkit::le_f32;
+using testkit::le_i16;
+
+inline bool logical(const std::string& b, std::size_t at) { return testkit::le_u8(b, at) != 0; }
 inline std::vector<float> reals(const std::string& b, std::size_t at, int n) {
     std::vector<float> v;
-    for (int i = 0; i < n; ++i) v.push_back(f32(b, at + 4 * i));
+    for (int i = 0; i < n; ++i) v.push_back(le_f32(b, at + 4 * i));
     return v;
 }
 
@@ -82,21 +74,21 @@ inline Header decode_header(const std::string& r) {
     Header h;
     h.ahead = reals(r, 0, 30);
     h.back_minus_ahead = reals(r, 120, 30);
-    h.equations = i16(r, 240);
-    h.lowest = f32(r, 242);
-    h.highest = f32(r, 246);
-    h.vertical_shift = f32(r, 250);
-    h.horizontal_shift = f32(r, 254);
+    h.equations = le_i16(r, 240);
+    h.lowest = le_f32(r, 242);
+    h.highest = le_f32(r, 246);
+    h.vertical_shift = le_f32(r, 250);
+    h.horizontal_shift = le_f32(r, 254);
     h.error = logical(r, 258);
-    h.last_record = i16(r, 262);
+    h.last_record = le_i16(r, 262);
     h.length_name = r.substr(264, 2);
     h.volume_name = r.substr(266, 2);
     h.haul_name = r.substr(268, 5);
     h.factors = reals(r, 273, 4);
-    h.reserved = i16(r, 289);
+    h.reserved = le_i16(r, 289);
     h.page_per_report = logical(r, 291);
-    h.shrink = f32(r, 295);
-    h.swell = f32(r, 299);
+    h.shrink = le_f32(r, 295);
+    h.swell = le_f32(r, 299);
     h.grade_defined = logical(r, 303);
     h.detail_report = logical(r, 307);
     return h;
@@ -104,9 +96,9 @@ inline Header decode_header(const std::string& r) {
 
 inline Section decode_section(const std::string& r) {
     Section s;
-    s.station = f32(r, 0);
-    s.existing_count = i16(r, 1832);
-    s.finished_count = i16(r, 1834);
+    s.station = le_f32(r, 0);
+    s.existing_count = le_i16(r, 1832);
+    s.finished_count = le_i16(r, 1834);
     s.existing_offsets = reals(r, 4, s.existing_count);
     s.existing_elevations = reals(r, 404, s.existing_count);
     s.finished_offsets = reals(r, 804, s.finished_count);
@@ -115,10 +107,10 @@ inline Section decode_section(const std::string& r) {
     s.left_ditch = reals(r, 1732, 10);
     s.right_ditch = reals(r, 1772, 10);
     s.extensions = reals(r, 1812, 4);
-    s.grade_elevation = f32(r, 1828);
-    for (int t = 0; t < 4; ++t) s.slope_pairs[t] = i16(r, 1836 + 2 * t);
-    s.left_ditch_pairs = i16(r, 1844);
-    s.right_ditch_pairs = i16(r, 1846);
+    s.grade_elevation = le_f32(r, 1828);
+    for (int t = 0; t < 4; ++t) s.slope_pairs[t] = le_i16(r, 1836 + 2 * t);
+    s.left_ditch_pairs = le_i16(r, 1844);
+    s.right_ditch_pairs = le_i16(r, 1846);
     s.existing_given = logical(r, 1848);
     s.finished_given = logical(r, 1852);
     return s;
@@ -130,7 +122,7 @@ inline Database decode_database(const std::string& file) {
     if (d.records >= 1) d.header = decode_header(record(file, 1));
     if (d.records >= 2) {
         const std::string p = record(file, 2);
-        d.profile_count = i16(p, 0);
+        d.profile_count = le_i16(p, 0);
         d.profile = reals(p, 2, 400);
     }
     for (std::size_t n = 3; n <= d.records && static_cast<int>(n) <= d.header.last_record; ++n)
@@ -280,25 +272,16 @@ namespace earth_test {
 
 // Runs each test in a fresh temporary folder, where the routines under test
 // open their files; every unit is closed afterwards.
-class JobFolder : public ::testing::Test {
+class JobFolder : public testkit::TempFolderTest {
 protected:
-    void SetUp() override {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        home_ = here;
-        folder_ = testkit::make_temp_dir();
-        ASSERT_EQ(chdir(folder_.c_str()), 0);
-    }
     void TearDown() override {
         rt::close_all();
-        ASSERT_EQ(chdir(home_.c_str()), 0);
+        TempFolderTest::TearDown();
     }
     std::string file(const std::string& name) {
         rt::flush_all();
         return testkit::read_file(folder_ + "/" + name);
     }
-
-    std::string home_, folder_;
 };
 
 }  // namespace earth_test

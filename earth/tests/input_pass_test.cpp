@@ -229,6 +229,28 @@ TEST(Pairing, ATemplateServesEverySectionUntilReplaced) {
     EXPECT_FALSE(r.db.header.error);
 }
 
+TEST(Pairing, TheMirrorCodeIsTheFirstValueTruncatedAndAnyOtherLeavesTheHalfAsGiven) {
+    struct Case {
+        const char* code;
+        std::vector<float> offsets;
+    };
+    const Case cases[] = {
+        {"-1", {-8, 0, 8}},
+        {"-1.9", {-8, 0, 8}},
+        {"-0.5", {-8, 0}},
+        {"-2", {-8, 0}},
+        // Far outside every integer: still only "anything else".
+        {"99999999999", {-8, 0}},
+        {"-99999999999", {-8, 0}},
+    };
+    for (const auto& c : cases) {
+        Pass r = pass(with_end(std::string("TEMPLATE ") + c.code + " -8 -0.1 0 0\nEXIST 100 -30 5 30 5\n"));
+        EXPECT_EQ(r.result.exit_status, 0) << c.code << "\n" << r.result.output;
+        ASSERT_EQ(r.db.sections.size(), 1u) << c.code;
+        expect_floats(r.db.sections[0].finished_offsets, c.offsets, c.code);
+    }
+}
+
 // ---- Ground lines ----
 
 TEST(GroundLines, ContinuationCardsAndCommasCarryThePairs) {

@@ -181,7 +181,7 @@ TEST(OpenProfile, SectionsAfterTheGradeGoToNewRecords) {
     EXPECT_TRUE(has_lines(et::lines_of(open.report), {" EXIST 300 -40 100 40 100",
                                                       error_line("grade ending at    2+ 0.00 has no vertical profile applied")}));
     ASSERT_EQ(open.db.sections.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(open.db.sections[i].station, 100.0f * i);
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(open.db.sections[i].station, 100.0f * static_cast<float>(i));
     EXPECT_TRUE(open.db.header.error);  // the profile was never read
 
     Graded after = graded(road(0, 200, 100) + "GRADE 0 100 200 102\nPROFILE 100 101 0\n" +

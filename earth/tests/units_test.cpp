@@ -69,7 +69,7 @@ TEST_F(Blocks, EquationCardsOfTheWrongSizeOrBeyondThirtyAreIgnored) {
     EQNDEF(v, 1);
     EXPECT_EQ(EQNSCM.count, 0);
     EXPECT_TRUE(svc::EMSGCM.error_seen);  // each refusal is reported
-    for (int i = 0; i < 31; ++i) add_equation(100.0f * i + 10.0f, 100.0f * i);
+    for (int i = 0; i < 31; ++i) add_equation(100.0f * static_cast<float>(i) + 10.0f, 100.0f * static_cast<float>(i));
     EXPECT_EQ(EQNSCM.count, 30);
     EXPECT_FLOAT_EQ(EQNSCM.ahead[29], 2900.0f);
     EXPECT_FLOAT_EQ(EQNSCM.back_minus_ahead[29], 10.0f);

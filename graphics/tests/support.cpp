@@ -1,10 +1,6 @@
 #include "graphics/tests/support.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "graphics/curves.h"
@@ -14,6 +10,7 @@
 #include "graphics/pipeline.h"
 #include "graphics/stroketext.h"
 #include "runtime/units.h"
+#include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
 namespace gfxtest {
@@ -139,10 +136,7 @@ std::vector<int> errors_of(const std::function<void()>& fn) {
 }
 
 void GraphicsTest::SetUp() {
-    char buf[4096];
-    previous_folder = ::getcwd(buf, sizeof buf) ? buf : ".";
-    folder = testkit::make_temp_dir();
-    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    TempFolderTest::SetUp();
     ::setenv("DOS_ROOT", SUITE_DOS_DIR, 1);
     reset_blocks();
     calls.clear();
@@ -153,7 +147,7 @@ void GraphicsTest::TearDown() {
     for (int unit : {27, 45, 46}) rt::close(unit);
     gfx::use_device(gfx::picture_file_driver());
     reset_blocks();
-    (void)::chdir(previous_folder.c_str());
+    TempFolderTest::TearDown();
 }
 
 void GraphicsTest::start_kernel() {
@@ -163,11 +157,7 @@ void GraphicsTest::start_kernel() {
 }
 
 PictureFile read_picture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24);
-    };
+    const std::string b = testkit::read_file(path);
     PictureFile f;
     std::size_t at = 0;
     // Record layout: 4-byte length (728), 720 data bytes = 360 words, 4-byte length.
@@ -177,9 +167,9 @@ PictureFile read_picture(const std::string& path) {
             break;
         }
         Record r;
-        r.leading = u32(at);
-        r.trailing = u32(at + 724);
-        for (std::size_t w = 0; w < 360; ++w) r.words.push_back(static_cast<std::uint16_t>(b[at + 4 + 2 * w] | b[at + 5 + 2 * w] << 8));
+        r.leading = testkit::le_u32(b, at);
+        r.trailing = testkit::le_u32(b, at + 724);
+        for (std::size_t w = 0; w < 360; ++w) r.words.push_back(testkit::le_u16(b, at + 4 + 2 * w));
         if (r.leading != 728 || r.trailing != 728) f.framing_ok = false;
         f.records.push_back(std::move(r));
         at += 728;

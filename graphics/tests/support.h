@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/device.h"
+#include "tools/testkit/folder.h"
 
 namespace gfxtest {
 
@@ -43,14 +44,12 @@ void reset_blocks();
 // Kernel error numbers reported on the screen while fn runs.
 std::vector<int> errors_of(const std::function<void()>& fn);
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public testkit::TempFolderTest {
 protected:
     void SetUp() override;
     void TearDown() override;
     // The kernel started on the recording device, font on unit 27.
     void start_kernel();
-    std::string folder;
-    std::string previous_folder;
 };
 
 // A picture file read from its bytes: each record's framing words and its

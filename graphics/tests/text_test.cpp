@@ -370,7 +370,7 @@ TEST_F(Text, FontsThatAreRefused) {
 }
 
 TEST_F(Text, NoFontFile) {
-    ::setenv("DOS_ROOT", folder.c_str(), 1);  // a data folder without the font
+    ::setenv("DOS_ROOT", folder_.c_str(), 1);  // a data folder without the font
     EXPECT_EQ(errors_of([this] { start_kernel(); }), std::vector<int>{75});
     EXPECT_EQ(gfx::FONTCM.unit, 0);
     EXPECT_FALSE(rt::is_open(27));

@@ -3,22 +3,25 @@
 #include <algorithm>
 #include <string>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "runtime/fields.h"
+#include "runtime/le.h"
 #include "runtime/units.h"
 
 namespace palvik {
+
+struct DEFNCM DEFNCM;
+struct XEQCM XEQCM;
 
 namespace {
 
 constexpr int kColumns = 80;
 
-std::int16_t blank() { return CHARCM(kChBlank); }
-bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
 
 // A definitions-file record.
 struct DefinitionRecord {
@@ -345,5 +348,7 @@ void PALXQ() {
     delete_definitions();
     done();
 }
+
+void forget_definitions_file() { DEFNCM.unit = -1; }
 
 }  // namespace palvik

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/text.h"
 
 namespace palvik {
 
@@ -19,7 +19,10 @@ struct DEFNCM {
     std::int16_t count = 0;                               // definitions stored
     std::array<std::int16_t, 4> name = packed<4>("KZDEFLKZ");
 };
-inline struct DEFNCM DEFNCM;
+extern struct DEFNCM DEFNCM;
+
+// The start of a run: the definitions file is forgotten (no unit).
+void forget_definitions_file();
 
 // What the execute command and the name lookup share.
 struct XEQCM {
@@ -29,7 +32,7 @@ struct XEQCM {
     std::array<std::int16_t, 6> last_name = a1_words<6>("");      // name of the record read last
     std::array<std::int16_t, 40> definition = a1_words<40>("");   // the definition found
 };
-inline struct XEQCM XEQCM;
+extern struct XEQCM XEQCM;
 
 // The definitions file's record: the length plus 8, the name (6 A1 words)
 // and the definition (40 A1 words), 94 bytes.

@@ -5,28 +5,26 @@
 #include <cstdlib>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
-#include "palvik/exec/trace.h"
-#include "palvik/exec/startup.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/exec/runtable.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
 namespace {
 
-constexpr double kNull = 1.0E20;
 constexpr double kSecondOfArc = 4.84813681109536E-6;  // radians
 constexpr double kRightAngleSeconds = 90.0 * 3600.0;
 
-std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
 std::int16_t upper(std::int16_t c) {
     return c >= CHARCM(kChSmallA) ? static_cast<std::int16_t>(c - CHARCM(kChShift)) : c;
 }
@@ -47,7 +45,6 @@ std::int16_t ahead() {
     KZCOC(c);
     return c;
 }
-bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
 bool digit_or_point(std::int16_t c) { return is_digit(c) || c == CHARCM(kChPoint); }
 
 // KZNUM's scan; POINT tells whether the number held a decimal point.
@@ -199,12 +196,12 @@ bool distance_term(int sign, DistanceTerms& t) {
             rt::write_formatted(LINECM.MOUT, "('  REF ELEV NOT SPECIFIED')", {});
             return false;
         }
-        const std::int16_t cmd = DATACM.NMCMD;
+        const std::int16_t command = DATACM.NMCMD;
         std::int16_t second = 0;
-        if (cmd >= 43 && cmd <= 46) {
+        if (command >= cmd::kElevation && command <= cmd::kCurveLength) {
             second = t.field_point;
-        } else if (cmd >= 63 && cmd <= 66) {
-            second = static_cast<std::int16_t>(DATACM.RDATA[0]);
+        } else if (command >= cmd::kSetElevation && command <= cmd::kSetCurveLength) {
+            second = DATACM.integer(1);
         } else {
             return false;
         }
@@ -376,7 +373,7 @@ bool stored_figure(std::int16_t& KFG, std::int16_t& LFPRM) {
     }
     KFG = n;
     LFPRM = start;
-    if (DATACM.NMCMD == 70) {  // the figure store works on a copy in the working area
+    if (DATACM.NMCMD == cmd::kStoreFigure) {  // the figure store works on a copy in the working area
         std::int16_t copy = 0;
         for (std::int16_t k = start;; ++k) {
             std::int16_t e = 0;
@@ -394,7 +391,7 @@ bool stored_figure(std::int16_t& KFG, std::int16_t& LFPRM) {
 // A typed point list, appended to the working area with the end mark.
 bool point_list(bool parens, std::int16_t& LFPRM) {
     const std::int16_t begin = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
-    const bool tables = DATACM.NMCMD == 80;
+    const bool tables = DATACM.NMCMD == cmd::kListTables;
     auto fail = [&] {
         JOBCM.last_working_entry = static_cast<std::int16_t>(begin - 1);
         return false;
@@ -707,7 +704,7 @@ void CDNNC(double& VALUE, std::int16_t& NTEXT, std::int16_t& IERSW) {
     }
     std::int16_t c = due();
     if (is_digit(c)) {
-        if (D.NMCMD == 173) IERSW = 1;
+        if (D.NMCMD == cmd::kSurfaceStation) IERSW = 1;
         return;
     }
     if (is_quote(L.line(L.NCOL))) {
@@ -735,7 +732,7 @@ void CDNNC(double& VALUE, std::int16_t& NTEXT, std::int16_t& IERSW) {
         return;
     }
     IERSW = 1;
-    if (D.NMCMD == 163) return;  // nothing read
+    if (D.NMCMD == cmd::kTemplateStation) return;  // nothing read
     VALUE = L.NCOL;
     while (L.NCOL <= L.LCOL && L.line(L.NCOL) != CHARCM(kChBlank)) ++L.NCOL;
 }
@@ -751,12 +748,12 @@ static void decode_fields() {
         int key = static_cast<int>(D.rdata(field));
         if (key <= 0) return;
         double value = 0.0;
-        if (key == 8 && D.NCDSV == -173) key = 1;  // the surface station's data lines hold distances
+        if (key == 8 && D.NCDSV == -cmd::kSurfaceStation) key = 1;  // the surface station's data lines hold distances
         if (key == 1) {
             std::int16_t ier = 0;
             CDDST(value, ier);
             if (ier != 1) {
-                if (D.NMCMD != 174) return;
+                if (D.NMCMD != cmd::kDeleteSurfacePoint) return;
                 key = 8;  // decoded as a text instead
             }
         }
@@ -802,7 +799,7 @@ static void decode_fields() {
                 std::int16_t ier = 0;
                 CDNNC(value, texts, ier);
                 if (ier != 1) return;
-                if (D.NMCMD == 163 && at_scan() == letter('L')) {
+                if (D.NMCMD == cmd::kTemplateStation && at_scan() == letter('L')) {
                     // The rest of the line is a further command; the field before is undone.
                     LINECM.MCOL = LINECM.NCOL;
                     LINECM.LCOL = static_cast<std::int16_t>(LINECM.NCOL - 1);
@@ -829,5 +826,8 @@ void CDCMD() {
     trace("(' *CDCMD ENTRY* ND=',I4)", {DATACM.ND});
     decode_fields();
 }
+
+// Every key digit has its decoder.
+bool decoder_is_built(int key) { return key >= 0 && key <= 9; }
 
 }  // namespace palvik

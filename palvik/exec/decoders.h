@@ -10,6 +10,16 @@
 
 namespace palvik {
 
+// Decodes the fields of NMCMD from the scan column on, by their key digits
+// (1 distance, 2 coordinate, 3 angle, 4 direction, 5 direction with quadrant
+// numbers, 6 signed integer sum, 7 figure, 8 text, 9 placeholder, 0 no
+// further field), into the decoded-command block DATACM.
+void CDCMD();
+
+// Whether the decoder of a key digit is part of this program; the command
+// tables may only hold keys whose decoders are built.
+bool decoder_is_built(int key);
+
 // An unsigned decimal number at the scan column: NUM 1 found, 0 none, -1 a
 // second decimal point.
 void KZNUM(double& VALUE, std::int16_t& NUM);

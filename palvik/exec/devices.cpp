@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/dosname.h"
@@ -27,8 +29,6 @@ enum Case : int {
 
 constexpr std::int16_t kPlotterRecord = -720;  // unformatted sequential, 720-byte records
 constexpr std::int16_t kSectionRecord = 20;    // template and surface files, direct access
-
-std::int16_t blank() { return CHARCM(kChBlank); }
 
 // The result line: ...FILE "name" and its ending, one character a word,
 // continued on the next line when it does not fit in 34 characters.
@@ -72,9 +72,9 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
     state.header[2] = 0;
     state.header[3] = 0;
     if (is_template) {
-        state.header[5] = static_cast<std::int16_t>(DATACM.rdata(2));
-        state.header[6] = static_cast<std::int16_t>(DATACM.rdata(4));
-        state.header[7] = static_cast<std::int16_t>(DATACM.rdata(6));
+        state.header[5] = DATACM.integer(2);
+        state.header[6] = DATACM.integer(4);
+        state.header[7] = DATACM.integer(6);
     }
     const std::vector<std::uint8_t> record = rt::le::encode(section_header_fields, state);
     rt::write_direct(unit, 1, record);
@@ -85,9 +85,9 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
 void PALDV() {
     auto& L = LINECM;
     auto& D = DATACM;
-    int K = D.NMCMD - 109;
-    if (D.NMCMD == 167) K = kTemplate;
-    if (D.NMCMD == 172) K = kSurface;
+    int K = D.NMCMD - cmd::kEndOfFile + 1;
+    if (D.NMCMD == cmd::kTemplateFile) K = kTemplate;
+    if (D.NMCMD == cmd::kSurfaceFile) K = kSurface;
 
     switch (K) {
         case kEndInput:

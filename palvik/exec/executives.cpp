@@ -4,124 +4,182 @@
 #include <array>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
 #include "palvik/exec/devices.h"
-#include "palvik/exec/figures.h"
 #include "palvik/exec/housekeeping.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
+#include "palvik/exec/routing.h"
 #include "palvik/exec/runs.h"
-#include "palvik/exec/runstart.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/geometry/circleint.h"
 #include "palvik/geometry/curvearea.h"
 #include "palvik/geometry/divide.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
 #include "palvik/geometry/lineint.h"
-#include "palvik/geometry/tangents.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
+#include "palvik/geometry/tangents.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
 namespace {
 
-// The command numbers that executive 1 sends to a routine of its own; it
-// does nothing for every other number.
-constexpr std::array<std::int16_t, 49> kExecutive1Commands = {
-    1,  11, 12, 13, 14, 15, 5,  6,  8,  9,  81, 83, 10, 16, 17, 26, 27, 28, 72, 73, 89, 90, 18, 40, 41,
-    67, 19, 20, 21, 104, 105, 22, 23, 24, 25, 29, 30, 31, 62, 32, 52, 42, 71, 78, 80, 92, 98, 99, 100};
-constexpr std::array<std::int16_t, 3> kExecutive1More = {101, 102, 103};
-
-bool in_executive1_table(int n) {
-    return std::find(kExecutive1Commands.begin(), kExecutive1Commands.end(), n) != kExecutive1Commands.end() ||
-           std::find(kExecutive1More.begin(), kExecutive1More.end(), n) != kExecutive1More.end();
-}
-
-// The routines of executive 1's table that are part of this program.
-enum class Routine1 {
-    none, locate, points, inverse, housekeeping, divide, line_crossing, circle_crossing, curve_area, tangent, not_built
-};
-
-Routine1 executive1_routine(int n) {
-    switch (n) {
-        case 1:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15: return Routine1::locate;
-        case 5:
-        case 6:
-        case 8:
-        case 9:
-        case 81:
-        case 83: return Routine1::points;
-        case 10:
-        case 16:
-        case 17:
-        case 26:
-        case 27:
-        case 28:
-        case 72:
-        case 73:
-        case 89:
-        case 90: return Routine1::inverse;
-        case 78:
-        case 80:
-        case 92: return Routine1::housekeeping;
-        case 18:
-        case 40:
-        case 41:
-        case 67: return Routine1::divide;
-        case 19:
-        case 20:
-        case 21:
-        case 104:
-        case 105: return Routine1::line_crossing;
-        case 22:
-        case 23:
-        case 24:
-        case 25: return Routine1::circle_crossing;
-        case 29:
-        case 30:
-        case 31:
-        case 62: return Routine1::curve_area;
-        case 32:
-        case 52: return Routine1::tangent;
-        default: return in_executive1_table(n) ? Routine1::not_built : Routine1::none;
-    }
-}
-
-// Executive 2's table runs from routine 1 to 30; a number outside it runs
-// routine 1.
-constexpr int kExecutive2Routines = 30;
-
-bool executive2_built(int igoto) {
-    switch (igoto) {
-        case 20:  // the template and surface commands come with their Parts
-        case 21:
-        case 22:
-        case 23:
-        case 25:
-        case 26:
-        case 28:
-        case 29:
-        case 30: return false;
-        default: return true;
-    }
-}
-
 // The end of a job or of the session: the station file is packed first (a
 // running plot will be ended before it once plotting is part of the program).
 void end_job_or_session(std::int16_t& NSW) {
     PALSC();
     PALEO(NSW);
+}
+
+// Points or figures from another table (KZGCF); then K = 2 deletes the
+// working lists (KZDEL), any K but 1 and 2 runs PALDL.
+void copy_from_table(std::int16_t& /*NSW*/) {
+    std::int16_t K = 1;
+    KZGCF(K);
+    if (K == 2) {
+        KZDEL();
+    } else if (K != 1) {
+        PALDL();
+    }
+}
+
+// The figure commands of executive 2: KZSLF with the stored number echoed.
+void store_or_list_figures(std::int16_t& /*NSW*/) { KZSLF(1); }
+
+// The routine tables of the nine executives. A row without a routine
+// (nullptr) names, in its comment, the routine that is not part of this
+// program yet; the command tables route no command to it.
+
+constexpr Route kExecutive1Routes[] = {
+    {"1, 11-15", call<KZLOC>},
+    {"5, 6, 8, 9, 81, 83", call<PALPC>},
+    {"10, 16, 17, 26-28, 72, 73, 89, 90", call<KZNVR>},
+    {"18, 40, 41, 67", call<KZMDP>},
+    {"19-21, 104, 105", call<KZNTR>},
+    {"22-25", call<KZNTS>},
+    {"29-31, 62", call<PALSG>},
+    {"32, 52", call<KZNTF>},
+    {"42", nullptr},                 // KZJAR: area adjustment
+    {"71", nullptr},                 // KZMER: figure transform
+    {"78, 80, 92", call<PALLP>},
+    {"98-100", nullptr},             // KZFNT: figure intersections
+    {"101", nullptr},                // KZPFG
+    {"102", nullptr},                // KZSTI
+    {"103", nullptr},                // KZDVF(1), then KZSLF(1) for the list it builds
+};
+
+constexpr Route kExecutive2Routes[] = {
+    {"1", call<PALSR>},
+    {"2-5, 14", call<PALDL>},
+    {"6, 7, 9", call<PALCT>},
+    {"8, 10, 11", store_or_list_figures},
+    {"12, 13, 16", copy_from_table},
+    {"15", call<KZDEL>},
+    {"17-19", call<PALSL>},
+    {"20-23", nullptr},              // PALTE: template stations
+    {"24, 27", call<PALDV>},
+    {"25, 26", nullptr},             // PALLT: template and surface listings
+    {"28-30", nullptr},              // PALSE: surface stations
+};
+
+constexpr Route kExecutive3Routes[] = {
+    {"1, 3", nullptr},               // KZSCU
+    {"2, 20", nullptr},              // KZALI
+    {"4-7", nullptr},                // KZOFF
+    {"8-15, 25, 26", nullptr},       // PALSS
+    {"16, 19, 21, 22", nullptr},     // KZSAF(IERSW, 1), then KZDAL(IERSW)
+    {"17, 18", nullptr},             // KZPOA
+    {"23, 24", nullptr},             // PALSA
+};
+
+constexpr Route kExecutive4Routes[] = {
+    {"1", nullptr},                  // KZSIM
+    {"2", nullptr},                  // KZSPL
+    {"3", nullptr},                  // KZSPF
+    {"4", nullptr},                  // KZCSP
+    {"5", nullptr},                  // KZLIN
+    {"6", nullptr},                  // KZCOM
+    {"7", nullptr},                  // KZSPS
+    {"8", nullptr},                  // KZCUR
+    {"9", nullptr},                  // KZFIT
+};
+
+constexpr Route kExecutive5Routes[] = {
+    {"1", nullptr},                  // KZPST: the plot start
+    {"2-5, 7", nullptr},             // KZPLS: plot requests
+    {"6", nullptr},                  // KZPLA: the plot end
+};
+
+constexpr Route kExecutive6Routes[] = {
+    {"1", nullptr},                  // CTRAV: begin a traverse
+    {"2-11", nullptr},               // CTCRS: courses
+    {"12-15", nullptr},              // CTRV1, CTRV2, CTRV3: adjustment
+    {"16, 17", nullptr},             // CTRWT: set a weighting code
+    {"18, 19", nullptr},             // CTRBA: reference azimuths
+    {"20, 21", nullptr},             // CTRWT: list the weighting codes
+    {"22", nullptr},                 // CTBAL: balance the angles
+};
+
+constexpr Route kExecutive7Routes[] = {
+    {"1, 2", end_job_or_session},
+    {"3-12", call<PALDV>},
+    {"13-16", call<PALTS>},
+    {"17", call<PALDF>},
+    {"18", call<PALXQ>},
+};
+
+constexpr Route kExecutive8Routes[] = {
+    {"1", nullptr},                  // PALUP(1): undefined points
+    {"2", nullptr},                  // PALUP(2): defined points
+    {"3-5", nullptr},                // PALLD: point listings
+    {"6, 7", nullptr},               // CPRF1
+    {"8-10", nullptr},               // CPRF2(1)
+    {"11", nullptr},                 // PALPI, then PALPS
+    {"12", nullptr},                 // PALAD: arc distance
+};
+
+constexpr Route kExecutive9Routes[] = {
+    {"1", no_routine},
+    {"2, 3", nullptr},               // the beam commands: KZDVF(2), KZSLF(2), PALB1, CPRF2(2), PALB2
+    {"4-7", nullptr},                // ELINK(NMCMD - 181): the link file
+};
+
+constexpr std::array<RoutingTable, 9> kExecutives = {
+    RoutingTable(DispatchOn::command, Outside::nothing, kExecutive1Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive2Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive3Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive4Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive5Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive6Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive7Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive8Routes),
+    RoutingTable(DispatchOn::routine, Outside::first_routine, kExecutive9Routes),
+};
+
+constexpr bool all_well_formed() {
+    for (const auto& t : kExecutives)
+        if (!t.well_formed()) return false;
+    return true;
+}
+static_assert(all_well_formed(), "a number in two rows of an executive's table, or no routine 1");
+
+// Runs executive NGOTO's routine for IGOTO and the current command.
+void run_executive(int NGOTO, std::int16_t IGOTO, std::int16_t& NSW) {
+    routing_table(NGOTO).run(IGOTO, DATACM.NMCMD, NSW);
+}
+
+// The same for the executives that never end the session.
+void run_executive(int NGOTO, std::int16_t IGOTO) {
+    std::int16_t NSW = 1;
+    run_executive(NGOTO, IGOTO, NSW);
 }
 
 // Fields from I on that are not given are set to zero; NXTSW := the
@@ -138,11 +196,11 @@ void KZEDA(std::int16_t& NXTSW) {
     auto& D = DATACM;
     auto& L = LINECM;
     auto& R = RUNCM;
-    if (D.NMCMD == 2) R.error_ceiling = LIMTCM.largest_integer;
+    if (D.NMCMD == cmd::kNoEditMode) R.error_ceiling = LIMTCM.largest_integer;
     NXTSW = 1;
-    if (D.NMCMD == 3 || D.NMCMD == 4) D.execution_switch = 1;
+    if (D.NMCMD == cmd::kEndOfRun || D.NMCMD == cmd::kEndOfSession) D.execution_switch = 1;
     int I = D.ND + 1;
-    if (D.NMCMD == 126) return fill(I, NXTSW);
+    if (D.NMCMD == cmd::kDefine) return fill(I, NXTSW);
     auto key = [&](int i) { return i > 12 ? 0 : static_cast<int>(D.rdata(i)); };
 
     NXTSW = 2;
@@ -190,11 +248,11 @@ void KZEDA(std::int16_t& NXTSW) {
         rt::write_formatted(L.MOUT, "(2X,'BAD DATA')", {});
     }
     L.scan_state = 1;
-    if (D.NMCMD == 2) return;
+    if (D.NMCMD == cmd::kNoEditMode) return;
     --R.error_count;  // the report does not count toward the ceiling
     R.continuation = static_cast<std::int16_t>(-R.continuation);
     bool runs = I > 12 || key(I) == 0 || (D.ND >= 1 && D.rdata(D.ND) == CONSCM.null_value) ||
-                (D.NMCMD != D.NCDSV && D.NCDSV != 5);
+                (D.NMCMD != D.NCDSV && D.NCDSV != cmd::kPoint);
     if (runs) fill(I, NXTSW);
 }
 
@@ -204,111 +262,46 @@ void PALXM(std::int16_t& NGOTO, std::int16_t& IGOTO) {
     IGOTO = static_cast<std::int16_t>(entry % 1000);
 }
 
-// Executive 1 dispatches on the command number itself.
 void PALX1(std::int16_t& NSW) {
     NSW = 1;
-    switch (executive1_routine(DATACM.NMCMD)) {
-        case Routine1::locate: KZLOC(); break;
-        case Routine1::points: PALPC(); break;
-        case Routine1::inverse: KZNVR(); break;
-        case Routine1::housekeeping: PALLP(); break;
-        case Routine1::divide: KZMDP(); break;
-        case Routine1::line_crossing: KZNTR(); break;
-        case Routine1::circle_crossing: KZNTS(); break;
-        case Routine1::curve_area: PALSG(); break;
-        case Routine1::tangent: KZNTF(); break;
-        default: break;
-    }
+    run_executive(1, 0, NSW);
 }
 
-void PALX2(std::int16_t IGOTO) {
-    if (IGOTO < 1 || IGOTO > kExecutive2Routines) IGOTO = 1;
-    switch (IGOTO) {
-        case 1: PALSR(); break;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 14: PALDL(); break;
-        case 6:
-        case 7:
-        case 9: PALCT(); break;
-        case 12:
-        case 13:
-        case 16: {
-            std::int16_t K = 1;
-            KZGCF(K);
-            if (K == 2) {
-                KZDEL();
-            } else if (K != 1) {
-                PALDL();
-            }
-            break;
-        }
-        case 15: KZDEL(); break;
-        case 8:
-        case 10:
-        case 11: KZSLF(1); break;
-        case 24:
-        case 27: PALDV(); break;
-        case 17:
-        case 18:
-        case 19: PALSL(); break;
-        default: break;  // the command tables route nothing else here (route_is_built)
-    }
-}
-
-// Executives 3 and 4: none of their routines is part of this program yet,
-// and the command tables route no command to them (route_is_built).
-void PALX3(std::int16_t /*IGOTO*/) {}
-void PALX4(std::int16_t /*IGOTO*/) {}
+void PALX2(std::int16_t IGOTO) { run_executive(2, IGOTO); }
+void PALX3(std::int16_t IGOTO) { run_executive(3, IGOTO); }
+void PALX4(std::int16_t IGOTO) { run_executive(4, IGOTO); }
+void PALX5(std::int16_t IGOTO) { run_executive(5, IGOTO); }
+void PALX6(std::int16_t IGOTO) { run_executive(6, IGOTO); }
 
 void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {
     NSW = 1;
-    if (IGOTO >= 3 && IGOTO <= 12) {
-        PALDV();
-    } else if (IGOTO >= 13 && IGOTO <= 16) {
-        PALTS();
-    } else if (IGOTO == 17) {
-        PALDF();
-    } else if (IGOTO == 18) {
-        PALXQ();
-    } else {
-        end_job_or_session(NSW);  // 1, 2, and any number outside the table
-    }
+    run_executive(7, IGOTO, NSW);
 }
+
+void PALX8(std::int16_t IGOTO) { run_executive(8, IGOTO); }
+void PALX9(std::int16_t IGOTO) { run_executive(9, IGOTO); }
 
 void call_executive(std::int16_t NGOTO, std::int16_t IGOTO, std::int16_t& NSW) {
     switch (NGOTO) {
         case 2: PALX2(IGOTO); break;
         case 3: PALX3(IGOTO); break;
         case 4: PALX4(IGOTO); break;
+        case 5: PALX5(IGOTO); break;
+        case 6: PALX6(IGOTO); break;
         case 7: PALX7(IGOTO, NSW); break;
-        case 5:  // plotting, traverse, vertical geometry, beams and link file:
-        case 6:  // their executives join with their Parts
-        case 8:
-        case 9: break;
+        case 8: PALX8(IGOTO); break;
+        case 9: PALX9(IGOTO); break;
         default: PALX1(NSW); break;
     }
 }
 
-void end_session_at_end_of_input(std::int16_t& NSW) {
-    DATACM.NMCMD = kEndOfSessionCommand;
-    PALX7(2, NSW);
+const RoutingTable& routing_table(int NGOTO) {
+    return kExecutives[static_cast<std::size_t>(NGOTO >= 1 && NGOTO <= 9 ? NGOTO - 1 : 0)];
 }
 
-bool route_is_built(int NGOTO, int IGOTO, int NMCMD) {
-    switch (NGOTO) {
-        case 2: return executive2_built(IGOTO);
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 8:
-        case 9: return false;
-        case 7: return true;
-        default: return executive1_routine(NMCMD) != Routine1::not_built;
-    }
+void end_session_at_end_of_input(std::int16_t& NSW) {
+    DATACM.NMCMD = cmd::kEndOfSession;
+    PALX7(2, NSW);
 }
 
 }  // namespace palvik

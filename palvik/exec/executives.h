@@ -6,33 +6,38 @@
 
 #include <cstdint>
 
-namespace palvik {
+#include "palvik/core/command_numbers.h"
+#include "palvik/exec/routing.h"
 
-// The end of session by its number: the checker lets commands 3 and 4 leave
-// edit mode, and PALEO takes a number below 4 as the end of a run.
-constexpr std::int16_t kEndOfSessionCommand = 4;
+namespace palvik {
 
 // NXTSW out: 1 execute the command, 2 do not.
 void KZEDA(std::int16_t& NXTSW);
 // NGOTO := INGTO(NMCMD) / 1000, IGOTO := the remainder.
 void PALXM(std::int16_t& NGOTO, std::int16_t& IGOTO);
 
+// The nine executives, each on its routine table (routing.h): executive 1
+// dispatches on the command number, the others on the routine number IGOTO.
+// NSW out 1, or 2 when the session ends (executive 7 alone).
 void PALX1(std::int16_t& NSW);
 void PALX2(std::int16_t IGOTO);
 void PALX3(std::int16_t IGOTO);
 void PALX4(std::int16_t IGOTO);
+void PALX5(std::int16_t IGOTO);  // plotting
+void PALX6(std::int16_t IGOTO);  // traverses
 void PALX7(std::int16_t IGOTO, std::int16_t& NSW);
+void PALX8(std::int16_t IGOTO);  // vertical geometry
+void PALX9(std::int16_t IGOTO);  // beams and the link file
 
 // Calls executive NGOTO (an NGOTO outside 1 to 9 goes to executive 1).
 void call_executive(std::int16_t NGOTO, std::int16_t IGOTO, std::int16_t& NSW);
 
+// The routine table of executive NGOTO (executive 1's for an NGOTO outside 1
+// to 9, as call_executive goes): it answers whether a command's executive
+// entry reaches a routine of this program.
+const RoutingTable& routing_table(int NGOTO);
+
 // The end of the session when the keyboard input has ended for good.
 void end_session_at_end_of_input(std::int16_t& NSW);
-
-// Whether the routine that executive NGOTO runs for routine number IGOTO and
-// command NMCMD is part of this program (executive 1 leaves the numbers of
-// its table's gaps alone by design). The command tables may only route to
-// built routines.
-bool route_is_built(int NGOTO, int IGOTO, int NMCMD);
 
 }  // namespace palvik

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/vertical/plotsetup.h"
 #include "runtime/fields.h"
@@ -23,21 +23,13 @@ namespace palvik {
 
 namespace {
 
-constexpr double kNull = 1.0E20;
 constexpr std::int16_t kCurrent = 1, kOther = 2, kDestination = 3;
+// PALCT deletes a table for the numbers from the delete command to this one,
+// and assigns one above it.
+constexpr std::int16_t kLastDeleteNumber = 77;
 
-std::int16_t field(int i) { return static_cast<std::int16_t>(DATACM.rdata(i)); }
 bool run_active() { return RUNCM.run_switch == 0; }
 std::int16_t current_table() { return JOBTCM.table[0]; }
-
-std::int16_t figure_record(std::int16_t slot, std::int16_t record) {
-    std::int16_t v = 0;
-    PALD1(1, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), v);
-    return v;
-}
-void set_figure_record(std::int16_t slot, std::int16_t record, std::int16_t value) {
-    PALD1(2, job_unit(slot, 1), static_cast<std::int16_t>(record - 1), value);
-}
 
 // Closes a table opened for a command; a station file that its opening had
 // to create (empty) is deleted again.
@@ -97,7 +89,7 @@ void pause_command() {
 
 void list_tables() {
     if (!run_active() || LINECM.listing_switch < 0) return;
-    std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+    std::int16_t pos = DATACM.integer(1), first = 0, last = 0, step = 0;
     bool headed = false;
     for (;;) {
         KZFRG(pos, first, last, step);
@@ -133,9 +125,10 @@ void list_tables() {
 
 // A symbol size in hundredths; false (and the warning) when out of range.
 bool symbol_size(double value, int limit, const char* layout, std::int16_t& size) {
-    int hundredths = static_cast<int>(value * 100.0 + 0.5);
-    if (value * 100.0 + 0.5 < 0.0) hundredths = -1;  // below zero whatever the truncation
-    if (hundredths >= 0 && hundredths <= limit) {
+    // Checked on the real before it is cut to an integer: below zero is out
+    // of range whatever the truncation, and so is a value too large for one.
+    const double hundredths = std::trunc(value * 100.0 + 0.5);
+    if (value * 100.0 + 0.5 >= 0.0 && hundredths <= limit) {
         size = static_cast<std::int16_t>(hundredths);
         return true;
     }
@@ -181,11 +174,11 @@ void clear_range(int first, int last) {
         PALPD(1, 1, kCurrent, iex);
         if (iex != 1) continue;  // undefined points are left alone
         switch (DATACM.NMCMD) {
-            case 7:
-            case 48: PALPD(3, 1, kCurrent, iex); continue;
-            case 49: PNTCM.elevation = kNull; break;
-            case 50: PNTCM.station = PNTCM.offset = PNTCM.vc_length = kNull; break;
-            default: PNTCM.x = PNTCM.y = kNull; break;  // 51 and 87
+            case cmd::kErasePoints:
+            case cmd::kEraseListedPoints: PALPD(3, 1, kCurrent, iex); continue;
+            case cmd::kEraseElevations: PNTCM.elevation = kNull; break;
+            case cmd::kEraseStations: PNTCM.station = PNTCM.offset = PNTCM.vc_length = kNull; break;
+            default: PNTCM.x = PNTCM.y = kNull; break;  // the coordinates, 51 and 87
         }
         PALPD(2, 1, kCurrent, iex);
     }
@@ -202,8 +195,8 @@ void close_current() {
 }
 
 void copy_table() {
-    const std::int16_t source = field(1), destination = field(2);
-    const std::array<std::int16_t, 2> job = {field(3), field(4)};
+    const std::int16_t source = DATACM.integer(1), destination = DATACM.integer(2);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(3), DATACM.integer(4)};
     const std::int16_t current = current_table();
     close_current();
     bool source_open = false, source_new_stations = false, destination_open = false;
@@ -269,8 +262,8 @@ void copy_table() {
 }
 
 void delete_table() {
-    const std::int16_t table = field(1);
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    const std::int16_t table = DATACM.integer(1);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     if (table == current_table()) {
         PALER(1);
         PALHD(0, 1);
@@ -290,12 +283,12 @@ void delete_table() {
 }
 
 void assign_table() {
-    const std::int16_t table = field(1);
-    const std::array<std::int16_t, 2> job = {field(2), field(3)};
+    const std::int16_t table = DATACM.integer(1);
+    const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     const bool six = DATACM.ND >= 6;
     std::int16_t slot = kCurrent, ier = 0, matsw = 0;
     bool new_station_file = false;
-    std::array<std::int16_t, 2> owner = six ? std::array<std::int16_t, 2>{field(5), field(6)} : job;
+    std::array<std::int16_t, 2> owner = six ? std::array<std::int16_t, 2>{DATACM.integer(5), DATACM.integer(6)} : job;
     if (table != current_table()) {
         if (!six) return refused("ASSIGN", table);
         slot = kOther;
@@ -320,15 +313,15 @@ void assign_table() {
 
 void PALLP() {
     const std::int16_t n = DATACM.NMCMD;
-    if (n < 80) return pause_command();
-    if (n == 80) return list_tables();
+    if (n < cmd::kListTables) return pause_command();
+    if (n == cmd::kListTables) return list_tables();
     symbol_sizes();
 }
 
 void PALDL() {
     auto& L = LINECM;
-    if (DATACM.NMCMD == 7) {
-        const int first = field(1), last = field(2);
+    if (DATACM.NMCMD == cmd::kErasePoints) {
+        const int first = DATACM.integer(1), last = DATACM.integer(2);
         int col = L.NCOL;
         while (col <= L.LCOL && L.line(col) == CHARCM(kChBlank)) ++col;
         const bool text_after =
@@ -340,7 +333,7 @@ void PALDL() {
         }
         clear_range(first, last);
     } else {
-        std::int16_t pos = static_cast<std::int16_t>(DATACM.rdata(1)), first = 0, last = 0, step = 0;
+        std::int16_t pos = DATACM.integer(1), first = 0, last = 0, step = 0;
         for (;;) {
             KZFRG(pos, first, last, step);
             if (step == 0) break;
@@ -353,37 +346,24 @@ void PALDL() {
 
 void PALCT() {
     const std::int16_t n = DATACM.NMCMD;
-    if (n < 69) return copy_table();
-    if (n <= 77) return delete_table();
+    if (n < cmd::kDeleteTable) return copy_table();
+    if (n <= kLastDeleteNumber) return delete_table();
     assign_table();
 }
 
 namespace {
 
-// The first entry of figure N in the figure file of slot 2, or 0.
-std::int16_t source_figure(std::int16_t n) {
-    const std::int16_t entries = figure_record(kOther, kRecLFGAD);
-    std::int16_t start = 1;
-    for (std::int16_t k = 1; k <= entries; ++k) {
-        std::int16_t e = 0;
-        PALFA(kOther, 1, k, e);
-        if (e < kEndMark) continue;
-        if (e == kEndMark + n) return start;
-        start = static_cast<std::int16_t>(k + 1);
-    }
-    return 0;
-}
-
 // Figures from the table in slot 2: figure n of the source list is copied
 // after the working area and stored as figure m of the destination list,
 // pair by pair; the point numbers inside are not changed.
 void copy_figures(std::int16_t target, std::int16_t source_list) {
+    const std::int16_t source_entries = figure_record(kOther, kRecLFGAD);
     std::int16_t qloc = target, m = 0, qind = 0, ploc = source_list, n = 0, pind = 0;
     for (;;) {
         KZFIG(qloc, m, qind);
         KZFIG(ploc, n, pind);
         if (m >= kEndMark || n >= kEndMark) return;
-        const std::int16_t start = source_figure(n);
+        const std::int16_t start = find_figure(n, kOther, source_entries);
         if (start == 0) {
             PALER(1);
             rt::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
@@ -406,9 +386,9 @@ void copy_figures(std::int16_t target, std::int16_t source_list) {
 
 void KZGCF(std::int16_t& IDLSW) {
     IDLSW = 1;
-    const std::int16_t target = static_cast<std::int16_t>(DATACM.rdata(1));
-    const std::int16_t source_list = static_cast<std::int16_t>(DATACM.rdata(2));
-    const std::int16_t source = field(3);
+    const std::int16_t target = DATACM.integer(1);
+    const std::int16_t source_list = DATACM.integer(2);
+    const std::int16_t source = DATACM.integer(3);
     if (DATACM.rdata(1) != DATACM.rdata(2)) {
         if (source == current_table()) {
             PALER(0);
@@ -425,7 +405,7 @@ void KZGCF(std::int16_t& IDLSW) {
     PALTB(1, kOther, source, ier);
     if (ier == 2) return;
     const bool new_station_file = ier == 3;
-    if (DATACM.NMCMD == 86) {
+    if (DATACM.NMCMD == cmd::kFetchFigures) {
         copy_figures(target, source_list);
         close_table(kOther, source, new_station_file);
         IDLSW = 2;  // the number lists and the replaced figures go at the end
@@ -442,7 +422,7 @@ void KZGCF(std::int16_t& IDLSW) {
     }
     const double dx = sx - JOBCM.origin_x, dy = sy - JOBCM.origin_y;
     const std::int16_t source_high = figure_record(kOther, kRecLCDAD);
-    const bool whole = DATACM.NMCMD > 86;
+    const bool whole = DATACM.NMCMD > cmd::kFetchFigures;
 
     std::int16_t qloc = target, q = 0, qind = 0, ploc = source_list, p = 0, pind = 0;
     for (;;) {

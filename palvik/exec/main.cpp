@@ -4,7 +4,7 @@
 // the session.
 #include <cstdint>
 
-#include "palvik/exec/decode.h"
+#include "palvik/exec/decoders.h"
 #include "palvik/exec/executives.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"

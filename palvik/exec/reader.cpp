@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/startup.h"
 #include "runtime/units.h"
 
@@ -15,8 +17,6 @@ namespace {
 constexpr int kColumns = 80;
 constexpr int kReadAttempts = 3;  // a read error that persists this long is taken as the end of the input
 
-std::int16_t blank() { return CHARCM(kChBlank); }
-bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
 bool is_k(std::int16_t c) {
     std::int16_t k = CHARCM(kChA + ('K' - 'A'));
     return c == k || c == k + CHARCM(kChShift);

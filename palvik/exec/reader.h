@@ -13,13 +13,6 @@
 
 namespace palvik {
 
-// The go-on flag: 1 at load; -1 after an empty answer to a keyboard
-// insertion. Long listings and plots stop while it is not positive.
-struct INTRCM {
-    std::int16_t go_on = 1;
-};
-inline struct INTRCM INTRCM;
-
 // Fills LINE and LCOL; NCOL := 1.
 void KZRED();
 // The upper-cased character at the first non-blank column from NCOL on (NCOL

@@ -4,22 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/trace.h"
-#include "palvik/exec/startup.h"
 #include "runtime/units.h"
 
 namespace palvik {
+
+struct CMDCM CMDCM;
 
 namespace {
 
 constexpr int kHelpPageLines = 21;
 
-std::int16_t blank() { return CHARCM(kChBlank); }
 std::int16_t line(int col) { return LINECM.line(col); }
 bool word_separator(std::int16_t c) { return c == blank() || c == CHARCM(kChSlash); }
 bool in_word_part(std::int16_t c) { return is_letter(c) || word_separator(c); }
@@ -187,7 +189,7 @@ static void read_next_command(std::int16_t& IHPSW) {
             if (first != 1 || (R.run_switch == 0 && R.KALPH > 0)) {
                 // Data for the previous command.
                 D.NMCMD = D.NCDSV;
-                if (D.NCDSV == 173) D.NCDSV = -173;
+                if (D.NCDSV == cmd::kSurfaceStation) D.NCDSV = -cmd::kSurfaceStation;
                 KZLST();
                 R.continuation = 0;
                 if (D.NMCMD <= 0 || refused_outside_run(D.NMCMD)) continue;
@@ -257,13 +259,13 @@ static void read_next_command(std::int16_t& IHPSW) {
                 continue;
             }
         } else if (CMDCM.ik(n) >= 0) {
-            if (n >= 43 && n <= 46) {
-                if (D.NCDSV != 5 && !help) {
+            if (n >= cmd::kElevation && n <= cmd::kCurveLength) {
+                if (D.NCDSV != cmd::kPoint && !help) {
                     invalid(true);
                     continue;
                 }
-            } else if (n == 164) {
-                if (D.NCDSV != 163 && D.NCDSV != 164 && !help) {
+            } else if (n == cmd::kTemplateLanes) {
+                if (D.NCDSV != cmd::kTemplateStation && D.NCDSV != cmd::kTemplateLanes && !help) {
                     invalid(true);
                     continue;
                 }
@@ -344,7 +346,7 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
     if (IHPSW == kHelpAlone || IHPSW == kHelpCommand) return;
     auto& D = DATACM;
     int n = D.NMCMD;
-    if (n == 126 || n < 1 || n > CMDCM.NCMD) return;
+    if (n == cmd::kDefine || n < 1 || n > CMDCM.NCMD) return;
     for (int j = 1; j <= 3; ++j) {
         int w = CMDCM.ky(j, n);
         D.rdata(4 * j - 3) = w / 1000;
@@ -352,9 +354,9 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
         D.rdata(4 * j - 1) = (w / 10) % 10;
         D.rdata(4 * j) = w % 10;
     }
-    if (n >= 11 && n <= 14 && RUNCM.distance_first > 0) {
+    if (n >= cmd::kLocateAzimuth && n <= cmd::kLocateDeflection && RUNCM.distance_first > 0) {
         // The distance key is put in front of the direction key.
-        int at = n <= 12 ? 3 : 4;
+        int at = n <= cmd::kLocateBearing ? 3 : 4;
         D.rdata(at + 1) = D.rdata(at);
         D.rdata(at) = 1;
     }

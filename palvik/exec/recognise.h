@@ -28,7 +28,7 @@ struct CMDCM {
     std::int16_t& ky(int j, int n) { return KY[(n - 1) * 3 + (j - 1)]; }
     std::int16_t& ingto(int n) { return INGTO[n - 1]; }
 };
-inline struct CMDCM CMDCM;
+extern struct CMDCM CMDCM;
 
 // The help switch.
 enum HelpSwitch : std::int16_t { kHelpAlone = 1, kHelpCommand = 2, kNoHelp = 3, kHelpCandidates = 4 };

@@ -1,11 +1,11 @@
 #include "palvik/exec/runs.h"
 
-#include "palvik/exec/decode.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/executives.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/exec/startup.h"
 #include "runtime/clock.h"
 #include "runtime/stop.h"
@@ -41,6 +41,22 @@ void PALTM(std::int16_t ISWOP, const std::array<std::int16_t, 3>& DATE, const st
                static_cast<std::int16_t>(seconds % 60)};
 }
 
+void PALSL() {
+    auto& D = DATACM;
+    if (D.NMCMD == cmd::kEditMode) {
+        D.execution_switch = 2;
+        PALHD(0, 2);
+        rt::write_formatted(LINECM.MOUT, "(10X,'PALV IS NOW IN EDIT MODE')", {});
+        return;
+    }
+    if (D.NMCMD == cmd::kSetMaximumErrors) {
+        double v = D.rdata(1);
+        RUNCM.error_ceiling = v < LIMTCM.largest_integer ? static_cast<std::int16_t>(v) : LIMTCM.largest_integer;
+    }
+    PALHD(1, 2);
+    rt::write_formatted(LINECM.MOUT, "(10X,'MAXIMUM ERRORS =',I6/1X)", {RUNCM.error_ceiling});
+}
+
 void PALEO(std::int16_t& NSW) {
     auto& R = RUNCM;
     if (R.run_switch == 0) end_active_run();  // its table, its report, its command and listing files
@@ -53,7 +69,7 @@ void PALEO(std::int16_t& NSW) {
         for (int w = PAGECM.header_length; w < 34; ++w) PAGECM.header[static_cast<std::size_t>(w)] = kBlankWord;
         for (int w = 16; w < 24; ++w) PAGECM.title[static_cast<std::size_t>(w)] = kBlankWord;
     }
-    if (DATACM.NMCMD < kEndOfSessionCommand) {
+    if (DATACM.NMCMD < cmd::kEndOfSession) {
         R.run_switch = -1;
         LINECM.listing_switch = -1;
         INTRCM.go_on = 1;

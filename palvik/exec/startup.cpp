@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/conversions.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/cmdtable.h"
-#include "palvik/exec/fileserv.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/geometry/traverse.h"
 #include "runtime/clock.h"
 #include "runtime/dosname.h"
@@ -19,12 +22,9 @@
 
 namespace palvik {
 
-bool is_capital(std::int16_t c) { return c >= CHARCM(kChA) && c <= CHARCM(kChZ); }
-bool is_small_letter(std::int16_t c) {
-    return c >= CHARCM(kChA) + CHARCM(kChShift) && c <= CHARCM(kChZ) + CHARCM(kChShift);
-}
-bool is_letter(std::int16_t c) { return is_capital(c) || is_small_letter(c); }
-bool is_digit(std::int16_t c) { return c >= CHARCM(kChZero) && c <= CHARCM(kChNine); }
+const struct GRETCM GRETCM;
+struct SESSCM SESSCM;
+struct LOGCM LOGCM;
 
 void set_case_shift() { CHARCM(kChShift) = static_cast<std::int16_t>(CHARCM(kChSmallA) - CHARCM(kChA)); }
 
@@ -34,8 +34,6 @@ namespace {
 // start-up array, and their names for the error line.
 constexpr char kLetters[9] = {'R', 'U', 'V', 'U', 'R', 'N', 'E', 'S', 'W'};
 constexpr const char* kLetterNames[9] = {"ISGH", "ISGV", "ISEQ", "IZZ ", "IZ90", "    ", "M90 ", "M180", "M270"};
-
-std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
 
 // Checks the letters of words 10 to 18 into CONVCM; the position (1 to 9) of
 // the first bad letter, or 0.

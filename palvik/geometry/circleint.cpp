@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/intersect.h"
-#include "palvik/geometry/primitives.h"
 
 namespace palvik {
 
@@ -51,26 +51,26 @@ void KZNTS() {
     trace("(' =KZNTS ENTRY=')");
     auto& D = DATACM;
     const int command = D.NMCMD;
-    const std::int16_t n = point_field(1);
+    const std::int16_t n = DATACM.integer(1);
     Point2 c, p, q;
     CirclePair pair;
     bool known = true;
-    if (command == 22) {
+    if (command == cmd::kCircleLineIntersection) {
         // The line from point (4) towards point (5): its azimuth replaces
         // field 5.
-        known = read_point(point_field(5), q.x, q.y);
-        known = read_point(point_field(4), p.x, p.y) && known;
+        known = read_point(DATACM.integer(5), q.x, q.y);
+        known = read_point(DATACM.integer(4), p.x, p.y) && known;
         double d = 0.0;
         if (known) KZINV(p.x, p.y, q.x, q.y, D.rdata(5), d);
         known = known && d > 0.0;
     }
-    if (known && command <= 24) {
-        known = read_point(point_field(4), p.x, p.y);
-        known = read_point(point_field(2), c.x, c.y) && known;
+    if (known && command != cmd::kCircleIntersection) {
+        known = read_point(DATACM.integer(4), p.x, p.y);
+        known = read_point(DATACM.integer(2), c.x, c.y) && known;
         if (known) pair = cross_circle_line(c, D.rdata(3), p, D.rdata(5), D.rdata(8));
     } else if (known) {
-        known = read_point(point_field(2), c.x, c.y);
-        known = read_point(point_field(4), q.x, q.y) && known;
+        known = read_point(DATACM.integer(2), c.x, c.y);
+        known = read_point(DATACM.integer(4), q.x, q.y) && known;
         if (known) pair = cross_circles(c, D.rdata(3), q, D.rdata(5));
     }
     if (!pair.found()) {
@@ -82,7 +82,7 @@ void KZNTS() {
     intersection_angle_line(n, pair.angle);
     Point2 ref;
     const double reference = D.rdata(6);
-    if (!read_point(static_cast<std::int16_t>(std::abs(point_field(6))), ref.x, ref.y)) {
+    if (!read_point(static_cast<std::int16_t>(std::abs(DATACM.integer(6))), ref.x, ref.y)) {
         no_intersection(n);
     } else {
         const Point2 kept = keep_second(pair, ref, reference) ? pair.b : pair.a;

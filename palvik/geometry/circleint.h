@@ -5,6 +5,7 @@
 // stored as the new point.
 #pragma once
 
+#include "palvik/core/blocks.h"
 #include "palvik/geometry/divide.h"
 
 namespace palvik {
@@ -13,9 +14,9 @@ namespace palvik {
 // and the acute angle at which the curves cross at A; A is null when there
 // is none.
 struct CirclePair {
-    Point2 a{1.0E20, 1.0E20}, b{1.0E20, 1.0E20};
+    Point2 a{kNull, kNull}, b{kNull, kNull};
     double angle = 0.0;
-    bool found() const { return a.x < 1.0E20; }
+    bool found() const { return a.x < kNull; }
 };
 
 // The circle about C with radius R and the line through P at azimuth AZ

@@ -1,19 +1,16 @@
 #include "palvik/geometry/cogo.h"
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
-std::int16_t point_field(int I) { return static_cast<std::int16_t>(DATACM.rdata(I)); }
-
 bool read_point(std::int16_t N, double& X, double& Y) {
     KZGET(N, X, Y);
-    return X < CONSCM.null_value;
+    return X < kNull;
 }
 
 void store_point(std::int16_t N, double X, double Y) {
@@ -21,7 +18,7 @@ void store_point(std::int16_t N, double X, double Y) {
     KZPCD(static_cast<std::int16_t>(-N));
 }
 
-void clear_point(std::int16_t N) { store_point(N, CONSCM.null_value, CONSCM.null_value); }
+void clear_point(std::int16_t N) { store_point(N, kNull, kNull); }
 
 void error_line(std::string_view LAYOUT) {
     PALER(1);

@@ -1,16 +1,13 @@
-// The steps that the coordinate-geometry commands share: a data field as a
-// point number, reading a point with its undefined report, storing and
-// printing a new point or clearing it, the counted error and the warning
-// with their message lines, and angles in the user's form.
+// The steps that the coordinate-geometry commands share: reading a point
+// with its undefined report, storing and printing a new point or clearing
+// it, the counted error and the warning with their message lines, and
+// angles in the user's form.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 namespace palvik {
-
-// Field I (from 1) of the decoded command as a point number (truncated).
-std::int16_t point_field(int I);
 
 // Reads point N of the current job (an undefined point is reported);
 // whether it is defined.

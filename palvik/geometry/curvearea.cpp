@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/inverse.h"
-#include "palvik/geometry/primitives.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -45,10 +45,10 @@ void arc_area_command() {
     const bool listing = LINECM.listing_switch >= 0;
     // The run's area value is null after an area command that found no
     // area: there is nothing to add to or take from.
-    if (command != 29 && !(RUNCM.area_sum < CONSCM.null_value)) return error_line("(2X,'AREA IS UNDEFINED')");
+    if (command != cmd::kArcArea && !(RUNCM.area_sum < kNull)) return error_line("(2X,'AREA IS UNDEFINED')");
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-    const bool known1 = read_point(point_field(1), x1, y1);
-    if (!read_point(point_field(2), x2, y2) || !known1) return;
+    const bool known1 = read_point(DATACM.integer(1), x1, y1);
+    if (!read_point(DATACM.integer(2), x2, y2) || !known1) return;
     double az = 0.0, chord = 0.0;
     KZINV(x1, y1, x2, y2, az, chord);
     const double r = DATACM.rdata(3);
@@ -64,8 +64,8 @@ void arc_area_command() {
         rt::write_formatted(out, "(22X,'CHORD=',F10.4,' DELTA=',I3,'-',I2,'-',F5.2,4X,'L=',F10.4)",
                             {chord, d.degrees, d.minutes, d.seconds, arc.length});
     }
-    if (command != 29) {
-        RUNCM.area_sum += command == 30 ? arc.area : -arc.area;
+    if (command != cmd::kArcArea) {
+        RUNCM.area_sum += command == cmd::kAddArcArea ? arc.area : -arc.area;
         if (listing) {
             PALHD(1, 1);
             rt::write_formatted(out, "(14X,5HAREA=,F13.3,8H SQ.FT.=,F13.8,6H ACRES)",
@@ -81,7 +81,7 @@ void angle_list_command() {
         double x = 0.0, y = 0.0;
         bool defined = false;
     } pp, pv, cu;
-    std::int16_t nloc = point_field(1), npt = 0, ind = 0;
+    std::int16_t nloc = DATACM.integer(1), npt = 0, ind = 0;
     for (int count = 1;; ++count) {
         KZFIG(nloc, npt, ind);
         if (npt >= LIMTCM.end_mark_base) return;
@@ -106,10 +106,12 @@ void angle_list_command() {
 
 void PALSG() {
     trace("(' =PALSG ENTRY=')");
-    if (DATACM.NMCMD == 62) {
-        angle_list_command();
-    } else if (DATACM.NMCMD >= 29 && DATACM.NMCMD <= 31) {
-        arc_area_command();
+    switch (DATACM.NMCMD) {
+        case cmd::kArcArea:
+        case cmd::kAddArcArea:
+        case cmd::kSubtractArcArea: arc_area_command(); break;
+        case cmd::kFigureAngles: angle_list_command(); break;
+        default: break;
     }
     trace("(' =PALSG EXIT=')");
 }

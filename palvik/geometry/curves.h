@@ -7,6 +7,8 @@
 
 namespace palvik {
 
+// The current alignment curve: one arc, its tangent points, stations and
+// radial directions.
 struct ALNCM {
     std::int16_t curve_number = -1;   // -1 = no curve defined
     double turn = 0.0;                // +1 turns left (counter-clockwise), -1 right
@@ -21,6 +23,9 @@ struct ALNCM {
     double pt_radial = 0.0;           // azimuth from the radius point towards the PT
     std::int16_t radius_point = 0;    // the curve's centre
 };
-inline struct ALNCM ALNCM;
+extern struct ALNCM ALNCM;
+
+// The start of a run: no current alignment curve.
+void clear_alignment();
 
 }  // namespace palvik

@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/intersect.h"
-#include "palvik/geometry/primitives.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -93,10 +91,10 @@ void store_division(const std::vector<Point2>& points, int first) {
 
 void offset_command() {
     Point2 p1, p2, off1, off2;
-    const std::int16_t n1 = point_field(4), n2 = point_field(5);
+    const std::int16_t n1 = DATACM.integer(4), n2 = DATACM.integer(5);
     // Both ends are read, so that each undefined one is reported.
-    const bool known1 = read_point(point_field(1), p1.x, p1.y);
-    const bool known = read_point(point_field(2), p2.x, p2.y) && known1;
+    const bool known1 = read_point(DATACM.integer(1), p1.x, p1.y);
+    const bool known = read_point(DATACM.integer(2), p2.x, p2.y) && known1;
     if (known && !offset_line(p1, p2, DATACM.rdata(3), off1, off2)) {
         error_line("(2X,'NO LINE')");
     } else if (known) {
@@ -110,9 +108,9 @@ void offset_command() {
 
 void divide_line_command() {
     Point2 p1, p2;
-    if (!read_point(point_field(2), p2.x, p2.y) || !read_point(point_field(1), p1.x, p1.y)) return;
-    const int parts = point_field(3);
-    const int first = DATACM.ND > 4 ? point_field(5) : point_field(1) + 1;
+    if (!read_point(DATACM.integer(2), p2.x, p2.y) || !read_point(DATACM.integer(1), p1.x, p1.y)) return;
+    const int parts = DATACM.integer(3);
+    const int first = DATACM.ND > 4 ? DATACM.integer(5) : DATACM.integer(1) + 1;
     if (!division_numbers(parts, first)) return;
     store_division(divide_line(p1, p2, parts), first);
 }
@@ -126,12 +124,12 @@ bool has_radius(Point2 c, Point2 p) {
 
 void divide_arc_command() {
     Point2 centre, p1, p2;
-    if (!read_point(point_field(3), centre.x, centre.y) || !read_point(point_field(2), p2.x, p2.y)) return;
+    if (!read_point(DATACM.integer(3), centre.x, centre.y) || !read_point(DATACM.integer(2), p2.x, p2.y)) return;
     if (!has_radius(centre, p2)) return error_line("(2X,'NO ANGLE')");
-    if (!read_point(point_field(1), p1.x, p1.y)) return;
+    if (!read_point(DATACM.integer(1), p1.x, p1.y)) return;
     if (!has_radius(centre, p1)) return error_line("(2X,'NO ANGLE')");
-    const int parts = point_field(4);
-    const int first = DATACM.ND > 5 ? point_field(6) : point_field(1) + 1;
+    const int parts = DATACM.integer(4);
+    const int first = DATACM.ND > 5 ? DATACM.integer(6) : DATACM.integer(1) + 1;
     if (!division_numbers(parts, first)) return;
     std::vector<Point2> points;
     divide_arc(centre, p1, p2, parts, CONVCM.angle_sense, points);
@@ -140,8 +138,8 @@ void divide_arc_command() {
 
 void point_on_arc_command() {
     Point2 a, b;
-    const std::int16_t n = point_field(3);
-    if (!read_point(point_field(1), a.x, a.y) || !read_point(point_field(2), b.x, b.y)) return clear_point(n);
+    const std::int16_t n = DATACM.integer(3);
+    if (!read_point(DATACM.integer(1), a.x, a.y) || !read_point(DATACM.integer(2), b.x, b.y)) return clear_point(n);
     const Point2 p = point_on_arc(a, b, DATACM.rdata(4), CONVCM.angle_sense);
     KZPUT(n, p.x, p.y);
     // On a circle of no radius the arc cannot be formed: the error, and the
@@ -154,10 +152,10 @@ void point_on_arc_command() {
 
 void KZMDP() {
     switch (DATACM.NMCMD) {
-        case 18: offset_command(); break;
-        case 40: divide_line_command(); break;
-        case 41: divide_arc_command(); break;
-        case 67: point_on_arc_command(); break;
+        case cmd::kOffsetLine: offset_command(); break;
+        case cmd::kDivideLine: divide_line_command(); break;
+        case cmd::kDivideArc: divide_arc_command(); break;
+        case cmd::kPointOnArc: point_on_arc_command(); break;
         default: break;
     }
 }

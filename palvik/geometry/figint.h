@@ -7,6 +7,8 @@
 
 namespace palvik {
 
+// The work area of the intersection engine: the two figures, their offsets,
+// the current segment of figure A and the candidate kept so far.
 struct FNTCM {
     std::int16_t list_b = 0;          // first entry of figure B (inner loop)
     std::int16_t list_a = 0;          // first entry of figure A; 0: a single segment set up by the caller
@@ -26,6 +28,6 @@ struct FNTCM {
     std::int16_t current_a = 0;       // counter of A's segments (from 1)
     double best_x = 0.0, best_y = 0.0;  // kept candidate
 };
-inline struct FNTCM FNTCM;
+extern struct FNTCM FNTCM;
 
 }  // namespace palvik

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 
@@ -151,7 +149,7 @@ void store(std::int16_t ISW) {
         return;
     }
     D.rdata(10) = n;
-    const bool compact = D.NMCMD == 70;
+    const bool compact = D.NMCMD == cmd::kStoreFigure;
     FigureArea area{read_entries(JOBCM.last_working_entry), JOBCM.last_stored_entry, JOBCM.last_working_entry};
     const std::vector<std::int16_t> before = area.entries;
     const StoreOutcome out = store_figure(area, n, compact);
@@ -175,7 +173,7 @@ void store(std::int16_t ISW) {
     JOBCM.last_working_entry = static_cast<std::int16_t>(area.W);
     if (out.result == StoreResult::nothing) return;
     if (out.result != StoreResult::changed || compact) D.rdata(1) = out.first;
-    if (D.NMCMD == 86 || LINECM.listing_switch < 0 || !(ISW == 1 || (ISW == 2 && tracing()))) return;
+    if (D.NMCMD == cmd::kFetchFigures || LINECM.listing_switch < 0 || !(ISW == 1 || (ISW == 2 && tracing()))) return;
     PALHD(0, 1);
     rt::write_formatted(LINECM.MOUT, "(13X,I4)", {n});
 }
@@ -229,10 +227,10 @@ void list(bool save) {
 void KZSLF(std::int16_t ISW) {
     trace("(' =KZSLF ENTRY= ')");
     switch (DATACM.NMCMD) {
-        case 70:
-        case 86: store(ISW); break;
-        case 82: list(false); break;
-        case 84: list(true); break;
+        case cmd::kStoreFigure:
+        case cmd::kFetchFigures: store(ISW); break;
+        case cmd::kShowFigures: list(false); break;
+        case cmd::kWriteFigures: list(true); break;
         default: break;
     }
     trace("(' =KZSLF EXIT= ')");

@@ -2,15 +2,13 @@
 
 #include <cmath>
 
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/trace.h"
 
 namespace palvik {
 
 namespace {
-
-bool is_null(double v) { return !(v < CONSCM.null_value); }
 
 // The rounding of a squared radius, relative to it.
 constexpr double kTouchingTolerance = 1.0E-12;
@@ -19,7 +17,7 @@ constexpr double kTouchingTolerance = 1.0E-12;
 
 void KZZIN(double X1, double Y1, double AZ1, double X2, double Y2, double AZ2, double& XI, double& YI) {
     KZCLR(XI, YI);
-    if (!is_null(X1) && !is_null(X2)) {
+    if (X1 < kNull && X2 < kNull) {
         const double c1 = std::cos(AZ1), s1 = std::sin(AZ1), c2 = std::cos(AZ2), s2 = std::sin(AZ2);
         const double d = s2 * c1 - s1 * c2;
         // Not parallel (a direction that is not a number is no direction).
@@ -69,20 +67,20 @@ void KZAAI(double X1, double Y1, double R1, double X2, double Y2, double R2, dou
     double az = 0.0, d = 0.0;
     KZINV(X1, Y1, X2, Y2, az, d);
     // Equal centres: the chord is put out of reach, so nothing is found.
-    const double p = d <= 0.0 ? CONSCM.null_value : (d * d + R1 * R1 - R2 * R2) / (2.0 * d);
+    const double p = d <= 0.0 ? kNull : (d * d + R1 * R1 - R2 * R2) / (2.0 * d);
     double xf = 0.0, yf = 0.0;
     KZXTL(X1, Y1, az, p, xf, yf);
     KZALZ(X1, Y1, R1, xf, yf, az + CONSCM.half_pi, XA, YA, XB, YB);
 }
 
 void KZPOC(std::int16_t ISIDE, double XA, double YA, double XB, double YB, double& XP, double& YP) {
-    if (is_null(XP)) return;
+    if (!(XP < kNull)) return;
     const double cross = (XB - XA) * (YP - YA) - (YB - YA) * (XP - XA);
     if (ISIDE * cross > 0.0) KZCLR(XP, YP);
 }
 
 void KZPOL(std::int16_t IS, double X1, double Y1, std::int16_t IE, double X2, double Y2, double& XP, double& YP) {
-    if (is_null(XP)) return;
+    if (!(XP < kNull)) return;
     double dx = X2 - X1, dy = Y2 - Y1;
     if (std::fabs(dx) < kSegmentTolerance) dx = 0.0;
     if (std::fabs(dy) < kSegmentTolerance) dy = 0.0;

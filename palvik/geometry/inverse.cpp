@@ -3,15 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -48,20 +47,23 @@ enum class Course { Distance, Azimuth, Bearing, None, AzimuthColumns, BearingCol
 
 Course course_kind(int command) {
     switch (command) {
-        case 10: return Course::Distance;
-        case 16: return Course::Azimuth;
-        case 17: return Course::Bearing;
-        case 26: return Course::None;
-        case 27:
-        case 72: return Course::AzimuthColumns;
-        case 28:
-        case 73: return Course::BearingColumns;
-        default: return Course::DistanceColumns;  // 89 and 90
+        case cmd::kInverseDistances: return Course::Distance;
+        case cmd::kInverseAzimuths: return Course::Azimuth;
+        case cmd::kInverseBearings: return Course::Bearing;
+        case cmd::kArea: return Course::None;
+        case cmd::kAreaAzimuths:
+        case cmd::kCourseAzimuths: return Course::AzimuthColumns;
+        case cmd::kAreaBearings:
+        case cmd::kCourseBearings: return Course::BearingColumns;
+        default: return Course::DistanceColumns;  // the course angles and deflections
     }
 }
 
-bool is_area_command(int command) { return command >= 26 && command <= 28; }
-bool is_angle_command(int command) { return command == 89 || command == 90; }
+bool is_inverse_command(int command) {
+    return command == cmd::kInverseDistances || command == cmd::kInverseAzimuths || command == cmd::kInverseBearings;
+}
+bool is_area_command(int command) { return command >= cmd::kArea && command <= cmd::kAreaBearings; }
+bool is_angle_command(int command) { return command == cmd::kCourseAngles || command == cmd::kCourseDeflections; }
 
 // The curve sign of an attribute code of the figure list: R (-1) turns
 // right, L (-3) left.
@@ -73,8 +75,6 @@ int curve_sign(std::int16_t attribute) {
 
 // The user's azimuth of an internal one.
 double user_azimuth(double az) { return KZNRM(CONVCM.angle_sense * (az + CONVCM.zero_offset)); }
-
-std::int16_t letter(char c) { return CHARCM(kChA + (c - 'A')); }
 
 // A stored pair in the user's form: the two output columns.
 std::array<double, 2> user_pair(double x, double y) {
@@ -176,7 +176,7 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             rt::write_formatted(out, "(52X,' DIST=',F14.4)", {d});
             break;
     }
-    if (command == 10 || command == 16 || command == 17) PALHD(1, 0);
+    if (is_inverse_command(command)) PALHD(1, 0);
 }
 
 }  // namespace
@@ -185,9 +185,9 @@ void KZNVR() {
     trace("(' =KZNVR ENTRY=')");
     const int command = DATACM.NMCMD;
     const bool listing = LINECM.listing_switch >= 0;
-    const bool walk_only = command == 10 || command == 16 || command == 17;
+    const bool walk_only = is_inverse_command(command);
 
-    std::int16_t nloc = static_cast<std::int16_t>(DATACM.rdata(1));
+    std::int16_t nloc = DATACM.integer(1);
     std::int16_t npt = 0, ind = 0;
     KZFIG(nloc, npt, ind);
     if (npt >= LIMTCM.end_mark_base) {  // an empty list: nothing to walk
@@ -206,7 +206,7 @@ void KZNVR() {
     std::int16_t attribute = 0;  // the first point's attribute has no effect
     double px = x, py = y;
     bool angles_started = false;  // commands 89 and 90: their first distance line is out
-    if (command >= 27 && listing) point_line(current, x, y);
+    if (command >= cmd::kAreaAzimuths && listing) point_line(current, x, y);
 
     bool interrupted = false;
     for (;;) {
@@ -232,10 +232,10 @@ void KZNVR() {
                 PALER(1);
                 rt::write_formatted(LINECM.MOUT, "(2X,'***  RADIUS DO NOT MATCH  ***')", {});
             }
-            if (command >= 27 && listing) arc_line(previous, px, py, walk);
+            if (command >= cmd::kAreaAzimuths && listing) arc_line(previous, px, py, walk);
         } else if (is_angle_command(command) && angles_started && listing) {
             double turn = walk.azimuth() - walk.previous_azimuth();
-            if (command == 89) {
+            if (command == cmd::kCourseAngles) {
                 angle_line(previous, px, py, KZNRM(CONVCM.angle_sense * (turn - CONSCM.pi)), CHARCM(kChBlank));
             } else {
                 double deflection = KZNRM(turn + CONSCM.pi) - CONSCM.pi;
@@ -245,7 +245,7 @@ void KZNVR() {
         if (listing) course_line(command, previous, current, walk);
         if (is_angle_command(command)) angles_started = true;
         if (walk_only) continue;
-        if (command >= 27 && listing && attribute == 0 && !(is_angle_command(command) && angles_started))
+        if (command >= cmd::kAreaAzimuths && listing && attribute == 0 && !(is_angle_command(command) && angles_started))
             point_line(current, x, y);
     }
 
@@ -266,7 +266,7 @@ void KZNVR() {
                     PALHD(1, 0);
                 }
             }
-        } else if (command == 72 || command == 73) {
+        } else if (command == cmd::kCourseAzimuths || command == cmd::kCourseBearings) {
             if (listing) PALHD(1, 0);
         } else if (is_angle_command(command)) {
             if (listing) {

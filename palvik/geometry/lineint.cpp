@@ -1,11 +1,11 @@
 #include "palvik/geometry/lineint.h"
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/intersect.h"
-#include "palvik/geometry/primitives.h"
 
 namespace palvik {
 
@@ -36,23 +36,24 @@ void KZNTR() {
     trace("(' =KZNTR ENTRY=')");
     auto& D = DATACM;
     const int command = D.NMCMD;
-    const std::int16_t n = point_field(1);
+    const std::int16_t n = DATACM.integer(1);
     // The offsets are dropped while the distance-before-direction switch of
     // the locate command is set.
     const bool offsets = RUNCM.distance_first != 1;
     const double offset_a = offsets ? D.rdata(7) : 0.0, offset_b = offsets ? D.rdata(9) : 0.0;
 
     // Every point the command names is read (each undefined one reported).
-    const bool by_points = command == 19 || command == 104 || command == 105;
-    const bool second_by_points = command == 19;
+    const bool second_by_points = command == cmd::kLineIntersection;
+    const bool by_points = second_by_points || command == cmd::kLineAzimuthIntersection ||
+                           command == cmd::kLineBearingIntersection;
     Point2 a1, a2, b1, b2;
-    bool known = read_point(point_field(2), a1.x, a1.y);
-    if (by_points) known = read_point(point_field(3), a2.x, a2.y) && known;
-    known = read_point(point_field(4), b1.x, b1.y) && known;
-    if (second_by_points) known = read_point(point_field(5), b2.x, b2.y) && known;
+    bool known = read_point(DATACM.integer(2), a1.x, a1.y);
+    if (by_points) known = read_point(DATACM.integer(3), a2.x, a2.y) && known;
+    known = read_point(DATACM.integer(4), b1.x, b1.y) && known;
+    if (second_by_points) known = read_point(DATACM.integer(5), b2.x, b2.y) && known;
 
     Crossing c;
-    if (known && command == 19) {
+    if (known && second_by_points) {
         c = cross_point_lines(a1, a2, offset_a, b1, b2, offset_b);
     } else if (known) {
         if (by_points) {

@@ -4,6 +4,7 @@
 // 105).
 #pragma once
 
+#include "palvik/core/blocks.h"
 #include "palvik/geometry/divide.h"
 
 namespace palvik {
@@ -11,9 +12,9 @@ namespace palvik {
 // An intersection and the acute angle at which the lines cross; X and Y are
 // null when there is none.
 struct Crossing {
-    double x = 1.0E20, y = 1.0E20;
+    double x = kNull, y = kNull;
     double angle = 0.0;
-    bool found() const { return x < 1.0E20; }
+    bool found() const { return x < kNull; }
 };
 
 // The line through A1 and A2 shifted by OFFSET_A, and the line through B1

@@ -4,35 +4,26 @@
 #include <cstdint>
 #include <utility>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
-#include "palvik/geometry/primitives.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
-namespace {
-
-constexpr double kNull = 1.0E20;
-
-std::int16_t point(int field) { return static_cast<std::int16_t>(DATACM.rdata(field)); }
-
-}  // namespace
-
 void KZLOC() {
     auto& D = DATACM;
     trace("(' =KZLOC ENTRY= NMCMD=',I4,', RDATA(1)=',F9.1,', RDATA(2)=',F9.1)", {D.NMCMD, D.rdata(1), D.rdata(2)});
-    const int cmd = D.NMCMD;
-    if (cmd == 1) {
+    const int command = D.NMCMD;
+    if (command == cmd::kDistanceBeforeDirection) {
         RUNCM.distance_first = 1;
         trace("(' =KZLOC EXIT= ')");
         return;
     }
-    if (cmd < 11 || cmd > 15) {
+    if (command < cmd::kLocateAzimuth || command > cmd::kLocateOnLine) {
         trace("(' =KZLOC EXIT= ')");
         return;
     }
@@ -41,18 +32,18 @@ void KZLOC() {
     double az = 0.0, d = 0.0, vertical = 0.0, elevation = kNull;
     std::int16_t base = 0, target = 0;
     bool ok = true;
-    if (cmd <= 12) {
+    if (command <= cmd::kLocateBearing) {
         if (distance_first) std::swap(D.rdata(3), D.rdata(4));
         az = D.rdata(3);
         d = D.rdata(4);
         vertical = D.rdata(6);
         if (D.ND > 7) elevation = D.rdata(8);
-        base = point(1);
-        target = point(2);
+        base = DATACM.integer(1);
+        target = DATACM.integer(2);
     } else {
         // The reference line: P(1) to P(2) for 13 and 14, P(2) to P(1) for 15.
-        const std::int16_t from = cmd == 15 ? point(2) : point(1);
-        const std::int16_t to = cmd == 15 ? point(1) : point(2);
+        const std::int16_t from = command == cmd::kLocateOnLine ? DATACM.integer(2) : DATACM.integer(1);
+        const std::int16_t to = command == cmd::kLocateOnLine ? DATACM.integer(1) : DATACM.integer(2);
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0, az0 = 0, d0 = 0;
         KZGET(from, x1, y1);
         if (!(x1 < kNull)) {
@@ -71,20 +62,20 @@ void KZLOC() {
                 ok = false;
             }
         }
-        target = point(3);
-        if (cmd == 15) {
+        target = DATACM.integer(3);
+        if (command == cmd::kLocateOnLine) {
             d = -D.rdata(4);
             az = az0;
             vertical = D.rdata(6);
             if (D.ND > 7) elevation = D.rdata(8);
-            base = point(1);
+            base = DATACM.integer(1);
         } else {
             if (distance_first) std::swap(D.rdata(4), D.rdata(5));
             az = az0 + D.rdata(4);
-            d = cmd == 13 ? -D.rdata(5) : D.rdata(5);
+            d = command == cmd::kLocateAngle ? -D.rdata(5) : D.rdata(5);
             vertical = D.rdata(7);
             if (D.ND > 8) elevation = D.rdata(9);
-            base = point(2);
+            base = DATACM.integer(2);
         }
     }
 

@@ -4,21 +4,17 @@
 #include <array>
 #include <cstdint>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/trace.h"
 #include "runtime/units.h"
 
 namespace palvik {
 
 namespace {
-
-std::int16_t number(int field) { return static_cast<std::int16_t>(DATACM.rdata(field)); }
 
 // Point N read silently into PNTCM; false when it is undefined.
 bool read_silently(std::int16_t n) {
@@ -64,7 +60,7 @@ bool list_range(std::int16_t first, std::int16_t last, std::int16_t step, bool p
 void enter_point() {
     auto& D = DATACM;
     if (D.ND < 4) return;
-    const std::int16_t n = number(1);
+    const std::int16_t n = DATACM.integer(1);
     read_silently(n);
     if (n < 1 || n > LIMTCM.highest_point) return;  // the invalid number has been reported
     const bool x_first = CONVCM.coordinate_order == 1;
@@ -84,9 +80,9 @@ void enter_point() {
 }
 
 void copy_point() {
-    const std::int16_t to = number(2);
+    const std::int16_t to = DATACM.integer(2);
     std::int16_t iex = 0;
-    if (read_silently(number(1))) {
+    if (read_silently(DATACM.integer(1))) {
         PNTCM.NBF = to;
         PALPD(2, 1, JOBCM.slot, iex);
     } else {
@@ -97,7 +93,7 @@ void copy_point() {
 }
 
 void list_numbers() {
-    const std::int16_t first = number(1), last = number(2);
+    const std::int16_t first = DATACM.integer(1), last = DATACM.integer(2);
     if (first <= 0 || last <= 0 || last > LIMTCM.highest_point || first > last) {
         PALER(1);
         rt::write_formatted(LINECM.MOUT, "(2X,'INVALID DUMP ADDRESS')", {});
@@ -110,7 +106,7 @@ void list_numbers() {
 void list_figure(bool save) {
     if (save && LINECM.save_unit <= 0) return;
     if (LINECM.listing_switch < 0) return;
-    std::int16_t loc = number(1), first = 0, last = 0, step = 0;
+    std::int16_t loc = DATACM.integer(1), first = 0, last = 0, step = 0;
     if (loc < 1) return;  // the figure datum failed: there is no list
     for (;;) {
         KZFRG(loc, first, last, step);
@@ -126,12 +122,12 @@ void PALPC() {
     trace("(' =PALPC ENTRY= NBF=',I4,', NMCMD=',I4,', RDAT1=',F9.1,', RDAT2=',F9.1)",
           {PNTCM.NBF, D.NMCMD, D.rdata(1), D.rdata(2)});
     switch (D.NMCMD) {
-        case 5:
-        case 6: enter_point(); break;
-        case 8: list_numbers(); break;
-        case 9: copy_point(); break;
-        case 81: list_figure(false); break;
-        case 83: list_figure(true); break;
+        case cmd::kPoint:
+        case cmd::kPointFromOrigin: enter_point(); break;
+        case cmd::kListPoints: list_numbers(); break;
+        case cmd::kCopyPoint: copy_point(); break;
+        case cmd::kListFigurePoints: list_figure(false); break;
+        case cmd::kSaveFigurePoints: list_figure(true); break;
         default: break;
     }
     trace("(' =PALPC EXIT= NBF=',I4)", {PNTCM.NBF});

@@ -6,6 +6,7 @@
 
 namespace palvik {
 
+// The current spiral: its points, length, degree of curve, turn and angles.
 struct SPIRCM {
     std::int16_t spiral_number = -1;  // negative = no spiral defined
     std::int16_t tangent_end = 0;     // TS, or ST for a spiral laid out backwards
@@ -17,6 +18,9 @@ struct SPIRCM {
     double theta = 0.0;               // spiral angle L * DC / 200
     double tangent_direction = 0.0;   // at the tangent end, into the spiral
 };
-inline struct SPIRCM SPIRCM;
+extern struct SPIRCM SPIRCM;
+
+// The start of a run: no spiral defined.
+void clear_spiral();
 
 }  // namespace palvik

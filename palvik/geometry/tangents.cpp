@@ -3,14 +3,14 @@
 #include <array>
 #include <cmath>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
-#include "palvik/exec/text.h"
-#include "palvik/exec/trace.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
+#include "palvik/core/text.h"
+#include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
-#include "palvik/geometry/primitives.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -65,10 +65,10 @@ void tangent_line(std::int16_t t1, std::int16_t t2) {
 
 void tangent_command() {
     auto& D = DATACM;
-    const std::int16_t t1 = point_field(1), t2 = point_field(4);
+    const std::int16_t t1 = DATACM.integer(1), t2 = DATACM.integer(4);
     Point2 c1, c2;
-    const bool known1 = read_point(point_field(2), c1.x, c1.y);
-    const bool known = read_point(point_field(5), c2.x, c2.y) && known1;
+    const bool known1 = read_point(DATACM.integer(2), c1.x, c1.y);
+    const bool known = read_point(DATACM.integer(5), c2.x, c2.y) && known1;
     double r1 = D.rdata(3), r2 = D.rdata(6);
     Point2 p1, p2;
     bool found = false;
@@ -82,7 +82,7 @@ void tangent_command() {
             r2 = side * D.rdata(9) * r2;
         }
         if (known) KZNGN(c1.x, c1.y, r1, c2.x, c2.y, r2, p1.x, p1.y, p2.x, p2.y);
-        found = known && p1.x < CONSCM.null_value;
+        found = known && p1.x < kNull;
         if (!found) error_line("(2X,'NO TANGENT POSSIBLE')");
     }
     if (found) {
@@ -105,11 +105,11 @@ void write_with_words(std::string_view layout, std::int16_t from, std::int16_t t
 }
 
 void perpendicular_command() {
-    const std::int16_t nf = point_field(1), np = point_field(2), na = point_field(3);
+    const std::int16_t nf = DATACM.integer(1), np = DATACM.integer(2), na = DATACM.integer(3);
     Point2 p, a, b;
     const bool known_p = read_point(np, p.x, p.y);
     const bool known_a = read_point(na, a.x, a.y);
-    const bool known = read_point(point_field(4), b.x, b.y) && known_p && known_a;
+    const bool known = read_point(DATACM.integer(4), b.x, b.y) && known_p && known_a;
     const Perpendicular r = known ? perpendicular(p, a, b) : Perpendicular{};
     if (!r.found()) {
         error_line("(2X,'NO OFFSET POSSIBLE')");
@@ -133,12 +133,12 @@ void perpendicular_command() {
 void KZNTF() {
     auto& D = DATACM;
     trace("(' =KZNTF ENTRY= RDATA=',6F9.2/21X,6F9.2)", {rt::Item::reals(D.RDATA)});
-    if (D.NMCMD == 32) {
+    if (D.NMCMD == cmd::kTangentLine) {
         tangent_command();
-    } else if (D.NMCMD == 52) {
+    } else if (D.NMCMD == cmd::kPerpendicularOffset) {
         perpendicular_command();
     }
-    trace("(' =KZNTF EXIT= IRDT2=',I3,', IRDT5=',I3)", {point_field(2), point_field(5)});
+    trace("(' =KZNTF EXIT= IRDT2=',I3,', IRDT5=',I3)", {DATACM.integer(2), DATACM.integer(5)});
 }
 
 }  // namespace palvik

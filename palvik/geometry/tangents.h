@@ -5,6 +5,7 @@
 // foot lies and on which side the point lies (52).
 #pragma once
 
+#include "palvik/core/blocks.h"
 #include "palvik/geometry/divide.h"
 
 namespace palvik {
@@ -20,12 +21,12 @@ void KZNGN(double X1, double Y1, double R1, double X2, double Y2, double R2, dou
 // The perpendicular from P on the line A->B: the foot, its distance from A
 // along the line and P's distance from it (the offset).
 struct Perpendicular {
-    Point2 foot{1.0E20, 1.0E20};
+    Point2 foot{kNull, kNull};
     double along = 0.0, offset = 0.0;
     bool behind_a = false;     // the foot lies on the line behind A
     bool beyond_b = false;     // the foot lies beyond B
     bool left = false;         // P lies on the side of azimuth AZ(A->B) + pi/2
-    bool found() const { return foot.x < 1.0E20; }
+    bool found() const { return foot.x < kNull; }
 };
 // Nothing is found when A and B are equal.
 Perpendicular perpendicular(Point2 p, Point2 a, Point2 b);

@@ -4,10 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/text.h"
 
 namespace palvik {
 
+// The traverse state: the work file, the traverse's figure, its switch, and
+// the reference and closing directions.
 struct TRAVCM {
     std::int16_t NTVFL = -1;                              // unit of the work file, -1 = not open
     std::array<std::int16_t, 4> NAMTV = packed<4>("TRAV.TMP");
@@ -21,9 +24,13 @@ struct TRAVCM {
     double perimeter = 0.0;
     double AZLST = 0.0;                                   // reference azimuth
     double second_reference = 0.0;
-    double AZCLS = 1.0E20;                                // closing reference azimuth, null until given
+    double AZCLS = kNull;                                 // closing reference azimuth, null until given
     std::int16_t NPTS = 0;                                // points of the traverse figure
 };
-inline struct TRAVCM TRAVCM;
+extern struct TRAVCM TRAVCM;
+
+// The start of a run: no traverse open, and no point at the end of a last
+// course. The work file and its weighting codes last across runs.
+void reset_traverse_switches();
 
 }  // namespace palvik

@@ -13,6 +13,6 @@ struct PLSTCM {
     std::int16_t plotter_unit = -1;
     float factor = 1.0f;                     // scale factor, set by the plot opening
 };
-inline struct PLSTCM PLSTCM;
+extern struct PLSTCM PLSTCM;
 
 }  // namespace palvik

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "palvik/exec/text.h"
+#include "palvik/core/text.h"
 
 namespace palvik {
 
@@ -22,15 +22,22 @@ inline constexpr auto section_header_fields = [](auto& io, auto& state) {
     for (auto& w : state.header) io.i16(w);
 };
 
+// The template file's state and the surface file's: one layout, so that one
+// routine opens either; their headers' load values (the kind letter, the
+// sixth word) are set by their constructors, so that BLOCK = {} restores
+// them as well.
 struct TMPCM : SectionFileState {
     std::int16_t last_joint = 0;   // joint of the last station or lane record written
     TMPCM() { header = {a1_words<1>("T")[0], 0, 0, 0, 20, -1, 0, 0, 0, 0}; }
 };
-inline struct TMPCM TMPCM;
+extern struct TMPCM TMPCM;
 
 struct SRFCM : SectionFileState {
     SRFCM() { header = {a1_words<1>("S")[0], 0, 0, 0, 20, 0, 0, 0, 0, 0}; }
 };
-inline struct SRFCM SRFCM;
+extern struct SRFCM SRFCM;
+
+// The start of a run: the template file is forgotten (no unit).
+void forget_template_file();
 
 }  // namespace palvik

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/dosname.h"
+#include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -25,14 +26,12 @@ std::string real(const std::string& path) {
 //   work/Data.Txt  work/MIXED.TXT  work/Mixed.txt  work/sub/Inner.dat
 //   work/DIRFILE/ (a folder)  work/SUBDIR/ (a folder)
 //   root/ROOTONLY.DAT  root/Data.Txt  root/DIRFILE  root/palvhlp/HELP.12
-class DosNames : public ::testing::Test {
+class DosNames : public testkit::TempFolderTest {
 protected:
     void SetUp() override {
-        base_ = testkit::make_temp_dir();
-        work_ = base_ + "/work";
-        root_ = base_ + "/root";
-        ::mkdir(work_.c_str(), 0777);
-        ::mkdir(root_.c_str(), 0777);
+        TempFolderTest::SetUp();
+        work_ = subfolder("work");
+        root_ = subfolder("root");
         ::mkdir((work_ + "/sub").c_str(), 0777);
         ::mkdir((work_ + "/DIRFILE").c_str(), 0777);
         ::mkdir((work_ + "/SUBDIR").c_str(), 0777);
@@ -41,19 +40,16 @@ protected:
             testkit::write_file(work_ + "/" + f, "w");
         for (const char* f : {"ROOTONLY.DAT", "Data.Txt", "DIRFILE", "palvhlp/HELP.12"})
             testkit::write_file(root_ + "/" + f, "r");
-        char cwd[PATH_MAX];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
         ASSERT_EQ(::chdir(work_.c_str()), 0);
         ::setenv("DOS_ROOT", root_.c_str(), 1);
         ::unsetenv("DOS_PRN");
     }
     void TearDown() override {
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
+        TempFolderTest::TearDown();
         ::unsetenv("DOS_ROOT");
         ::unsetenv("DOS_PRN");
     }
-    std::string base_, work_, root_, old_cwd_;
+    std::string work_, root_;
 };
 
 TEST(CleanName, TrimsTrailingBlanksAndEndsAtANul) {

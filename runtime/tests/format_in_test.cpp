@@ -9,14 +9,13 @@
 
 #include "runtime/format.h"
 #include "runtime/iostat.h"
+#include "tools/testkit/bytes.h"
 
 namespace {
 
 using rt::InItem;
 
-std::int16_t word(char lo, char hi) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(lo) | (static_cast<unsigned char>(hi) << 8));
-}
+std::int16_t word(char lo, char hi) { return testkit::le_i16(std::string{lo, hi}, 0); }
 
 // Hands out a list of records, then end of file, counting the calls.
 struct Records {

@@ -13,6 +13,7 @@
 
 #include "runtime/format.h"
 #include "runtime/iostat.h"
+#include "tools/testkit/bytes.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ using rt::Item;
 std::string sp(std::size_t n) { return std::string(n, ' '); }
 std::string rep(std::size_t n, char c) { return std::string(n, c); }
 
-std::int16_t word(char lo, char hi) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(lo) | (static_cast<unsigned char>(hi) << 8));
-}
+std::int16_t word(char lo, char hi) { return testkit::le_i16(std::string{lo, hi}, 0); }
 
 struct OutCase {
     const char* what;

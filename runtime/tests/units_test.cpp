@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/units.h"
+#include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -68,32 +69,27 @@ std::vector<std::string> all_lines(int unit, int& final_status) {
 }
 
 // Each case runs in a fresh working folder with its own DOS root and printer file.
-class Units : public ::testing::Test {
+class Units : public testkit::TempFolderTest {
 protected:
     void SetUp() override {
-        base_ = testkit::make_temp_dir();
-        work_ = base_ + "/work";
-        root_ = base_ + "/root";
-        ::mkdir(work_.c_str(), 0777);
-        ::mkdir(root_.c_str(), 0777);
-        char cwd[PATH_MAX];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
+        TempFolderTest::SetUp();
+        work_ = subfolder("work");
+        root_ = subfolder("root");
         ASSERT_EQ(::chdir(work_.c_str()), 0);
         ::setenv("DOS_ROOT", root_.c_str(), 1);
-        prn_ = base_ + "/printer.out";
+        prn_ = folder_ + "/printer.out";
         ::setenv("DOS_PRN", prn_.c_str(), 1);
     }
     void TearDown() override {
         rt::close_all();
-        ASSERT_EQ(::chdir(old_cwd_.c_str()), 0);
+        TempFolderTest::TearDown();
         ::unsetenv("DOS_ROOT");
         ::unsetenv("DOS_PRN");
     }
     static std::string read(const std::string& name) { return testkit::read_file(name); }
     static void write(const std::string& name, const std::string& bytes) { testkit::write_file(name, bytes); }
 
-    std::string base_, work_, root_, prn_, old_cwd_;
+    std::string work_, root_, prn_;
 };
 
 // --- connecting ---

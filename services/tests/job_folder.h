@@ -13,16 +13,14 @@
 #include "services/lognames.h"
 #include "services/messages.h"
 #include "services/parscm.h"
+#include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
 
-class JobFolder : public ::testing::Test {
+class JobFolder : public testkit::TempFolderTest {
 protected:
     void SetUp() override {
-        char buf[4096];
-        previous_ = getcwd(buf, sizeof buf) ? buf : "/";
-        folder_ = testkit::make_temp_dir();
+        TempFolderTest::SetUp();
         root_ = testkit::make_temp_dir();
-        ASSERT_EQ(chdir(folder_.c_str()), 0);
         setenv("DOS_ROOT", root_.c_str(), 1);
         setenv("TZ", "UTC", 1);
         unsetenv("SOURCE_DATE_EPOCH");
@@ -39,7 +37,7 @@ protected:
         for (int unit = 7; unit <= 40; ++unit)
             if (rt::is_open(unit)) rt::close(unit);
         unsetenv("SOURCE_DATE_EPOCH");
-        if (chdir(previous_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous_;
+        TempFolderTest::TearDown();
     }
 
     void put(const std::string& name, const std::string& bytes) { testkit::write_file(folder_ + "/" + name, bytes); }
@@ -51,7 +49,7 @@ protected:
         return file(name);
     }
 
-    std::string folder_, root_, previous_;
+    std::string root_;
 };
 
 // One record of the message file, from its layout: form and severity as

@@ -51,13 +51,29 @@ bool all_digits(const std::string& s, std::size_t n) {
     return s.size() == n && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+bool parse_number(const std::string& text, int& number, std::string& why) {
+    if (text.empty() || text.size() > 3 || !all_digits(text, text.size()))
+        return why = "bad command number '" + text + "'", false;
+    number = std::stoi(text);
+    if (number < 1 || number > kMaxCommands) return why = "command number out of range 1 to 199", false;
+    return true;
+}
+
+bool parse_words(std::istringstream& in, std::vector<std::string>& words, std::string& why) {
+    std::string word;
+    while (in >> word) {
+        if (!std::all_of(word.begin(), word.end(), [](unsigned char ch) { return ch >= 'A' && ch <= 'Z'; }))
+            return why = "command words are capital letters only: '" + word + "'", false;
+        words.push_back(word);
+    }
+    if (words.empty()) return why = "command without words", false;
+    return true;
+}
+
 bool parse_command(std::istringstream& in, Command& c, std::string& why) {
     std::string number, where, k1, k2, k3, route;
     if (!(in >> number >> where >> k1 >> k2 >> k3 >> route)) return why = "incomplete command line", false;
-    if (number.empty() || number.size() > 3 || !all_digits(number, number.size()))
-        return why = "bad command number '" + number + "'", false;
-    c.number = std::stoi(number);
-    if (c.number < 1 || c.number > kMaxCommands) return why = "command number out of range 1 to 199", false;
+    if (!parse_number(number, c.number, why)) return false;
     if (where != "outside" && where != "run") return why = "expected 'outside' or 'run', found '" + where + "'", false;
     c.outside_run = where == "outside";
     const std::string* keys[3] = {&k1, &k2, &k3};
@@ -71,14 +87,13 @@ bool parse_command(std::istringstream& in, Command& c, std::string& why) {
         return why = "bad executive and routine '" + route + "' (expected E.R, E 1 to 9)", false;
     c.executive = std::stoi(e);
     c.routine = std::stoi(r);
-    std::string word;
-    while (in >> word) {
-        if (!std::all_of(word.begin(), word.end(), [](unsigned char ch) { return ch >= 'A' && ch <= 'Z'; }))
-            return why = "command words are capital letters only: '" + word + "'", false;
-        c.words.push_back(word);
-    }
-    if (c.words.empty()) return why = "command without words", false;
-    return true;
+    return parse_words(in, c.words, why);
+}
+
+bool parse_named_number(std::istringstream& in, NamedNumber& n, std::string& why) {
+    std::string number;
+    if (!(in >> number)) return why = "incomplete number line", false;
+    return parse_number(number, n.number, why) && parse_words(in, n.words, why);
 }
 
 }  // namespace
@@ -110,6 +125,11 @@ bool parse(std::string_view source, Catalogue& catalogue, std::string& error) {
             if (parse_command(in, c, why) && !numbers.insert(c.number).second)
                 why = "command number " + std::to_string(c.number) + " given twice";
             catalogue.commands.push_back(c);
+        } else if (keyword == "number") {
+            NamedNumber n;
+            if (parse_named_number(in, n, why) && !numbers.insert(n.number).second)
+                why = "command number " + std::to_string(n.number) + " given twice";
+            catalogue.numbers.push_back(n);
         } else {
             why = "unknown keyword '" + keyword + "'";
         }
@@ -122,6 +142,48 @@ bool parse(std::string_view source, Catalogue& catalogue, std::string& error) {
         error = "the catalogue needs a header line and a printer line";
         return false;
     }
+    return true;
+}
+
+std::string constant_name(const std::vector<std::string>& words) {
+    std::string name = "k";
+    for (const auto& w : words) {
+        name += w.substr(0, 1);
+        for (char ch : w.substr(1)) name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    }
+    return name;
+}
+
+bool numbers_header(const Catalogue& catalogue, std::string& text, std::string& error) {
+    struct Entry {
+        int number;
+        std::string name, words;
+    };
+    std::vector<Entry> entries;
+    auto add = [&](int number, const std::vector<std::string>& words) {
+        std::string joined;
+        for (const auto& w : words) joined += (joined.empty() ? "" : " ") + w;
+        entries.push_back({number, constant_name(words), joined});
+    };
+    for (const auto& c : catalogue.commands) add(c.number, c.words);
+    for (const auto& n : catalogue.numbers) add(n.number, n.words);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    std::set<std::string> names;
+    for (const auto& e : entries) {
+        if (!names.insert(e.name).second) {
+            error = "two commands are named " + e.name + " (command " + std::to_string(e.number) + ")";
+            return false;
+        }
+    }
+    std::ostringstream out;
+    out << "// PALVIK's command numbers by name, generated by tools/palvcmd from the\n"
+           "// command catalogue at build time: a number is changed in the catalogue\n"
+           "// alone, and a command that the catalogue does not name cannot be used.\n"
+           "#pragma once\n\n#include <cstdint>\n\nnamespace palvik::cmd {\n\n";
+    for (const auto& e : entries)
+        out << "constexpr std::int16_t " << e.name << " = " << e.number << ";  // " << e.words << "\n";
+    out << "\n}  // namespace palvik::cmd\n";
+    text = out.str();
     return true;
 }
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
+#include "tools/testkit/bytes.h"
 
 namespace palvik_test {
 namespace {
@@ -154,7 +154,7 @@ std::vector<DefinitionRecord> decode_definitions(const std::string& bytes) {
     for (std::size_t r = 0; r + 94 <= bytes.size(); r += 94) {
         auto u8 = [&](std::size_t i) { return static_cast<unsigned char>(bytes[r + i]); };
         DefinitionRecord d;
-        d.length_word = static_cast<std::int16_t>(u8(0) | (u8(1) << 8));
+        d.length_word = testkit::le_i16(bytes, r);
         d.a1_form = true;
         for (std::size_t i = 2; i < 94; i += 2) {
             (i < 14 ? d.name : d.text).push_back(static_cast<char>(u8(i)));

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/decoders.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobstore.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "runtime/fixtext.h"
 
@@ -410,7 +410,7 @@ class FigureDecoderTest : public DecoderTest {
 protected:
     void SetUp() override {
         DecoderTest::SetUp();
-        for (std::int16_t e : {1, -5, 7, 10004, 3, 10002}) append_working_entry(e);
+        for (std::int16_t e : std::initializer_list<std::int16_t>{1, -5, 7, 10004, 3, 10002}) append_working_entry(e);
         JOBCM.last_stored_entry = JOBCM.last_working_entry;
     }
     std::vector<std::int16_t> list_at(std::int16_t start) {

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/devices.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/dosname.h"
 #include "runtime/units.h"
+#include "tools/testkit/bytes.h"
 
 namespace palvik_test {
 namespace {
@@ -127,8 +127,8 @@ TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
     ASSERT_EQ(start(), 1);
     put_file("root/SHARED", "KEEP\n");
     put_file("LOCKED", "KEEP\n");
-    ASSERT_EQ(::chmod((folder + "/LOCKED").c_str(), 0444), 0);
-    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
+    ASSERT_EQ(::chmod((folder_ + "/LOCKED").c_str(), 0444), 0);
+    setenv("DOS_ROOT", (folder_ + "/root").c_str(), 1);
     struct Case {
         const char* name;
         const char* where;
@@ -152,7 +152,7 @@ TEST_F(DevicesTest, DeleteOfAWorkingFileLeavesTheRootFoldersCopy) {
     ASSERT_EQ(start(), 1);
     put_file("root/TWIN", "ROOT\n");
     put_file("TWIN", "HERE\n");
-    setenv("DOS_ROOT", (folder + "/root").c_str(), 1);
+    setenv("DOS_ROOT", (folder_ + "/root").c_str(), 1);
     std::size_t seen = screen_lines().size();
     command(119, "DELETE 'TWIN'");
     EXPECT_EQ(new_lines(seen), std::vector<std::string>{"  ...FILE \"TWIN\" DELETED"});
@@ -212,12 +212,8 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     // Record 1 decoded by its own offsets: ten 16-bit words.
     std::string bytes = file("TMP1");
     ASSERT_EQ(bytes.size(), 20u);
-    auto word = [&](int i) {
-        return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    };
     const std::int16_t expected[10] = {0x2054, 0, 0, 0, 20, 12, 3, -4, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), expected[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), expected[i]) << i;
 
     std::size_t seen = screen_lines().size();
     command(167, "TEMPLATE 'TMP1'");
@@ -234,7 +230,7 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     bytes = file("SRF");
     ASSERT_EQ(bytes.size(), 20u);
     const std::int16_t surface[10] = {0x2053, 0, 0, 0, 20, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(word(i), surface[i]) << i;
+    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(testkit::le_i16(bytes, 2 * i), surface[i]) << i;
 }
 
 TEST_F(DevicesTest, EchoSwitchOnlyDuringARun) {

@@ -1,12 +1,11 @@
 // The command checker: leftover text, further commands on the same line,
-// bad data and when the command still runs, edit mode; the executive entry
-// and the routes that the command tables may use.
-#include "palvik/exec/decode.h"
+// bad data and when the command still runs, edit mode; the executive entry;
+// the routine tables of the executives.
+#include "palvik/core/blocks.h"
+#include "palvik/core/reports.h"
+#include "palvik/exec/decoders.h"
 #include "palvik/exec/executives.h"
-#include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/units.h"
 
@@ -139,25 +138,91 @@ TEST_F(CheckerTest, TheExecutiveEntrySplitsIntoExecutiveAndRoutine) {
     }
 }
 
-TEST(RouteTest, OnlyBuiltRoutinesMayBeRoutedTo) {
+// A routine table of the shape the executives use, with routines that
+// record their calls.
+std::vector<int> calls;
+template <int N>
+void record(std::int16_t& NSW) {
+    calls.push_back(N);
+    if (N == 2) NSW = 2;
+}
+constexpr Route kRows[] = {
+    {"1", record<1>},
+    {"2-5, 14", record<2>},
+    {"6, 7, 9", nullptr},  // not part of the program
+    {"10-12", record<10>},
+};
+
+TEST(RoutingTableTest, RowsDispatchTheirNumbersAndNumbersOutsideTheTableRunRoutineOne) {
+    constexpr RoutingTable table(DispatchOn::routine, Outside::first_routine, kRows);
     struct Case {
-        int ngoto, igoto, command;
+        int igoto;
+        std::vector<int> calls;
         bool built;
+        std::int16_t nsw;
     } cases[] = {
-        {7, 1, 3, true},     {7, 2, 4, true},       {7, 0, 4, true} /* outside the table: routine 1 */,
-        {7, 19, 4, true},    {7, 3, 110, true},     {7, 17, 126, true},  {7, 18, 188, true},  {7, 13, 120, true},
-        {1, 0, 189, true} /* executive 1 leaves it alone */,           {1, 0, 1, true},
-        {1, 0, 13, true},    {1, 0, 83, true},      {1, 0, 10, true},    {1, 0, 90, true},    {1, 0, 80, true},
-        {1, 0, 103, false},  {1, 0, 98, false},   {1, 0, 19, true},    {1, 0, 62, true},    {1, 0, 105, true},
-        {2, 1, 186, true},   {2, 15, 90, true},     {2, 18, 160, true},  {2, 2, 7, true},     {2, 6, 68, true},
-        {2, 12, 85, true},   {2, 24, 167, true},    {2, 8, 70, true} /* the figure store */,  {2, 11, 84, true},
-        {2, 20, 163, false} /* the template commands */,
-        {2, 99, 50, true} /* outside the table: routine 1 */,           {3, 1, 50, false},   {4, 1, 50, false},
-        {5, 1, 50, false},   {6, 1, 129, false},    {8, 1, 150, false},  {9, 2, 179, false},
-        {0, 0, 189, true} /* outside 1 to 9: executive 1 */,
+        {1, {1}, true, 1},   {2, {2}, true, 2},  {5, {2}, true, 2},   {14, {2}, true, 2},  {11, {10}, true, 1},
+        {6, {}, false, 1},   {9, {}, false, 1},  {0, {1}, true, 1},   {8, {1}, true, 1},   {13, {1}, true, 1},
+        {999, {1}, true, 1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(route_is_built(c.ngoto, c.igoto, c.command), c.built) << c.ngoto << "." << c.igoto << " " << c.command;
+    for (const auto& c : cases) {
+        calls.clear();
+        std::int16_t nsw = 1;
+        table.run(c.igoto, 50, nsw);
+        EXPECT_EQ(calls, c.calls) << c.igoto;
+        EXPECT_EQ(table.built(c.igoto, 50), c.built) << c.igoto;
+        EXPECT_EQ(nsw, c.nsw) << c.igoto;
+    }
+    static_assert(table.well_formed());
+}
+
+TEST(RoutingTableTest, ACommandTableDoesNothingForNumbersOutsideIt) {
+    constexpr RoutingTable table(DispatchOn::command, Outside::nothing, kRows);
+    calls.clear();
+    std::int16_t nsw = 1;
+    table.run(0, 12, nsw);   // the command number decides, not the routine number
+    table.run(12, 8, nsw);   // outside the table: nothing, and nothing is missing
+    EXPECT_EQ(calls, std::vector<int>{10});
+    EXPECT_TRUE(table.built(0, 8));
+    EXPECT_FALSE(table.built(0, 7));
+    EXPECT_EQ(table.route(0, 8), nullptr);
+}
+
+TEST(RoutingTableTest, ANumberInTwoRowsIsRefused) {
+    static constexpr Route overlapping[] = {{"1, 4-6", record<1>}, {"6", record<2>}};
+    static constexpr Route without_one[] = {{"2-5", record<2>}};
+    static_assert(!RoutingTable(DispatchOn::routine, Outside::first_routine, overlapping).well_formed());
+    static_assert(!RoutingTable(DispatchOn::routine, Outside::first_routine, without_one).well_formed());
+    static_assert(RoutingTable(DispatchOn::command, Outside::nothing, without_one).well_formed());
+    static_assert(RouteNumbers("8-15, 25, 26").contains(25) && !RouteNumbers("8-15, 25, 26").contains(16));
+    SUCCEED();
+}
+
+// The executives' own rules for numbers outside their tables.
+TEST(ExecutiveTablesTest, NumbersOutsideATableRunItsFirstRoutine) {
+    for (int ngoto : {2, 3, 4, 5, 6, 7, 8, 9}) {
+        const RoutingTable& t = routing_table(ngoto);
+        const Route* first = t.route(1, 0);
+        ASSERT_NE(first, nullptr) << ngoto;
+        for (int igoto : {0, 31, 99, 999}) EXPECT_EQ(t.route(igoto, 0), first) << ngoto << "." << igoto;
+    }
+    // The vertical-geometry executive with a routine number of 0 or 13, and
+    // the plot executive with one outside 1 to 7, act as routine 1.
+    EXPECT_EQ(routing_table(8).route(13, 0), routing_table(8).route(1, 0));
+    EXPECT_EQ(routing_table(5).route(8, 0), routing_table(5).route(1, 0));
+    EXPECT_NE(routing_table(8).route(12, 0), routing_table(8).route(1, 0));
+}
+
+TEST(ExecutiveTablesTest, ExecutiveOneLeavesTheGapsOfItsTableAlone) {
+    const RoutingTable& t = routing_table(1);
+    for (int command : {0, 2, 3, 33, 189, 199}) {
+        EXPECT_EQ(t.route(0, command), nullptr) << command;
+        EXPECT_TRUE(t.built(0, command)) << command;
+    }
+    EXPECT_NE(t.route(5, 11), nullptr) << "the command number decides, not the routine number";
+    // An executive number outside 1 to 9 is executive 1.
+    EXPECT_EQ(&routing_table(0), &t);
+    EXPECT_EQ(&routing_table(10), &t);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "palvik/exec/tests/job_fixture.h"
-#include "runtime/fixtext.h"
 #include "palvik/exec/tests/session_run.h"
+#include "runtime/fixtext.h"
 #include "tools/testkit/testkit.h"
 
 namespace palvik_test {

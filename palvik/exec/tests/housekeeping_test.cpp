@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/housekeeping.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
 #include "palvik/exec/runs.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/vertical/plotsetup.h"
 
@@ -185,6 +183,8 @@ TEST_F(HousekeepingTest, SymbolSizesInHundredthsWithTheirLimits) {
         {{-0.1, 0.05}, {10, 5, 10, 5}, {"  INVALID CROSS SIZE   -0.1000"}},
         {{0.2, 0.05, 0.3, 0.02}, {20, 5, 30, 2}, {}},
         {{0.2, 0.05, 2.0, 0.5}, {20, 5, 20, 5}, {"  INVALID CC CROSS SIZE    2.0000", "  INVALID CC NUMBER SIZE    0.5000"}},
+        // Far beyond every integer, either way: refused like any other.
+        {{1.0E10, -1.0E10}, {10, 10, 10, 10}, {"  INVALID CROSS SIZE**********", "  INVALID NUMBER SIZE**********"}},
     };
     start_run(1, 2, 1);
     for (const auto& c : cases) {

@@ -1,13 +1,9 @@
 #include "palvik/exec/tests/job_fixture.h"
 
-#include <cstring>
-
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobfiles.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/runstart.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/exec/runtable.h"
 #include "runtime/units.h"
 
 namespace palvik_test {
@@ -25,19 +21,6 @@ command 186 outside 9669 6000 0000 2.1 START OF RUN
 )";
 
 }  // namespace
-
-double le_f64(const std::string& bytes, std::size_t at) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
-    double d = 0;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
-
-std::int16_t le_i16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(at)) |
-                                     (static_cast<unsigned char>(bytes.at(at + 1)) << 8));
-}
 
 std::string_view JobTest::catalogue() const { return kJobCatalogue; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "palvik/exec/tests/shell_fixture.h"
+#include "tools/testkit/bytes.h"
 
 namespace palvik_test {
 
@@ -26,8 +27,8 @@ struct StationBytes {
     double station = 0, offset = 0, vc_length = 0;
 };
 
-double le_f64(const std::string& bytes, std::size_t at);
-std::int16_t le_i16(const std::string& bytes, std::size_t at);
+using testkit::le_f64;
+using testkit::le_i16;
 
 constexpr double kNullValue = 1.0E20;
 

@@ -1,8 +1,10 @@
 // The command-line reader: cleaning, the prompt and the session log, the end
 // of input, carry-over, command files, keyboard insertion and the scan.
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/reader.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"

@@ -3,13 +3,11 @@
 // digits and the expansion of recognised words.
 #include <filesystem>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/units.h"
 

@@ -1,5 +1,6 @@
-// Runs on tables: the start creates, opens or refuses a table, the end
-// trims, reports, closes or deletes it; the erase flag; edit mode and the
+// Runs on tables: the start creates, opens or refuses a table and resets
+// the state of later commands, the end trims, reports, closes or deletes it;
+// the erase flag; edit mode and the
 // error ceiling; the run time over midnight.
 #include <gtest/gtest.h>
 
@@ -7,13 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/runs.h"
-#include "palvik/exec/runstart.h"
-#include "palvik/exec/startup.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/exec/tests/job_fixture.h"
+#include "palvik/geometry/curves.h"
+#include "palvik/geometry/spiral.h"
+#include "palvik/geometry/traverse.h"
+#include "palvik/vertical/plotsetup.h"
+#include "palvik/vertical/templates.h"
 #include "runtime/units.h"
 
 namespace palvik_test {
@@ -109,6 +115,44 @@ TEST_F(RunTest, TableZeroAlwaysStartsEmpty) {
     start_run(1, 1, 0);
     EXPECT_EQ(new_screen_lines(), (Lines{" START OF RUN FOR JOB     1     1", "  ...TABLE    0 CREATED"}));
     EXPECT_EQ(JOBCM.LCDAD, 0);
+}
+
+TEST_F(RunTest, TheStartOfARunResetsTheStateOfLaterCommands) {
+    // The state a previous run left behind.
+    ALNCM.curve_number = 3;
+    ALNCM.radius = 250.0;
+    SPIRCM.spiral_number = 2;
+    TRAVCM.ITVSW = 3;
+    TRAVCM.JPN = 17;
+    TRAVCM.NTVFL = 9;  // the work file lasts across runs
+    PLOTCM.scale = 40.0;
+    PLOTCM.request_file = -1;
+    PLOTCM.NPREC = 6;
+    PLOTCM.symbol_sizes = {1, 2, 3, 4};
+    PLOTCM.ref_x = PLOTCM.ref_y = 500.0;
+    TMPCM.unit = 12;
+    DEFNCM.unit = 13;
+    RUNCM.distance_first = 1;
+    RUNCM.area_sum = 43560.0;
+    JOBCM.HI = 5.25;
+    start_run(12, 3, 7);
+    EXPECT_EQ(ALNCM.curve_number, -1);
+    EXPECT_EQ(ALNCM.radius, 0.0);
+    EXPECT_EQ(SPIRCM.spiral_number, -1);
+    EXPECT_EQ(TRAVCM.ITVSW, 1);
+    EXPECT_EQ(TRAVCM.JPN, -1);
+    EXPECT_EQ(TRAVCM.NTVFL, 9);
+    EXPECT_EQ(PLOTCM.scale, 0.0);
+    EXPECT_EQ(PLOTCM.request_file, 0);
+    EXPECT_EQ(PLOTCM.NPREC, 0);
+    EXPECT_EQ(PLOTCM.symbol_sizes, (std::array<std::int16_t, 4>{10, 10, 10, 10}));
+    EXPECT_EQ(PLOTCM.ref_x, kNullValue);
+    EXPECT_EQ(PLOTCM.ref_y, kNullValue);
+    EXPECT_EQ(TMPCM.unit, -1);
+    EXPECT_EQ(DEFNCM.unit, -1);
+    EXPECT_EQ(RUNCM.distance_first, 0);
+    EXPECT_EQ(RUNCM.area_sum, 0.0);
+    EXPECT_EQ(JOBCM.HI, kNullValue);
 }
 
 TEST_F(RunTest, ATableOfAnotherJobIsRefused) {

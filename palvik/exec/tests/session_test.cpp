@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "palvik/exec/tests/shell_fixture.h"
+#include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
 namespace palvik_test {
@@ -161,11 +162,7 @@ TEST(SessionTest, WhenTheTablesLackTheEndOfSessionTheEndOfInputStillEndsIt) {
 // The first record of the shipped command-table file: N1, NCMD, N2, N3, N4.
 std::vector<int> shipped_counts(const std::string& bytes) {
     std::vector<int> counts;
-    for (int i = 0; i < 5; ++i) {
-        std::size_t at = 4 + 2 * static_cast<std::size_t>(i);
-        counts.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                                   (static_cast<unsigned char>(bytes[at + 1]) << 8)));
-    }
+    for (std::size_t i = 0; i < 5; ++i) counts.push_back(testkit::le_i16(bytes, 4 + 2 * i));
     return counts;
 }
 

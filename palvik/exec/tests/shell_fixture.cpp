@@ -1,26 +1,13 @@
 #include "palvik/exec/tests/shell_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <sstream>
 
-#include "palvik/exec/cmdfiles.h"
-#include "palvik/exec/decode.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reader.h"
-#include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/reports.h"
+#include "palvik/exec/blocks.h"
 #include "palvik/exec/startup.h"
-#include "palvik/exec/trace.h"
-#include "palvik/geometry/curves.h"
-#include "palvik/geometry/figint.h"
-#include "palvik/geometry/spiral.h"
-#include "palvik/geometry/traverse.h"
-#include "palvik/vertical/penplot.h"
-#include "palvik/vertical/plotsetup.h"
-#include "palvik/vertical/templates.h"
 #include "runtime/fixtext.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
@@ -55,32 +42,7 @@ command 173 run     0000 0000 0000 1.0 SURFACE
 )";
 
 void reset_blocks() {
-    UNITCM = {};
-    CHARCM = {};
-    CONVCM = {};
-    RUNCM = {};
-    SESSCM = {};
-    LOGCM = {};
-    LINECM = {};
-    PAGECM = {};
-    INTRCM = {};
-    CMDCM = {};
-    DATACM = {};
-    UTABCM = {};
-    PNTCM = {};
-    JOBTCM = {};
-    JOBCM = {};
-    DEFNCM = {};
-    XEQCM = {};
-    TRSVCM = {};
-    FNTCM = {};
-    ALNCM = {};
-    SPIRCM = {};
-    TRAVCM = {};
-    TMPCM = {};
-    SRFCM = {};
-    PLSTCM = {};
-    PLOTCM = {};
+    reset_program_blocks();
     set_case_shift();
     CHARCM(kChSeparator) = CHARCM(kChSemicolon);
 }
@@ -112,11 +74,8 @@ std::vector<std::vector<std::int16_t>> catalogue_records(std::string_view source
 }
 
 void ShellTest::SetUp() {
-    char buf[4096];
-    previous_folder_ = getcwd(buf, sizeof buf) ? buf : ".";
-    folder = testkit::make_temp_dir();
-    ASSERT_EQ(chdir(folder.c_str()), 0);
-    setenv("DOS_ROOT", folder.c_str(), 1);
+    TempFolderTest::SetUp();
+    setenv("DOS_ROOT", folder_.c_str(), 1);
     unsetenv("DOS_PRN");
     reset_blocks();
     rt::OpenSpec spec;
@@ -139,7 +98,7 @@ void ShellTest::TearDown() {
         rt::close(u);
     reset_blocks();
     unsetenv("DOS_ROOT");
-    if (chdir(previous_folder_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << previous_folder_;
+    TempFolderTest::TearDown();
 }
 
 void ShellTest::keyboard(std::string_view typed) {
@@ -173,10 +132,10 @@ std::vector<std::string> ShellTest::screen_lines() {
     return lines;
 }
 
-std::string ShellTest::file(const std::string& name) { return testkit::read_file(folder + "/" + name); }
+std::string ShellTest::file(const std::string& name) { return testkit::read_file(folder_ + "/" + name); }
 
 void ShellTest::put_file(const std::string& name, const std::string& bytes) {
-    testkit::write_file(folder + "/" + name, bytes);
+    testkit::write_file(folder_ + "/" + name, bytes);
 }
 
 std::string ShellTest::line_text() {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/testkit/folder.h"
+
 namespace palvik_test {
 
 constexpr int kScreenUnit = 30;  // stands for the terminal and the message unit
@@ -32,7 +34,7 @@ std::string framed(const std::vector<std::vector<std::int16_t>>& records);
 // The records of a catalogue source, compiled by the catalogue compiler.
 std::vector<std::vector<std::int16_t>> catalogue_records(std::string_view source);
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public testkit::TempFolderTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -54,11 +56,6 @@ protected:
     static std::string line_text();
     // Puts a text into the line buffer as if read (A1, LCOL set, NCOL 1).
     static void set_line(std::string_view text);
-
-    std::string folder;
-
-private:
-    std::string previous_folder_;
 };
 
 }  // namespace palvik_test

@@ -2,14 +2,16 @@
 // their checks, and the printer.
 #include <cmath>
 
-#include "palvik/exec/fileserv.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/chars.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/recognise.h"
-#include "palvik/exec/reports.h"
 #include "palvik/exec/startup.h"
+#include "palvik/exec/tests/shell_fixture.h"
 #include "palvik/geometry/traverse.h"
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
-#include "palvik/exec/tests/shell_fixture.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 
@@ -251,7 +253,7 @@ TEST_F(StartupTest, ThePrinterIsNamedByTheTableFile) {
 
 TEST_F(StartupTest, AnUnusablePrinterSendsReportsToTheTerminal) {
     write_tables(kSmallCatalogue);
-    setenv("DOS_PRN", (folder + "/no/such/folder/prn").c_str(), 1);
+    setenv("DOS_PRN", (folder_ + "/no/such/folder/prn").c_str(), 1);
     EXPECT_EQ(begin(), 1);
     unsetenv("DOS_PRN");
     EXPECT_EQ(screen(), " Could not open printer - (PRN:), Error code=  6, reports go to the terminal\n");

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/tests/job_fixture.h"
 #include "palvik/exec/tests/session_run.h"
+#include "tools/testkit/bytes.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ TEST(CogoSession, GeometryByWords) {
 // LFGAD in record 5, entry k in record k + 11.
 std::vector<std::int16_t> figure_entries(const std::string& file, int count) {
     std::vector<std::int16_t> e;
-    for (int k = 1; k <= count; ++k) e.push_back(palvik_test::le_i16(file, static_cast<std::size_t>(k + 10) * 2));
+    for (int k = 1; k <= count; ++k) e.push_back(testkit::le_i16(file, static_cast<std::size_t>(k + 10) * 2));
     return e;
 }
 
@@ -141,7 +141,7 @@ TEST(CogoSession, FiguresByNumbers) {
     // the erased figure 6 are gone. Later entries are the working lists of
     // the last commands, none of them a stored figure.
     const std::string& f = r.files["KZ001KZF"];
-    const int size = palvik_test::le_i16(f, 4 * 2);
+    const int size = testkit::le_i16(f, 4 * 2);
     ASSERT_GE(size, 14);
     auto entries = figure_entries(f, size);
     EXPECT_EQ(std::vector<std::int16_t>(entries.begin(), entries.begin() + 14),

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/figstore.h"
-#include "palvik/exec/fileserv.h"
 #include "runtime/units.h"
 
 namespace palvik_test {
@@ -120,7 +120,7 @@ protected:
     }
     void store(int n, const Entries& list) {
         working({list});
-        command(70, {double(n)});
+        command(cmd::kStoreFigure, {double(n)});
     }
     // Entries 1 .. LFGAD of the figure file on disk.
     Entries file_entries() {
@@ -163,11 +163,11 @@ TEST_F(FigureStoreCommand, ANewListBehindAnotherWorkingList) {
     // The list typed for a command equals figure 5; the list the command
     // built after it is the one stored.
     working({{1, 2, 3}, {1, 2, 3, 9}});
-    command(70, {5});
+    command(cmd::kStoreFigure, {5});
     auto lines = new_screen_lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "  FIGURE    5 CHANGED");
-    DATACM.NMCMD = 82;
+    DATACM.NMCMD = cmd::kShowFigures;
     working({{5}});
     DATACM.rdata(1) = JOBCM.last_stored_entry + 1;
     KZSLF(1);
@@ -186,21 +186,21 @@ TEST_F(FigureStoreCommand, ListingsInOrderOnTheReportUnitAndTheSaveFile) {
         DATACM.rdata(1) = JOBCM.last_stored_entry + 1;
         KZSLF(1);
     };
-    list(82, {1, -10});
+    list(cmd::kShowFigures, {1, -10});
     EXPECT_EQ(new_screen_lines(), (Lines{"                 1 ( 7-9)", " ", "                 2 ( 5)", " ",
                                          "                 3 ( 1 2)", " "}));
-    list(82, {12, 10, -1});  // 12, then 10 down to 1; 10 has no figure
+    list(cmd::kShowFigures, {12, 10, -1});  // 12, then 10 down to 1; 10 has no figure
     EXPECT_EQ(new_screen_lines(),
               (Lines{"                12 ( 4-9 C12R 15)", " ", "                 3 ( 1 2)", " ", "                 2 ( 5)",
                      " ", "                 1 ( 7-9)", " "}));
-    list(84, {1, -3});
+    list(cmd::kWriteFigures, {1, -3});
     EXPECT_TRUE(new_screen_lines().empty()) << "no save file: nothing";
     auto name = packed_name("SAVE.TXT");
     std::int16_t unit = 0, ier = 0;
     PALVC(3, name, 8, unit, 0, ier);
     ASSERT_EQ(ier, 0);
     LINECM.save_unit = unit;
-    list(84, {2, -3});
+    list(cmd::kWriteFigures, {2, -3});
     rt::flush_all();
     EXPECT_TRUE(new_screen_lines().empty());
     EXPECT_EQ(file("SAVE.TXT"), "                 2 ( 5)\n                 3 ( 1 2)\n");

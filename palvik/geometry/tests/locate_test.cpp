@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/jobfiles.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/locate.h"
 
@@ -134,7 +133,7 @@ TEST_F(LocateTest, NoDirectionOrNoBaseClearsTheNewPoint) {
     EXPECT_EQ(new_screen_lines(), with({" ---------- ERROR", "  POINT     9 UNDEFINED"}, cleared("52")));
     locate(14, {2, 9, 50, 0, 5});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  POINT     9 UNDEFINED"}));
-    for (std::int16_t p : {50, 51, 52}) {
+    for (std::int16_t p : std::initializer_list<std::int16_t>{50, 51, 52}) {
         double x = 0, y = 0;
         KZGET(static_cast<std::int16_t>(-p), x, y);
         EXPECT_EQ(x, kNullValue) << p;

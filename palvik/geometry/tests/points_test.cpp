@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "palvik/exec/decode.h"
-#include "palvik/exec/figures.h"
-#include "palvik/exec/fileserv.h"
-#include "palvik/exec/jobstore.h"
-#include "palvik/exec/reports.h"
-#include "palvik/exec/startup.h"
+#include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/points.h"
 #include "runtime/units.h"
@@ -76,7 +75,7 @@ TEST_F(PointsTest, EnteringAPointKeepsItsOtherValues) {
 }
 
 TEST_F(PointsTest, ListingRanges) {
-    for (std::int16_t n : {5, 6, 8, 12}) put_point(n, n, 10.0 * n);
+    for (std::int16_t n : std::initializer_list<std::int16_t>{5, 6, 8, 12}) put_point(n, n, 10.0 * n);
     KZPUT(-8, kNullValue, kNullValue);  // undefined inside the range
     new_screen_lines();
     command(8, {10, 5});
@@ -98,7 +97,7 @@ TEST_F(PointsTest, ListingFigureListsUpAndDown) {
     for (std::int16_t n = 24; n <= 31; ++n) put_point(n, 0, n);
     new_screen_lines();
     std::int16_t start = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
-    for (std::int16_t e : {30, -25, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{30, -25, 10000}) append_working_entry(e);
     command(81, {static_cast<double>(start)});
     Lines expected;
     for (int n = 30; n >= 25; --n) {
@@ -108,7 +107,7 @@ TEST_F(PointsTest, ListingFigureListsUpAndDown) {
     EXPECT_EQ(new_screen_lines(), expected);
     // A range beyond the highest point: downwards it starts there.
     start = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
-    for (std::int16_t e : {40, -30, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{40, -30, 10000}) append_working_entry(e);
     command(81, {static_cast<double>(start)});
     EXPECT_EQ(new_screen_lines(), joined({point_lines(31, 31, 0), point_lines(30, 30, 0)}));
 }
@@ -117,7 +116,7 @@ TEST_F(PointsTest, ListingFigureListsUpAndDown) {
 // saved, not even a working list left from an earlier command.
 TEST_F(PointsTest, ListingFromPositionZeroListsNothing) {
     put_point(1, 0.5, 0.25);
-    for (std::int16_t e : {1, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{1, 10000}) append_working_entry(e);
     JOBCM.last_working_entry = JOBCM.last_stored_entry;
     auto name = packed_name("SAVE.TXT");
     std::int16_t unit = 0, ier = 0;
@@ -138,7 +137,7 @@ TEST_F(PointsTest, TheSaveFile) {
     put_point(1, 0.5, 0.25);
     put_point(2, -1, 10);
     std::int16_t start = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
-    for (std::int16_t e : {1, -2, 10000}) append_working_entry(e);
+    for (std::int16_t e : std::initializer_list<std::int16_t>{1, -2, 10000}) append_working_entry(e);
     new_screen_lines();
     command(83, {static_cast<double>(start)});  // no save file: nothing
     EXPECT_TRUE(new_screen_lines().empty());

@@ -2,43 +2,27 @@
 // sources it refuses.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
 
-std::uint32_t u32(const std::string& b, std::size_t off) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(b[off + i])) << (8 * i);
-    return v;
-}
-int i16(const std::string& b, std::size_t off) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(b[off]) | (static_cast<unsigned char>(b[off + 1]) << 8));
-}
-float f32(const std::string& b, std::size_t off) {
-    std::uint32_t u = u32(b, off);
-    float v;
-    std::memcpy(&v, &u, 4);
-    return v;
-}
-double f64(const std::string& b, std::size_t off) {
-    std::uint64_t u = u32(b, off) | (static_cast<std::uint64_t>(u32(b, off + 4)) << 32);
-    double v;
-    std::memcpy(&v, &u, 8);
-    return v;
-}
+using testkit::le_f32;
+using testkit::le_f64;
+using testkit::le_i16;
+using testkit::le_u32;
 
 // The records of a binary sequential file, each checked for its framing.
 std::vector<std::string> records(const std::string& file) {
     std::vector<std::string> out;
     for (std::size_t at = 0; at < file.size();) {
-        std::uint32_t len = u32(file, at);
+        std::uint32_t len = le_u32(file, at);
         EXPECT_LE(at + len, file.size());
         if (at + len > file.size()) break;
-        EXPECT_EQ(u32(file, at + len - 4), len);
+        EXPECT_EQ(le_u32(file, at + len - 4), len);
         out.push_back(file.substr(at + 4, len - 8));
         at += len;
     }
@@ -83,14 +67,14 @@ TEST(Dtmgen, ModelFilesCarryTheCountsNeighboursAndFlags) {
     ASSERT_EQ(head[0].size(), 80u);
     EXPECT_EQ(head[0], std::string("FAN.PNT") + std::string(33, ' ') + "FAN.TRI" + std::string(33, ' '));
     ASSERT_EQ(head[1].size(), 38u);
-    EXPECT_EQ(f64(head[1], 0), 1000.5);
-    EXPECT_EQ(f64(head[1], 8), 2000.25);
-    EXPECT_EQ(f64(head[1], 16), 100.0);
-    EXPECT_EQ(i16(head[1], 24), 5);
-    EXPECT_EQ(i16(head[1], 26), 4);
-    EXPECT_EQ(i16(head[1], 28), 9);
-    EXPECT_EQ(f32(head[1], 30), -0.5f);
-    EXPECT_EQ(f32(head[1], 34), 7.25f);
+    EXPECT_EQ(le_f64(head[1], 0), 1000.5);
+    EXPECT_EQ(le_f64(head[1], 8), 2000.25);
+    EXPECT_EQ(le_f64(head[1], 16), 100.0);
+    EXPECT_EQ(le_i16(head[1], 24), 5);
+    EXPECT_EQ(le_i16(head[1], 26), 4);
+    EXPECT_EQ(le_i16(head[1], 28), 9);
+    EXPECT_EQ(le_f32(head[1], 30), -0.5f);
+    EXPECT_EQ(le_f32(head[1], 34), 7.25f);
 
     // Points: X, Y, Z, the first triangle that has the point, the flag (0
     // only for point 5, which every edge around it shares with two triangles).
@@ -104,18 +88,18 @@ TEST(Dtmgen, ModelFilesCarryTheCountsNeighboursAndFlags) {
                         {5, 5, 7.25f, 1, 0}};
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n + 1);
-        EXPECT_EQ(f32(pnt, 16 * n), points[n].x);
-        EXPECT_EQ(f32(pnt, 16 * n + 4), points[n].y);
-        EXPECT_EQ(f32(pnt, 16 * n + 8), points[n].z);
-        EXPECT_EQ(i16(pnt, 16 * n + 12), points[n].triangle);
-        EXPECT_EQ(i16(pnt, 16 * n + 14), points[n].flag);
+        EXPECT_EQ(le_f32(pnt, 16 * n), points[n].x);
+        EXPECT_EQ(le_f32(pnt, 16 * n + 4), points[n].y);
+        EXPECT_EQ(le_f32(pnt, 16 * n + 8), points[n].z);
+        EXPECT_EQ(le_i16(pnt, 16 * n + 12), points[n].triangle);
+        EXPECT_EQ(le_i16(pnt, 16 * n + 14), points[n].flag);
     }
     // Triangles: vertices, then the neighbours across V1-V2, V2-V3, V3-V1.
     const std::string& tri = r.files["FAN.TRI"];
     ASSERT_EQ(tri.size(), 4u * 12);
     const int expected[4][6] = {{1, 5, 4, 2, 4, 0}, {1, 2, 5, 0, 3, 1}, {2, 3, 5, 0, 4, 2}, {3, 4, 5, 0, 1, 3}};
     for (int t = 0; t < 4; ++t)
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(i16(tri, 12 * t + 2 * k), expected[t][k]) << "triangle " << t + 1 << " word " << k;
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(le_i16(tri, 12 * t + 2 * k), expected[t][k]) << "triangle " << t + 1 << " word " << k;
 }
 
 TEST(Dtmgen, GivenFlagsAndFileNamesAreKept) {
@@ -127,8 +111,8 @@ TEST(Dtmgen, GivenFlagsAndFileNamesAreKept) {
     ASSERT_EQ(head.size(), 2u);
     EXPECT_EQ(head[0].substr(0, 8), "PTS.DAT ");
     EXPECT_EQ(head[0].substr(40, 8), "TRS.DAT ");
-    EXPECT_EQ(i16(r.files["PTS.DAT"], 14), 3);
-    EXPECT_EQ(i16(r.files["PTS.DAT"], 16 + 14), 1);
+    EXPECT_EQ(le_i16(r.files["PTS.DAT"], 14), 3);
+    EXPECT_EQ(le_i16(r.files["PTS.DAT"], 16 + 14), 1);
     EXPECT_EQ(r.files["TRS.DAT"].size(), 12u);
 }
 
@@ -141,23 +125,23 @@ TEST(Dtmgen, FormatFieldsLandAtTheirOffsets) {
     auto recs = records(r.files["MAP.FMT"]);
     ASSERT_EQ(recs.size(), 2u);
     ASSERT_EQ(recs[0].size(), 4u);
-    EXPECT_EQ(i16(recs[0], 0), 7);
-    EXPECT_EQ(i16(recs[0], 2), 770);
+    EXPECT_EQ(le_i16(recs[0], 0), 7);
+    EXPECT_EQ(le_i16(recs[0], 2), 770);
     const std::string& b = recs[1];
     ASSERT_EQ(b.size(), 220u);
-    EXPECT_EQ(u32(b, 0), 0xFFu);
-    EXPECT_EQ(f32(b, 8), 0.25f);
-    EXPECT_EQ(f32(b, 32), 2.5f);
-    EXPECT_EQ(i16(b, 42), 5);
-    EXPECT_EQ(f32(b, 62), 1.5f);
-    EXPECT_EQ(f32(b, 132), 4.75f);
-    EXPECT_EQ(i16(b, 162), 2);
-    EXPECT_EQ(u32(b, 170), 0xFFu);
-    EXPECT_EQ(f32(b, 178), 11.0f);
-    EXPECT_EQ(i16(b, 218), 6);
+    EXPECT_EQ(le_u32(b, 0), 0xFFu);
+    EXPECT_EQ(le_f32(b, 8), 0.25f);
+    EXPECT_EQ(le_f32(b, 32), 2.5f);
+    EXPECT_EQ(le_i16(b, 42), 5);
+    EXPECT_EQ(le_f32(b, 62), 1.5f);
+    EXPECT_EQ(le_f32(b, 132), 4.75f);
+    EXPECT_EQ(le_i16(b, 162), 2);
+    EXPECT_EQ(le_u32(b, 170), 0xFFu);
+    EXPECT_EQ(le_f32(b, 178), 11.0f);
+    EXPECT_EQ(le_i16(b, 218), 6);
     // Fields not given are zero.
-    EXPECT_EQ(u32(b, 12), 0u);
-    EXPECT_EQ(f32(b, 174), 0.0f);
+    EXPECT_EQ(le_u32(b, 12), 0u);
+    EXPECT_EQ(le_f32(b, 174), 0.0f);
 }
 
 TEST(Dtmgen, FaultySourcesWriteNothing) {

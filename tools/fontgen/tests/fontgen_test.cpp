@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/fontgen/fontrec.h"
+#include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -22,10 +23,7 @@ using fontgen::Point;
 const char* kRomanSimplex = "/usr/share/hershey-fonts/rowmans.jhf";
 
 // Word n (from 1) of a record, little-endian.
-int word_at(const std::string& b, int n) {
-    const auto lo = static_cast<unsigned char>(b[2 * (n - 1)]), hi = static_cast<unsigned char>(b[2 * (n - 1) + 1]);
-    return static_cast<std::int16_t>(lo | hi << 8);
-}
+int word_at(const std::string& b, int n) { return testkit::le_i16(b, 2 * static_cast<std::size_t>(n - 1)); }
 
 TEST(Jhf, GlyphsAndStrokes) {
     // Two glyphs; the second is continued on a second line. Coordinates are

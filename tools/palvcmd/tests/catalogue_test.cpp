@@ -9,13 +9,15 @@
 #include <set>
 #include <sstream>
 
-#include "palvik/exec/decode.h"
+#include "palvik/core/blocks.h"
+#include "palvik/exec/decoders.h"
 #include "palvik/exec/executives.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "tools/palvcmd/catalogue.h"
+#include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -27,21 +29,14 @@ using Records = std::vector<std::vector<std::int16_t>>;
 // 4-byte length word counting data and both words, the data, the word again.
 bool unframe(const std::string& bytes, Records& records, std::string& why) {
     records.clear();
-    auto word32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-        return v;
-    };
     std::size_t at = 0;
     while (at < bytes.size()) {
         if (at + 4 > bytes.size()) return why = "a length word cut off", false;
-        std::uint32_t length = word32(at);
+        std::uint32_t length = testkit::le_u32(bytes, at);
         if (length < 8 || (length - 8) % 2 != 0 || at + length > bytes.size()) return why = "a bad length word", false;
-        if (word32(at + length - 4) != length) return why = "length words that disagree", false;
+        if (testkit::le_u32(bytes, at + length - 4) != length) return why = "length words that disagree", false;
         std::vector<std::int16_t> words;
-        for (std::size_t p = at + 4; p < at + length - 4; p += 2)
-            words.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[p]) |
-                                                      (static_cast<unsigned char>(bytes[p + 1]) << 8)));
+        for (std::size_t p = at + 4; p < at + length - 4; p += 2) words.push_back(testkit::le_i16(bytes, p));
         records.push_back(words);
         at += length;
     }
@@ -179,7 +174,7 @@ TEST_F(ShippedTables, MatchTheirSource) {
 TEST_F(ShippedTables, EveryCommandRunsABuiltRoutine) {
     for (const auto& [n, w] : tables_.words) {
         int entry = tables_.ingto[static_cast<std::size_t>(n - 1)];
-        EXPECT_TRUE(palvik::route_is_built(entry / 1000, entry % 1000, n)) << tables_.text(n) << " routes to " << entry;
+        EXPECT_TRUE(palvik::routing_table(entry / 1000).built(entry % 1000, n)) << tables_.text(n) << " routes to " << entry;
         for (int j = 0; j < 3; ++j) {
             int key = tables_.ky[static_cast<std::size_t>((n - 1) * 3 + j)];
             for (int d : {key / 1000, key / 100 % 10, key / 10 % 10, key % 10})
@@ -390,6 +385,10 @@ TEST(Compiler, RefusesFaultyCatalogues) {
         {"header H\nprinter PRINTER.OUT\n", "line 2: printer name of 1 to 8 characters expected"},
         {"header H\nprinter P\nlist everything\n", "line 3: unknown keyword 'list'"},
         {"printer P\n", "the catalogue needs a header line and a printer line"},
+        {"header H\nprinter P\ncommand 5 run 0000 0000 0000 1.0 X\nnumber 5 Y\n", "line 4: command number 5 given twice"},
+        {"header H\nprinter P\nnumber 200 Y\n", "line 3: command number out of range 1 to 199"},
+        {"header H\nprinter P\nnumber 7\n", "line 3: command without words"},
+        {"header H\nprinter P\nnumber\n", "line 3: incomplete number line"},
     };
     for (const auto& c : cases) {
         palvcmd::Catalogue catalogue;
@@ -463,6 +462,53 @@ TEST(Compiler, StoresEachWordOnce) {
         EXPECT_EQ(jk[w], 1) << w;
         EXPECT_EQ(jk[w + 1], 92 + 3 * static_cast<int>(w / 2)) << w;
     }
+}
+
+TEST(Compiler, NamesEveryCommandAndNamedNumberInTheHeader) {
+    const char* source = R"(
+header H
+printer P
+command 186 outside 9669 6000 0000 2.1 START OF RUN
+command   4 outside 0000 0000 0000 7.2 END OF SESSION
+number  163 TEMPLATE STATION
+)";
+    palvcmd::Catalogue catalogue;
+    std::string text, error;
+    ASSERT_TRUE(palvcmd::parse(source, catalogue, error)) << error;
+    ASSERT_EQ(catalogue.numbers.size(), 1u);
+    EXPECT_EQ(catalogue.numbers[0].number, 163);
+    ASSERT_TRUE(palvcmd::numbers_header(catalogue, text, error)) << error;
+    // In the order of the numbers; a named number is no command of the tables.
+    std::size_t eos = text.find("constexpr std::int16_t kEndOfSession = 4;  // END OF SESSION\n");
+    std::size_t tpl = text.find("constexpr std::int16_t kTemplateStation = 163;  // TEMPLATE STATION\n");
+    std::size_t sor = text.find("constexpr std::int16_t kStartOfRun = 186;  // START OF RUN\n");
+    EXPECT_NE(eos, std::string::npos) << text;
+    EXPECT_LT(eos, tpl) << text;
+    EXPECT_LT(tpl, sor) << text;
+    EXPECT_NE(text.find("namespace palvik::cmd {"), std::string::npos) << text;
+    Records records;
+    ASSERT_TRUE(palvcmd::build_records(catalogue, records, error)) << error;
+    EXPECT_EQ(records[0][1], 186) << "the named number adds no command";
+    // A name is "k" and the words, each capitalised.
+    EXPECT_EQ(palvcmd::constant_name({"END", "RUN"}), "kEndRun");
+    EXPECT_EQ(palvcmd::constant_name({"ENDRUN"}), "kEndrun");
+    // Two commands with the same name are refused.
+    ASSERT_TRUE(palvcmd::parse("header H\nprinter P\ncommand 5 run 0000 0000 0000 1.0 LIST\nnumber 6 LIST\n",
+                               catalogue, error));
+    EXPECT_FALSE(palvcmd::numbers_header(catalogue, text, error));
+    EXPECT_EQ(error, "two commands are named kList (command 6)");
+}
+
+TEST(Compiler, TheToolWritesTheHeaderOfNumbers) {
+    std::string folder = testkit::make_temp_dir();
+    testkit::write_file(folder + "/src.txt", "header H\nprinter PRN:\ncommand 4 outside 0000 0000 0000 7.2 END OF SESSION\n");
+    std::string command = std::string(PALVCMD) + " --numbers " + folder + "/src.txt " + folder + "/numbers.h";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(read(folder + "/numbers.h").find("kEndOfSession = 4;"), std::string::npos);
+    testkit::write_file(folder + "/bad.txt", "header H\nprinter P\nnumber 4 A\nnumber 5 A\n");
+    command = std::string(PALVCMD) + " --numbers " + folder + "/bad.txt " + folder + "/bad.h 2>" + folder + "/err.txt";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_NE(read(folder + "/err.txt").find("two commands are named kA"), std::string::npos);
 }
 
 TEST(Compiler, TheToolWritesTheFramedRecords) {

@@ -1,0 +1,541 @@
+#include "palvik/core/jobfiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "palvik/core/blocks.h"
+#include "palvik/core/fileserv.h"
+#include "palvik/core/reports.h"
+#include "runtime/fields.h"
+#include "runtime/le.h"
+#include "runtime/stop.h"
+#include "runtime/units.h"
+
+namespace palvik {
+
+struct PNTCM PNTCM;
+struct JOBTCM JOBTCM;
+struct JOBCM JOBCM;
+
+namespace {
+
+bool defined(double v) { return v < kNull; }
+
+// Ends the program when a job-file record cannot be read or written: garbage
+// is never taken as data, and what was written stays on disk.
+[[noreturn]] void job_file_failure(int unit, int record, int status, const char* what) {
+    std::string path = rt::unit_path(unit);
+    std::size_t slash = path.find_last_of('/');
+    std::string name = path.empty() ? "unit " + std::to_string(unit) : path.substr(slash == std::string::npos ? 0 : slash + 1);
+    rt::stop("***ERROR*** job file " + name + " record " + std::to_string(record) + " cannot be " + what + ": " +
+                 rt::iostat_text(status),
+             false);
+}
+
+void read_record(int unit, int record, std::span<std::uint8_t> bytes) {
+    int status = rt::read_direct(unit, record, bytes);
+    if (status != rt::IOS_OK) job_file_failure(unit, record, status, "read");
+}
+
+void write_record(int unit, int record, std::span<const std::uint8_t> bytes) {
+    int status = rt::write_direct(unit, record, bytes);
+    if (status != rt::IOS_OK) job_file_failure(unit, record, status, "written");
+}
+
+// A coordinate record: X, Y, elevation, then the station-record index and
+// three further words.
+struct CoordinateRecord {
+    double x = kNull, y = kNull, elevation = kNull;
+    std::array<std::int16_t, 4> words = {-1, -1, -1, -1};
+};
+constexpr auto coordinate_fields = [](auto& io, auto& r) {
+    io.f64(r.x);                        // 0
+    io.f64(r.y);                        // 8
+    io.f64(r.elevation);                // 16
+    for (auto& w : r.words) io.i16(w);  // 24, 26, 28, 30
+};
+
+// A station record (file record index + 1): the point that owns it, then
+// station, offset and vertical-curve length.
+struct StationRecord {
+    std::int16_t point = 0;
+    double station = kNull, offset = kNull, vc_length = kNull;
+};
+constexpr auto station_fields = [](auto& io, auto& r) {
+    io.i16(r.point);      // 0
+    io.f64(r.station);    // 2
+    io.f64(r.offset);     // 10
+    io.f64(r.vc_length);  // 18
+};
+
+// A figure-file record: one 16-bit integer.
+constexpr auto figure_fields = [](auto& io, auto& v) { io.i16(v); };
+
+// Reads record RECORD of the unit into the value through its field list.
+template <class Fields, class T>
+void read_fields(int unit, int record, std::size_t length, const Fields& fields, T& value) {
+    std::vector<std::uint8_t> b(length);
+    read_record(unit, record, b);
+    rt::le::decode(b, fields, value);
+}
+
+CoordinateRecord read_coordinates(int unit, int point) {
+    CoordinateRecord r;
+    read_fields(unit, point + 1, kCoordinateRecordBytes, coordinate_fields, r);
+    return r;
+}
+
+void write_coordinates(int unit, int point, const CoordinateRecord& r) {
+    write_record(unit, point + 1, rt::le::encode(coordinate_fields, r));
+}
+
+StationRecord read_station(int unit, int index) {
+    StationRecord r;
+    read_fields(unit, index + 1, kStationRecordBytes, station_fields, r);
+    return r;
+}
+
+void write_station(int unit, int index, const StationRecord& r) {
+    write_record(unit, index + 1, rt::le::encode(station_fields, r));
+}
+
+bool is_current(std::int16_t NPOS) { return NPOS == JOBCM.slot; }
+
+// LCDAD and LSTAD of a slot: the current job keeps them in JOBCM; another
+// table's are read from its files.
+std::int16_t highest_point(std::int16_t NPOS) {
+    return is_current(NPOS) ? JOBCM.LCDAD : figure_record(NPOS, kRecLCDAD);
+}
+
+std::int16_t highest_station(std::int16_t NPOS) { return is_current(NPOS) ? JOBCM.LSTAD : station_count(NPOS); }
+
+void set_point_null(struct PNTCM& P) {
+    P.x = P.y = P.elevation = P.station = P.offset = P.vc_length = kNull;
+    P.ISTAD = -1;
+    P.spare = {-1, -1, -1};
+}
+
+void report_point(const char* text) {
+    PALER(1);
+    auto words = packed<5>(text);
+    rt::write_formatted(LINECM.MOUT, "('  POINT',I6,5A2)", {PNTCM.NBF, rt::Item::words(words)});
+}
+
+// The failure message of the table operations.
+void table_failure(int variant, std::int16_t NUMTB) {
+    static const char* const texts[3] = {" INVALID", " NOT NEW", " NO OPEN"};
+    PALER(1);
+    auto lead = packed<4>(" ..TABLE");
+    auto tail = packed<4>(texts[variant - 1]);
+    rt::write_formatted(LINECM.MOUT, "(4A2,I4,4A2)", {rt::Item::words(lead), NUMTB, rt::Item::words(tail)});
+}
+
+void close_slot_units(std::int16_t NPOS) {
+    for (std::int16_t kind = 1; kind <= 3; ++kind) {
+        std::int16_t& unit = JOBTCM.units[static_cast<std::size_t>(NPOS - 1)][static_cast<std::size_t>(kind - 1)];
+        if (unit >= 0) {
+            std::int16_t ier = 0;
+            PALVC(4, {}, 0, unit, 0, ier);
+        }
+        unit = -1;
+    }
+}
+
+void free_slot(std::int16_t NPOS) {
+    close_slot_units(NPOS);
+    JOBTCM.table[static_cast<std::size_t>(NPOS - 1)] = -1;
+}
+
+int slot_of(std::int16_t NUMTB) {
+    for (int k = 1; k <= JOBTCM.slot_count; ++k)
+        if (JOBTCM.table[static_cast<std::size_t>(k - 1)] == NUMTB) return k;
+    return 0;
+}
+
+std::int16_t& slot_unit(int NPOS, int kind) {
+    return JOBTCM.units[static_cast<std::size_t>(NPOS - 1)][static_cast<std::size_t>(kind - 1)];
+}
+
+// Deletes the table's file of KIND by name; UNIT the unit it is open on, or -1.
+void delete_file(std::int16_t NUMTB, std::int16_t kind, std::int16_t& unit) {
+    std::array<std::int16_t, 4> name{};
+    std::int16_t lrec = 0, ier = 0;
+    PALNM(NUMTB, kind, name, lrec);
+    PALVC(6, name, 8, unit, 0, ier);
+    unit = -1;
+}
+
+}  // namespace
+
+std::int16_t job_unit(std::int16_t NPOS, std::int16_t KIND) { return slot_unit(NPOS, KIND); }
+
+StationHeader read_station_header(std::int16_t NPOS) {
+    StationHeader h;
+    read_fields(job_unit(NPOS, 3), 1, kStationRecordBytes, station_header_fields, h);
+    return h;
+}
+
+std::int16_t station_count(std::int16_t NPOS) { return read_station_header(NPOS).LSTAD; }
+
+StationEntry read_station_record(std::int16_t NPOS, std::int16_t INDEX) {
+    StationRecord r = read_station(job_unit(NPOS, 3), INDEX);
+    return {r.point, r.station, r.offset, r.vc_length};
+}
+
+std::int16_t point_station_index(std::int16_t NPOS, std::int16_t N) {
+    return read_coordinates(job_unit(NPOS, 2), N).words[0];
+}
+
+void set_point_station_index(std::int16_t NPOS, std::int16_t N, std::int16_t INDEX) {
+    CoordinateRecord r = read_coordinates(job_unit(NPOS, 2), N);
+    r.words[0] = INDEX;
+    write_coordinates(job_unit(NPOS, 2), N, r);
+}
+
+void write_station_record(std::int16_t NPOS, std::int16_t INDEX, std::int16_t POINT, double STA, double OFF, double VCL) {
+    write_station(job_unit(NPOS, 3), INDEX, StationRecord{POINT, STA, OFF, VCL});
+}
+
+void write_null_point(std::int16_t NPOS, std::int16_t N) { write_coordinates(job_unit(NPOS, 2), N, CoordinateRecord{}); }
+
+void PALNM(std::int16_t NUMTB, std::int16_t KIND, std::array<std::int16_t, 4>& NAME, std::int16_t& LREC) {
+    static const char kinds[3] = {'F', 'C', 'S'};
+    static const std::int16_t lengths[3] = {kFigureRecordBytes, kCoordinateRecordBytes, kStationRecordBytes};
+    int k = std::clamp<int>(KIND, 1, 3) - 1;
+    int t = std::abs(static_cast<int>(NUMTB)) % 1000;  // only the last three digits
+    std::string name = "KZ";
+    name += static_cast<char>('0' + t / 100);
+    name += static_cast<char>('0' + (t / 10) % 10);
+    name += static_cast<char>('0' + t % 10);
+    name += "KZ";
+    name += kinds[k];
+    NAME = packed<4>(name);
+    LREC = lengths[k];
+}
+
+void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16_t& IERSW) {
+    const bool quiet = ISWOP < 0;
+    int op = std::abs(static_cast<int>(ISWOP));
+    auto fail = [&](int variant) {
+        if (!quiet) table_failure(variant, NUMTB);
+    };
+    IERSW = 1;
+    if (NUMTB < 0 || NUMTB > 1000) {
+        fail(1);
+        IERSW = 2;
+        return;
+    }
+    if (NUMTB == 1000) NUMTB = 0;
+    const int found = slot_of(NUMTB);
+    auto& table_of_slot = JOBTCM.table[static_cast<std::size_t>(NPOS - 1)];
+    // A slot taken for another table is closed first.
+    auto clear_slot_for_reuse = [&] {
+        if (table_of_slot >= 0 && table_of_slot != NUMTB) free_slot(NPOS);
+    };
+
+    if (op == 3 || op == 6) {  // close
+        if (found == 0) return;
+        close_slot_units(static_cast<std::int16_t>(found));
+        JOBTCM.table[static_cast<std::size_t>(found - 1)] = -1;
+        if (op == 6) {
+            std::int16_t unit = -1;
+            delete_file(NUMTB, 3, unit);
+        }
+        return;
+    }
+    if (op == 4) {  // delete: through the units the files are open on, when they are
+        clear_slot_for_reuse();
+        for (std::int16_t kind = 1; kind <= 3; ++kind) {
+            std::int16_t unit = found > 0 ? slot_unit(found, kind) : -1;
+            delete_file(NUMTB, kind, unit);
+            if (found > 0) slot_unit(found, kind) = -1;
+        }
+        if (found > 0) JOBTCM.table[static_cast<std::size_t>(found - 1)] = -1;
+        table_of_slot = -1;
+        return;
+    }
+    if (op == 2) {  // create
+        if (found > 0) {
+            fail(2);
+            return;
+        }
+        clear_slot_for_reuse();
+        std::array<std::int16_t, 3> units = {-1, -1, -1};
+        for (std::int16_t kind = 1; kind <= 3; ++kind) {
+            std::array<std::int16_t, 4> name{};
+            std::int16_t lrec = 0, ier = 0;
+            PALNM(NUMTB, kind, name, lrec);
+            PALVC(3, name, 8, units[static_cast<std::size_t>(kind - 1)], lrec, ier);
+            if (ier != 0) {
+                // A failed create takes back what it made.
+                for (std::int16_t made = 1; made < kind; ++made) delete_file(NUMTB, made, units[static_cast<std::size_t>(made - 1)]);
+                IERSW = 2;
+                fail(2);
+                return;
+            }
+        }
+        for (int kind = 1; kind <= 3; ++kind) slot_unit(NPOS, kind) = units[static_cast<std::size_t>(kind - 1)];
+        table_of_slot = NUMTB;
+        return;
+    }
+
+    // Open (1, 5 and any other operation).
+    if (found == NPOS) return;
+    clear_slot_for_reuse();
+    if (found > 0) {  // open in another slot: its units move here
+        for (int kind = 1; kind <= 3; ++kind) {
+            slot_unit(NPOS, kind) = slot_unit(found, kind);
+            slot_unit(found, kind) = -1;
+        }
+        JOBTCM.table[static_cast<std::size_t>(found - 1)] = -1;
+        table_of_slot = NUMTB;
+        return;
+    }
+    for (std::int16_t kind = 1; kind <= 3; ++kind) {
+        std::array<std::int16_t, 4> name{};
+        std::int16_t lrec = 0, ier = 0;
+        PALNM(NUMTB, kind, name, lrec);
+        std::int16_t& unit = slot_unit(NPOS, kind);
+        PALVC(1, name, 8, unit, lrec, ier);
+        if (ier == 0) continue;
+        IERSW = 2;
+        unit = -1;
+        if (op == 5) {
+            table_of_slot = NUMTB;
+            return;
+        }
+        if (kind == 3) {  // a missing station file is made anew
+            PALVC(3, name, 8, unit, lrec, ier);
+            if (ier == 0) {
+                IERSW = 3;
+                continue;
+            }
+            unit = -1;
+        }
+        fail(3);
+        free_slot(NPOS);
+        return;
+    }
+    table_of_slot = NUMTB;
+}
+
+void PALD1(std::int16_t ISWOP, std::int16_t MFILE, std::int16_t NREC, std::int16_t& INTGR) {
+    if (ISWOP == 2) {
+        write_record(MFILE, NREC + 1, rt::le::encode(figure_fields, INTGR));
+    } else {
+        read_fields(MFILE, NREC + 1, kFigureRecordBytes, figure_fields, INTGR);
+    }
+}
+
+void PALSZ(std::int16_t ISWFC, std::int16_t NPOS, std::int16_t ISZDS, std::int16_t& ISIZE) {
+    const std::int16_t fig = job_unit(NPOS, 1);
+    const std::int16_t size_record = static_cast<std::int16_t>(ISWFC + 4);
+    std::int16_t size = figure_record(NPOS, size_record);
+    while (size < ISZDS) {
+        ++size;
+        if (ISWFC == 1) {
+            std::int16_t zero = 0;
+            PALD1(2, fig, static_cast<std::int16_t>(size + 10), zero);
+        } else {
+            write_coordinates(job_unit(NPOS, 2), size, CoordinateRecord{});
+        }
+    }
+    std::int16_t value = ISZDS;
+    PALD1(2, fig, static_cast<std::int16_t>(size_record - 1), value);
+    if (is_current(NPOS)) (ISWFC == 1 ? JOBCM.LFGAD : JOBCM.LCDAD) = ISZDS;
+    ISIZE = ISZDS;
+}
+
+void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::int16_t FIRST) {
+    const std::int16_t lengths[3] = {kFigureRecordBytes, kCoordinateRecordBytes, kStationRecordBytes};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(lengths[KIND - 1]));
+    const int from = job_unit(FROM, KIND), to = job_unit(TO, KIND);
+    for (int r = FIRST; rt::read_direct(from, r, bytes) == rt::IOS_OK; ++r) write_record(to, r, bytes);
+}
+
+void write_station_header(std::int16_t NPOS, std::int16_t LSTAD) {
+    StationHeader h;
+    h.table = JOBTCM.table[static_cast<std::size_t>(NPOS - 1)];
+    h.owner = {figure_record(NPOS, kRecOwner1), figure_record(NPOS, kRecOwner2)};
+    h.LSTAD = LSTAD;
+    write_record(job_unit(NPOS, 3), 1, rt::le::encode(station_header_fields, h));
+    if (is_current(NPOS)) JOBCM.LSTAD = LSTAD;
+}
+
+void PALPD(std::int16_t ISWOP, std::int16_t ISW2, std::int16_t NPOS, std::int16_t& IEXSW) {
+    auto& P = PNTCM;
+    IEXSW = 1;
+    if (ISWOP < 0) P.NBF = 0;
+    const int op = std::abs(static_cast<int>(ISWOP));
+    const bool reporting = ISW2 != 1;
+    if (!((P.NBF >= 1 && P.NBF <= LIMTCM.highest_point) || (P.NBF == 0 && ISWOP < 0))) {
+        report_point(" INVALID  ");  // an invalid number is always reported
+        IEXSW = 2;
+        set_point_null(P);
+        return;
+    }
+    const std::int16_t cu = job_unit(NPOS, 2);
+    const std::int16_t su = job_unit(NPOS, 3);
+    const bool within = P.NBF <= highest_point(NPOS);
+    CoordinateRecord old;
+    std::int16_t index = -1;  // the stored station-record index
+    if (within) {
+        old = read_coordinates(cu, P.NBF);
+        index = P.NBF == 0 ? std::int16_t{-1} : old.words[0];
+    }
+    // A record rewritten as null keeps its station record, with nulls.
+    auto write_null_record = [&] {
+        CoordinateRecord null_record;
+        if (index > 0) {
+            null_record.words[0] = index;
+            write_station(su, index, StationRecord{P.NBF, kNull, kNull, kNull});
+        }
+        write_coordinates(cu, P.NBF, null_record);
+    };
+
+    if (op == 2) {  // write
+        if (!within) {
+            std::int16_t size = 0;
+            PALSZ(2, NPOS, P.NBF, size);
+        }
+        if (reporting && within && defined(old.x) && defined(old.y) && (old.x != P.x || old.y != P.y)) {
+            report_point(" CHANGED  ");
+            --RUNCM.error_count;  // a change is not counted as an error
+            std::array<double, 2> out{};
+            std::array<std::int16_t, 8> codes{};
+            KZFCD({old.x, old.y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
+                  CONVCM.coordinate_order, out, codes, 10);
+            PALHD(0, 2);
+            rt::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4),3X,F11.4)",
+                                {out[0], out[1], old.elevation});
+        }
+        if (!defined(P.station)) {
+            P.offset = P.vc_length = kNull;
+            P.spare = {-1, -1, -1};
+        }
+        if (index > 0) {
+            write_station(su, index, StationRecord{P.NBF, P.station, P.offset, P.vc_length});
+            P.ISTAD = index;
+        } else if (defined(P.station)) {
+            std::int16_t lstad = static_cast<std::int16_t>(highest_station(NPOS) + 1);
+            write_station_header(NPOS, lstad);
+            write_station(su, lstad, StationRecord{P.NBF, P.station, P.offset, P.vc_length});
+            P.ISTAD = lstad;
+        } else {
+            P.ISTAD = -1;
+        }
+        write_coordinates(cu, P.NBF, CoordinateRecord{P.x, P.y, P.elevation, {P.ISTAD, -1, -1, -1}});
+        return;
+    }
+    if (op == 3) {  // clear
+        set_point_null(P);
+        if (within) write_null_record();
+        return;
+    }
+
+    // Read.
+    if (within) {
+        P.x = old.x;
+        P.y = old.y;
+        P.elevation = old.elevation;
+        P.ISTAD = index;
+        P.spare = {old.words[1], old.words[2], old.words[3]};
+        StationRecord s;
+        if (index > 0) s = read_station(su, index);
+        P.station = s.station;
+        P.offset = s.offset;
+        P.vc_length = s.vc_length;
+        if (defined(P.x) || defined(P.y) || defined(P.elevation) || defined(P.station) || defined(P.offset) ||
+            defined(P.vc_length))
+            return;
+    }
+    IEXSW = 2;
+    if (reporting) report_point(" UNDEFINED");
+    set_point_null(P);
+    if (within) write_null_record();
+}
+
+void KZGET(std::int16_t NGET, double& XGET, double& YGET) {
+    PNTCM.NBF = static_cast<std::int16_t>(std::abs(static_cast<int>(NGET)));
+    std::int16_t iex = 0;
+    PALPD(1, NGET >= 0 ? 2 : 1, JOBCM.slot, iex);
+    XGET = PNTCM.x;
+    YGET = PNTCM.y;
+}
+
+void KZPUT(std::int16_t N, double X, double Y) {
+    auto& P = PNTCM;
+    P.NBF = static_cast<std::int16_t>(std::abs(static_cast<int>(N)));
+    set_point_null(P);
+    P.x = X;
+    P.y = Y;
+    std::int16_t iex = 0;
+    PALPD(2, N >= 0 ? 2 : 1, JOBCM.slot, iex);
+}
+
+void KZPCD(std::int16_t N) {
+    double x = 0.0, y = 0.0;
+    KZGET(N, x, y);  // a negative N reads silently
+    if (!defined(x) || LINECM.listing_switch < 0) return;
+    std::array<double, 2> out{};
+    std::array<std::int16_t, 8> codes{};
+    KZFCD({x, y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
+          CONVCM.coordinate_order, out, codes, 1);
+    PALHD(0, 2);
+    std::int16_t number = static_cast<std::int16_t>(std::abs(static_cast<int>(N)));
+    if (defined(PNTCM.elevation)) {
+        rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),3X,F11.4,/,1X)", {number, out[0], out[1], PNTCM.elevation});
+    } else {
+        rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),/,1X)", {number, out[0], out[1]});
+    }
+}
+
+void PALPG(std::int16_t N, double& X, double& Y, double& EL, double& STA, double& OFF, double& VCL, std::int16_t& IER) {
+    PNTCM.NBF = N;
+    PALPD(1, 2, JOBCM.slot, IER);
+    X = PNTCM.x;
+    Y = PNTCM.y;
+    EL = PNTCM.elevation;
+    STA = PNTCM.station;
+    OFF = PNTCM.offset;
+    VCL = PNTCM.vc_length;
+}
+
+void PALPP(std::int16_t N, double X, double Y, double EL, double STA, double OFF, double VCL, std::int16_t& IER) {
+    auto& P = PNTCM;
+    P.NBF = N;
+    P.x = X;
+    P.y = Y;
+    P.elevation = EL;
+    P.station = STA;
+    P.offset = defined(STA) ? OFF : kNull;
+    P.vc_length = defined(STA) ? VCL : kNull;
+    P.ISTAD = -1;
+    P.spare = {-1, -1, -1};
+    PALPD(2, 2, JOBCM.slot, IER);
+}
+
+// The go-on flag's interrupts: nothing raises the count.
+namespace {
+std::int16_t pending_interrupts = 0;
+}  // namespace
+
+void KZINT() {
+    INTRCM.go_on = static_cast<std::int16_t>(INTRCM.go_on - pending_interrupts);
+    pending_interrupts = 0;
+}
+
+std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD) {
+    std::int16_t v = 0;
+    PALD1(1, job_unit(NPOS, 1), static_cast<std::int16_t>(RECORD - 1), v);
+    return v;
+}
+
+void set_figure_record(std::int16_t NPOS, std::int16_t RECORD, std::int16_t VALUE) {
+    PALD1(2, job_unit(NPOS, 1), static_cast<std::int16_t>(RECORD - 1), VALUE);
+}
+
+}  // namespace palvik

@@ -1,0 +1,32 @@
+#include "palvik/vertical/blocks.h"
+
+#include "palvik/core/blocks.h"
+#include "palvik/vertical/penplot.h"
+#include "palvik/vertical/plotsetup.h"
+#include "palvik/vertical/templates.h"
+
+namespace palvik {
+
+struct PLSTCM PLSTCM;
+struct PLOTCM PLOTCM;
+struct TMPCM TMPCM;
+struct SRFCM SRFCM;
+
+void reset_plot_for_run() {
+    PLOTCM.scale = 0.0;
+    PLOTCM.request_file = 0;
+    PLOTCM.NPREC = 0;
+    PLOTCM.symbol_sizes = {10, 10, 10, 10};
+    PLOTCM.ref_x = PLOTCM.ref_y = kNull;
+}
+
+void forget_template_file() { TMPCM.unit = -1; }
+
+void reset_vertical_blocks() {
+    TMPCM = {};
+    SRFCM = {};
+    PLSTCM = {};
+    PLOTCM = {};
+}
+
+}  // namespace palvik
