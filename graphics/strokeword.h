@@ -1,8 +1,9 @@
 // The stroke word of the stroke fonts: one point of a glyph in a 16-bit
 // word, x in bits 8 to 14 and y in bits 0 to 6 (0 to 127 each); a negative
 // word (the point's word negated) moves the pen up to the point, a positive
-// one draws to it. The layout of the kernel's font record "FONT.$DB" is here
-// too, for the kernel that reads it and the tool that builds it.
+// one draws to it. The layouts of the kernel's font record "FONT.$DB" and of
+// the printer font "EPSON.$CH" are here too, for the programs that read them
+// and the tool that builds them.
 #pragma once
 
 #include <array>
@@ -59,5 +60,20 @@ struct FontRecord {
     std::array<std::int16_t, kFontIndexEntries> index{};
     std::array<std::int16_t, kFontDataWords> data{};
 };
+
+}  // namespace gfx::strokes
+
+namespace gfx::strokes {
+
+// "EPSON.$CH", the printer player's font: one binary sequential record of
+// 1229 words: XDIV, YDIV, the index of the glyph positions for the codes 1
+// to 127 (marker numbers select glyphs of the same index), then the glyphs,
+// laid out as in the stroke font.
+constexpr int kPrinterFontFirstCode = 1;
+constexpr int kPrinterFontLastCode = 127;
+constexpr int kPrinterFontIndexEntries = kPrinterFontLastCode - kPrinterFontFirstCode + 1;  // 127
+constexpr int kPrinterFontStrokeWords = 1100;
+constexpr int kPrinterFontWords = 2 + kPrinterFontIndexEntries + kPrinterFontStrokeWords;  // 1229
+constexpr int kPrinterFontRecordBytes = 2 * kPrinterFontWords;                             // 2458
 
 }  // namespace gfx::strokes

@@ -77,12 +77,15 @@ Next take_answer(std::int16_t& kind, float& real, std::int16_t& integer, bool& a
 
 }  // namespace
 
+void answer_entered() {
+    TERMCM.column = 1;
+    TERMCM.line = static_cast<std::int16_t>(TERMCM.line + TERMCM.lines_per_answer);
+}
+
 void read_answer(std::string& answer) {
     std::string line;
     const int status = rt::read_line(TERMCM.keyboard_unit, line);
-    // The user's Enter key has moved the cursor.
-    TERMCM.column = 1;
-    TERMCM.line = static_cast<std::int16_t>(TERMCM.line + TERMCM.lines_per_answer);
+    answer_entered();
     answer = rt::fixtext::fit(status == rt::IOS_OK ? std::string_view(line) : std::string_view("E"), kAnswerWidth);
 }
 

@@ -128,15 +128,19 @@ void write_banner_clock(std::int16_t unit) {
                          HDNGCM.second, half_day});
 }
 
-void write_heading_line(std::int16_t unit, std::int16_t page_number) {
+void write_heading_line(std::int16_t unit, std::int16_t page_number, std::string_view layout) {
     std::int16_t hour12 = 0;
     std::string half_day;
     twelve_hour_clock(HDNGCM.hour, hour12, half_day);
     const std::size_t length = static_cast<std::size_t>(std::clamp<int>(HDNGCM.title_length, 0, kTitleWidth));
     const std::string_view title = std::string_view(HDNGCM.title).substr(0, length);
-    rt::write_formatted(unit, "(A,1X,A,11X,I2,'-',A,'-',I4,5X,I2,':',I2,':',I2,1X,A,6X,'PAGE',I5)",
-                        {"\f", title, HDNGCM.day, month_text(HDNGCM.month), printed_year(), hour12,
-                         HDNGCM.minute, HDNGCM.second, half_day, page_number});
+    rt::write_formatted(unit, layout,
+                        {title, HDNGCM.day, month_text(HDNGCM.month), printed_year(), hour12, HDNGCM.minute,
+                         HDNGCM.second, half_day, page_number});
+}
+
+void write_heading_line(std::int16_t unit, std::int16_t page_number) {
+    write_heading_line(unit, page_number, "('\f',1X,A,11X,I2,'-',A,'-',I4,5X,I2,':',I2,':',I2,1X,A,6X,'PAGE',I5)");
 }
 
 namespace shared {

@@ -129,6 +129,10 @@ void write_banner_clock(std::int16_t unit);
 
 // The page heading's first line on the unit, from HDNGCM and the page number.
 void write_heading_line(std::int16_t unit, std::int16_t page_number);
+// The same items through another layout: the title (its stored length), day,
+// month name, year, hour on the 12-hour clock, minute, second, half-day text
+// and page number.
+void write_heading_line(std::int16_t unit, std::int16_t page_number, std::string_view layout);
 
 // The shared forms (what svc::NAME does when no hook replaces it).
 namespace shared {

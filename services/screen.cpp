@@ -15,21 +15,19 @@ struct SBUFCM SBUFCM;
 struct TSEQCM TSEQCM;
 struct TERMCM TERMCM;
 
-namespace {
-
-// Sends the sequence whose index character stands at pool position `slot`;
-// nothing for slot 0 (not defined).
-void send(std::int16_t slot) {
+void send_sequence(std::int16_t slot) {
     if (slot < 1 || slot > kSequencePoolSize) return;
     const int last = static_cast<unsigned char>(TSEQCM.pool[slot - 1]);
     if (last <= slot) return;
     A2OUT(std::string_view(TSEQCM.pool.data() + slot, static_cast<std::size_t>(last - slot)));
 }
 
+namespace {
+
 // An attribute sequence: nothing in mode 3 or when it is not defined.
 void send_attribute(std::int16_t slot) {
     if (TERMCM.mode == 3) return;
-    send(slot);
+    send_sequence(slot);
 }
 
 bool has_home() { return TERMCM.home != 0 && TERMCM.mode != 3; }
@@ -39,13 +37,13 @@ bool has_home() { return TERMCM.home != 0 && TERMCM.mode != 3; }
 // ---- Moves -------------------------------------------------------------
 
 void CRGRTN() {
-    send(TERMCM.carriage_return);
+    send_sequence(TERMCM.carriage_return);
     TERMCM.column = 1;
 }
 
 void LNFEED(std::int16_t count) {
     for (int i = 0; i < count; ++i) {
-        send(TERMCM.line_feed);
+        send_sequence(TERMCM.line_feed);
         ++TERMCM.line;
     }
 }
@@ -56,13 +54,13 @@ void NULINE(std::int16_t count) {
 }
 
 void BKSPAC(std::int16_t count) {
-    for (int i = 0; i < count; ++i) send(TERMCM.backspace);
+    for (int i = 0; i < count; ++i) send_sequence(TERMCM.backspace);
     TERMCM.column = static_cast<std::int16_t>(std::max(1, TERMCM.column - count));
 }
 
 void HOME() {
     if (has_home()) {
-        send(TERMCM.home);
+        send_sequence(TERMCM.home);
         TERMCM.line = 1;
         TERMCM.column = 1;
         return;
@@ -126,7 +124,7 @@ void CLRLIN() {
     if (TERMCM.mode == 3) {
         LNFEED(1);
     } else if (TERMCM.clear_to_end != 0) {
-        send(TERMCM.clear_to_end);
+        send_sequence(TERMCM.clear_to_end);
     } else {
         const std::int16_t column = TERMCM.column;
         TOCOLM(78);
@@ -151,7 +149,7 @@ void CLEAR() {
         TERMCM.line = 1;
         TERMCM.column = 1;
     } else if (TERMCM.clear != 0) {
-        send(TERMCM.clear);
+        send_sequence(TERMCM.clear);
     } else {
         NULINE(25);
         NULINE(23);
@@ -191,7 +189,7 @@ void CLATRI(std::int16_t attribute) {
     }
 }
 
-void TTEND() { send(TERMCM.reset); }
+void TTEND() { send_sequence(TERMCM.reset); }
 
 // ---- Output ------------------------------------------------------------
 

@@ -175,6 +175,9 @@ void BELL(std::int16_t count);
 void WRTREL(float value, std::int16_t attribute);
 void GETLOC(std::int16_t& line, std::int16_t& column);
 void A2OUT(std::string_view text);
+// Sends the sequence whose index character stands at pool position `slot`
+// (a slot of TERMCM); nothing for slot 0 (not defined).
+void send_sequence(std::int16_t slot);
 void DMPBUF();
 // Writes the characters to standard output; the unit is not used.
 void BUFOUT(std::int16_t unit, std::string_view text);

@@ -167,6 +167,7 @@ bool lay_out(const std::vector<std::optional<Glyph>>& by_code, const Cell& cell,
         return x >= 1 && x <= 127 && y >= 1 && y <= 127;
     };
     const std::int16_t reference = gfx::strokes::encode(cell.cell_left, cell.baseline, true);
+    const std::int16_t centre = gfx::strokes::encode(cell.cell_left + cell.xdiv / 2, cell.baseline + cell.hershey_baseline, true);
     int empty_glyph = 0;  // position of the shared empty glyph, once laid out
     for (int code = 0; code < layout.index_entries; ++code) {
         const auto& glyph = by_code[code];
@@ -181,7 +182,7 @@ bool lay_out(const std::vector<std::optional<Glyph>>& by_code, const Cell& cell,
         }
         font.index.push_back(static_cast<std::int16_t>(font.data.size() + 1));
         font.data.push_back(static_cast<std::int16_t>(words_of(*glyph) - 1));
-        font.data.push_back(reference);
+        font.data.push_back(glyph->centred ? centre : reference);
         for (const auto& stroke : glyph->strokes) {
             for (std::size_t i = 0; i < stroke.size(); ++i) {
                 int x, y;
@@ -206,28 +207,73 @@ std::vector<std::uint8_t> record_bytes(const FontWords& font) {
     return rt::le::encode(gfx::strokes::font_fields, font);
 }
 
-bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& record, Thinning& report,
-                       std::string& error) {
-    namespace st = gfx::strokes;
-    if (glyphs.size() != static_cast<std::size_t>(st::kFontIndexEntries)) {
-        error = "a Roman font of " + std::to_string(st::kFontIndexEntries) + " glyphs (codes 32 to 127) is needed, not " +
-                std::to_string(glyphs.size());
+namespace {
+
+// The glyphs in code order from the first code of the layout, thinned
+// together into its stroke words, as the bytes of one record.
+bool build_record(std::vector<std::optional<Glyph>> by_code, const Layout& layout, std::size_t record_bytes_wanted,
+                  std::vector<std::uint8_t>& record, Thinning& report, std::string& error) {
+    std::vector<Glyph> glyphs;
+    for (const auto& g : by_code)
+        if (g) glyphs.push_back(*g);
+    if (!thin_to_fit(glyphs, static_cast<std::size_t>(layout.data_words), report)) {
+        error = "the glyphs cannot be thinned into " + std::to_string(layout.data_words) + " stroke words";
         return false;
     }
-    if (!thin_to_fit(glyphs, st::kFontDataWords, report)) {
-        error = "the glyphs cannot be thinned into " + std::to_string(st::kFontDataWords) + " stroke words";
-        return false;
-    }
-    std::vector<std::optional<Glyph>> by_code(glyphs.begin(), glyphs.end());
+    std::size_t next = 0;
+    for (auto& g : by_code)
+        if (g) g = glyphs[next++];
     FontWords font;
-    const Layout layout{st::kFontFirstCode, st::kFontIndexEntries, st::kFontDataWords};
     if (!lay_out(by_code, Cell{}, layout, font, error)) return false;
     record = record_bytes(font);
-    if (record.size() != static_cast<std::size_t>(st::kFontRecordBytes)) {
+    if (record.size() != record_bytes_wanted) {
         error = "the record holds " + std::to_string(record.size()) + " bytes";
         return false;
     }
     return true;
+}
+
+bool check_roman(const std::vector<Glyph>& roman, std::string& error) {
+    constexpr int kRomanGlyphs = gfx::strokes::kFontIndexEntries;
+    if (roman.size() == static_cast<std::size_t>(kRomanGlyphs)) return true;
+    error = "a Roman font of " + std::to_string(kRomanGlyphs) + " glyphs (codes 32 to 127) is needed, not " +
+            std::to_string(roman.size());
+    return false;
+}
+
+}  // namespace
+
+bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& record, Thinning& report,
+                       std::string& error) {
+    namespace st = gfx::strokes;
+    if (!check_roman(glyphs, error)) return false;
+    std::vector<std::optional<Glyph>> by_code(glyphs.begin(), glyphs.end());
+    const Layout layout{st::kFontFirstCode, st::kFontIndexEntries, st::kFontDataWords};
+    return build_record(std::move(by_code), layout, st::kFontRecordBytes, record, report, error);
+}
+
+bool build_printer_font(std::vector<Glyph> roman, const std::vector<Glyph>& marker_font,
+                        std::vector<std::uint8_t>& record, Thinning& report, std::string& error) {
+    namespace st = gfx::strokes;
+    if (!check_roman(roman, error)) return false;
+    std::vector<std::optional<Glyph>> by_code(st::kPrinterFontIndexEntries);
+    int markers = 0;
+    for (const Glyph& g : marker_font) {
+        if (g.strokes.empty()) continue;
+        if (markers == kPrinterMarkers) break;
+        Glyph marker = g;
+        marker.centred = true;
+        by_code[static_cast<std::size_t>(markers++)] = marker;  // code 1 + markers
+    }
+    if (markers < kPrinterMarkers) {
+        error = "a marker font of " + std::to_string(kPrinterMarkers) + " glyphs with strokes is needed, not " +
+                std::to_string(markers);
+        return false;
+    }
+    for (std::size_t i = 0; i < roman.size(); ++i)
+        by_code[static_cast<std::size_t>(st::kFontFirstCode - st::kPrinterFontFirstCode) + i] = std::move(roman[i]);
+    const Layout layout{st::kPrinterFontFirstCode, st::kPrinterFontIndexEntries, st::kPrinterFontStrokeWords};
+    return build_record(std::move(by_code), layout, st::kPrinterFontRecordBytes, record, report, error);
 }
 
 }  // namespace fontgen

@@ -26,6 +26,10 @@ struct Glyph {
     int left = 0;
     int right = 0;
     std::vector<std::vector<Point>> strokes;
+    // The reference point is the glyph's centre (Hershey (0, 0)), as for a
+    // marker drawn centred on its point; else the cell's lower left corner
+    // on the baseline, as for a character.
+    bool centred = false;
 };
 
 // Every glyph of a ".jhf" text, in file order. Lines that are continued
@@ -86,5 +90,13 @@ std::vector<std::uint8_t> record_bytes(const FontWords& font);
 // glyphs of a Roman font in code order 32 to 127.
 bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& record, Thinning& report,
                        std::string& error);
+
+// The printer font "EPSON.$CH" (the data of its one record): the codes 32 to
+// 127 from the glyphs of a Roman font in code order, the markers 1 to 16
+// from the first 16 glyphs with strokes of a marker font, centred on their
+// point; the codes 17 to 31 have no glyph.
+constexpr int kPrinterMarkers = 16;
+bool build_printer_font(std::vector<Glyph> roman, const std::vector<Glyph>& marker_font,
+                        std::vector<std::uint8_t>& record, Thinning& report, std::string& error);
 
 }  // namespace fontgen

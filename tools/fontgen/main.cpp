@@ -1,45 +1,92 @@
-// fontgen: builds the stroke font "FONT.$DB" of the graphics kernel from a
-// Hershey Roman font (".jhf", glyphs for the codes 32 to 127 in order).
+// fontgen: builds the suite's stroke fonts from Hershey fonts (".jhf").
 //
 //   fontgen stroke ROMAN.jhf OUTPUT
+//       the graphics kernel's "FONT.$DB" (direct access, one record) from a
+//       Roman font (glyphs for the codes 32 to 127 in order);
+//   fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT
+//       the printer player's "EPSON.$CH" (binary sequential, one framed
+//       record) from the same Roman font and a marker font.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "runtime/iostat.h"
+#include "runtime/units.h"
 #include "tools/fontgen/fontrec.h"
 
-int main(int argc, char** argv) {
-    if (argc != 4 || std::string(argv[1]) != "stroke") {
-        std::cerr << "usage: fontgen stroke ROMAN.jhf OUTPUT\n";
-        return 2;
-    }
-    std::ifstream in(argv[2]);
+namespace {
+
+constexpr int kOutputUnit = 10;
+
+bool read_glyphs(const std::string& path, std::vector<fontgen::Glyph>& glyphs) {
+    std::ifstream in(path);
     if (!in) {
-        std::cerr << "fontgen: cannot read " << argv[2] << "\n";
-        return 1;
+        std::cerr << "fontgen: cannot read " << path << "\n";
+        return false;
     }
-    std::vector<fontgen::Glyph> glyphs;
     std::string error;
     if (!fontgen::read_jhf(in, glyphs, error)) {
-        std::cerr << "fontgen: " << argv[2] << ": " << error << "\n";
-        return 1;
+        std::cerr << "fontgen: " << path << ": " << error << "\n";
+        return false;
     }
-    std::vector<std::uint8_t> record;
-    fontgen::Thinning thinning;
-    if (!fontgen::build_stroke_font(std::move(glyphs), record, thinning, error)) {
-        std::cerr << "fontgen: " << argv[2] << ": " << error << "\n";
-        return 1;
-    }
-    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    return true;
+}
+
+// The record as the whole file (direct access: no framing).
+bool write_plain(const std::string& path, const std::vector<std::uint8_t>& record) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
     out.close();
-    if (!out) {
-        std::cerr << "fontgen: cannot write " << argv[3] << "\n";
+    return static_cast<bool>(out);
+}
+
+// The record as one binary sequential record, framed by the run-time layer.
+bool write_framed(const std::string& path, const std::vector<std::uint8_t>& record) {
+    rt::OpenSpec spec;
+    spec.name = path;
+    spec.status = rt::Status::New;
+    spec.form = rt::Form::Unformatted;
+    if (rt::open(kOutputUnit, spec) != rt::IOS_OK) return false;
+    const int written = rt::write_binary(kOutputUnit, record);
+    const int closed = rt::close(kOutputUnit);
+    return written == rt::IOS_OK && closed == rt::IOS_OK;
+}
+
+int usage() {
+    std::cerr << "usage: fontgen stroke ROMAN.jhf OUTPUT\n"
+                 "       fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool stroke = args.size() == 3 && args[0] == "stroke";
+    const bool printer = args.size() == 4 && args[0] == "printer";
+    if (!stroke && !printer) return usage();
+
+    std::vector<fontgen::Glyph> roman, markers;
+    if (!read_glyphs(args[1], roman)) return 1;
+    if (printer && !read_glyphs(args[2], markers)) return 1;
+
+    std::vector<std::uint8_t> record;
+    fontgen::Thinning thinning;
+    std::string error;
+    const bool built = stroke ? fontgen::build_stroke_font(std::move(roman), record, thinning, error)
+                              : fontgen::build_printer_font(std::move(roman), markers, record, thinning, error);
+    if (!built) {
+        std::cerr << "fontgen: " << args[1] << ": " << error << "\n";
         return 1;
     }
-    std::printf("%s: %zu points taken out, largest deviation %.2f units\n", argv[3], thinning.points_removed,
+    const std::string& output = args.back();
+    if (!(stroke ? write_plain(output, record) : write_framed(output, record))) {
+        std::cerr << "fontgen: cannot write " << output << "\n";
+        return 1;
+    }
+    std::printf("%s: %zu points taken out, largest deviation %.2f units\n", output.c_str(), thinning.points_removed,
                 thinning.largest_deviation);
     return 0;
 }

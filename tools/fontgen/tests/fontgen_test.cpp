@@ -1,6 +1,6 @@
 // The font tool: reading Hershey glyphs, thinning strokes to fit a record,
-// laying glyphs out as stroke words, and the shipped "FONT.$DB" rebuilt from
-// the Hershey package and compared byte for byte.
+// laying glyphs out as stroke words, and the shipped fonts "FONT.$DB" and
+// "EPSON.$CH" rebuilt from the Hershey package and compared byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +21,7 @@ using fontgen::Glyph;
 using fontgen::Point;
 
 const char* kRomanSimplex = "/usr/share/hershey-fonts/rowmans.jhf";
+const char* kMarkers = "/usr/share/hershey-fonts/markers.jhf";
 
 // Word n (from 1) of a record, little-endian.
 int word_at(const std::string& b, int n) { return testkit::le_i16(b, 2 * static_cast<std::size_t>(n - 1)); }
@@ -140,6 +141,93 @@ TEST(ShippedFont, ItsIndexAndGlyphsHold) {
     }
 }
 
+TEST(Layout, CentredGlyphsTakeTheirCentreAsReference) {
+    // A marker's reference point is Hershey (0, 0): x 32 + 12, y 32 + 9.
+    Glyph plus;
+    plus.number = 1;
+    plus.centred = true;
+    plus.strokes = {{{-2, 0}, {2, 0}}};
+    fontgen::FontWords font;
+    std::string error;
+    ASSERT_TRUE(fontgen::lay_out({plus}, fontgen::Cell{}, fontgen::Layout{1, 1, 4}, font, error)) << error;
+    EXPECT_EQ(font.data, (std::vector<std::int16_t>{3, 44 << 8 | 41, -(42 << 8 | 41), 46 << 8 | 41}));
+}
+
+// One Roman glyph per code 32 to 127 (a dash), and a marker font whose
+// glyphs with strokes are plus signs.
+std::vector<Glyph> dashes() {
+    Glyph dash;
+    dash.strokes = {{{-3, 0}, {3, 0}}};
+    return std::vector<Glyph>(96, dash);
+}
+
+TEST(PrinterFont, MarkersThenRomanInOneRecord) {
+    Glyph empty, plus;
+    plus.strokes = {{{-2, 0}, {2, 0}}, {{0, -2}, {0, 2}}};
+    std::vector<Glyph> markers = {empty, empty};
+    for (int i = 0; i < 20; ++i) markers.push_back(plus);
+    std::vector<std::uint8_t> record;
+    fontgen::Thinning t;
+    std::string error;
+    ASSERT_TRUE(fontgen::build_printer_font(dashes(), markers, record, t, error)) << error;
+    ASSERT_EQ(record.size(), 2458u);
+    const std::string b(record.begin(), record.end());
+    // Words 3 to 129 index the codes 1 to 127; the glyphs begin at word 130.
+    auto glyph = [&](int code) { return word_at(b, 2 + code); };
+    EXPECT_EQ(glyph(1), 1);                       // the first marker leads
+    EXPECT_EQ(word_at(b, 129 + 1), 5);            // count 5: reference and four points
+    EXPECT_EQ(word_at(b, 129 + 2), 44 << 8 | 41); // centred
+    for (int code = 2; code <= 16; ++code) EXPECT_EQ(glyph(code), 1 + 6 * (code - 1)) << code;
+    const int empty_at = glyph(17);
+    EXPECT_EQ(empty_at, 1 + 6 * 16);
+    for (int code = 18; code <= 31; ++code) EXPECT_EQ(glyph(code), empty_at) << code;
+    EXPECT_EQ(word_at(b, 129 + empty_at), 1);
+    // The Roman glyphs keep the cell's lower left corner as their reference.
+    EXPECT_EQ(glyph(32), empty_at + 2);
+    EXPECT_EQ(word_at(b, 129 + glyph(32) + 1), 32 << 8 | 32);
+    EXPECT_EQ(glyph(127), empty_at + 2 + 4 * 95);
+
+    // Too few markers, or a Roman font of the wrong size, are refused.
+    EXPECT_FALSE(fontgen::build_printer_font(dashes(), {plus, plus}, record, t, error));
+    EXPECT_NE(error.find("16 glyphs"), std::string::npos) << error;
+    EXPECT_FALSE(fontgen::build_printer_font(std::vector<Glyph>(3, plus), markers, record, t, error));
+}
+
+// The shipped printer font: one framed record of 2458 bytes, every glyph
+// inside the stroke array, markers centred, characters on the baseline.
+TEST(ShippedFont, PrinterFontRecordHolds) {
+    const std::string file = testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/EPSON.$CH");
+    ASSERT_EQ(file.size(), 2466u);
+    for (std::size_t at : {std::size_t{0}, std::size_t{2462}}) {
+        const std::string length = file.substr(at, 4);
+        EXPECT_EQ(length, std::string("\xA2\x09\0\0", 4));  // 2466
+    }
+    const std::string b = file.substr(4, 2458);
+    EXPECT_EQ(word_at(b, 1), 24);
+    EXPECT_EQ(word_at(b, 2), 21);
+    for (int code = 1; code <= 127; ++code) {
+        SCOPED_TRACE(code);
+        const int k = word_at(b, 2 + code);
+        ASSERT_GE(k, 1);
+        const int m = word_at(b, 129 + k);
+        ASSERT_GE(m, 1);
+        ASSERT_LE(k + m, 1100);
+        const int reference = word_at(b, 129 + k + 1);
+        if (code <= 16) {
+            EXPECT_EQ(reference, 44 << 8 | 41);
+            EXPECT_GE(m, 3);
+        } else {
+            EXPECT_EQ(reference, 32 << 8 | 32);
+        }
+        if (code >= 17 && code <= 32) {
+            EXPECT_EQ(m, 1);
+        }
+        if (m > 1) {
+            EXPECT_LT(word_at(b, 129 + k + 2), 0);  // every glyph begins with the pen up
+        }
+    }
+}
+
 TEST(ShippedFont, RebuiltFromTheHersheyFontIsTheSame) {
     if (!std::filesystem::exists(kRomanSimplex)) GTEST_SKIP() << "the package hershey-fonts-data is not installed";
     const std::string out = testkit::make_temp_dir() + "/FONT.$DB";
@@ -149,6 +237,18 @@ TEST(ShippedFont, RebuiltFromTheHersheyFontIsTheSame) {
     const testkit::RunResult r = testkit::run(spec);
     ASSERT_EQ(r.exit_status, 0) << r.errors;
     EXPECT_EQ(testkit::read_file(out), testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB"));
+}
+
+TEST(ShippedFont, PrinterFontRebuiltFromTheHersheyFontsIsTheSame) {
+    if (!std::filesystem::exists(kRomanSimplex) || !std::filesystem::exists(kMarkers))
+        GTEST_SKIP() << "the package hershey-fonts-data is not installed";
+    const std::string out = testkit::make_temp_dir() + "/EPSON.$CH";
+    testkit::RunSpec spec;
+    spec.program = FONTGEN;
+    spec.args = {"printer", kRomanSimplex, kMarkers, out};
+    const testkit::RunResult r = testkit::run(spec);
+    ASSERT_EQ(r.exit_status, 0) << r.errors;
+    EXPECT_EQ(testkit::read_file(out), testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/EPSON.$CH"));
 }
 
 TEST(Tool, RefusesWhatIsNoRomanFont) {

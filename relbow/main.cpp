@@ -1,0 +1,15 @@
+// RELBOW: prints the pictures of a picture file on an Epson-compatible
+// dot-matrix printer.
+#include "relbow/player.h"
+#include "relbow/printer.h"
+#include "relbow/service_forms.h"
+#include "runtime/stop.h"
+#include "services/lognames.h"
+
+int main() {
+    rt::install_break_handler();
+    svc::select_name_form(svc::NameForm::Short);
+    relbow::select_service_forms();
+    relbow::use_device(relbow::printer_driver());
+    relbow::RELBOW();
+}
