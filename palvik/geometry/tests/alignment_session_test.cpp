@@ -28,6 +28,10 @@ const std::string kCurve = text({"START OF RUN 1 2 1", "POINT 1 5000 4000", "POI
                                  "POINT 3 4500 5866.025404", "ALIGNMENT CURVE 1 1 2 3 4 5 6 1000 0 10000 0"});
 constexpr std::size_t kCurveLines = 5;
 const std::string kAlignment = "(1 4 C 5 R 6 3)";
+// The data of its arc in a listing.
+const std::string kArcData = text({" CC    5      4000.0000      4732.0508    RAD= 1000.0000   30- 0- 0.00 R", " ",
+                                   "  DEGREE (CHORD)=  5-43-55.08   DEGREE (ARC)=  5-43-46.48   L=  523.5988", " ",
+                                   " PI           5000.0000      5000.0000    TAN=  267.9492   EXT=  35.2762", " "});
 
 std::vector<std::string> session(const std::string& typed) {
     auto r = palvik(kCurve + typed + text({"E O R", "E O S"}));
@@ -66,12 +70,7 @@ TEST(AlignmentSession, TheTextbookCurveAndItsListing) {
                     " ",
                     " PC    4      5000.0000      4732.0508        107+32.051    0- 0- 0.00 L",
                     "                                                           90- 0- 0.00  ",
-                    " CC    5      4000.0000      4732.0508    RAD= 1000.0000   30- 0- 0.00 R",
-                    " ",
-                    "  DEGREE (CHORD)=  5-43-55.08   DEGREE (ARC)=  5-43-46.48   L=  523.5988",
-                    " ",
-                    " PI           5000.0000      5000.0000    TAN=  267.9492   EXT=  35.2762",
-                    " ",
+                    }) + kArcData + text({
                     " POC          4997.6923      4799.9477        108+00.000",
                     " POC          4985.9297      4899.2116        109+00.000",
                     " POC          4964.3159      4996.8052        110+00.000",
@@ -106,12 +105,7 @@ TEST(AlignmentSession, BearingsAndARangeOfStations) {
                     " ",
                     " PC    4      5000.0000      4732.0508        107+32.051",
                     "                                                         S 90- 0- 0.00 E",
-                    " CC    5      4000.0000      4732.0508    RAD= 1000.0000   30- 0- 0.00 R",
-                    " ",
-                    "  DEGREE (CHORD)=  5-43-55.08   DEGREE (ARC)=  5-43-46.48   L=  523.5988",
-                    " ",
-                    " PI           5000.0000      5000.0000    TAN=  267.9492   EXT=  35.2762",
-                    " ",
+                    }) + kArcData + text({
                     " POC          4964.3159      4996.8052        110+00.000",
                     " POC          4933.0670      5091.7535        111+00.000",
                     " POC          4892.4952      5183.1077        112+00.000",
