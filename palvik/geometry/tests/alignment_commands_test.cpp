@@ -454,8 +454,13 @@ TEST_F(AlignmentCommands, SegmentsOfAFigure) {
     double sta = 0, off = 0;
     KZGSF(figure, 0, 5100, 4900, nseg, sta, off);
     EXPECT_EQ(nseg, 2);
+    new_screen_lines();
     KZGSF(list({1, 99}), 0, 5100, 4900, nseg, sta, off);
     EXPECT_EQ(nseg, 0) << "an undefined vertex";
+    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  POINT    99 UNDEFINED"}));
+    KZGSF(list({1}), 0, 5100, 4900, nseg, sta, off);
+    EXPECT_EQ(nseg, 0) << "a single point";
+    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  FIGURE HAS NO SEGMENT"}));
 }
 
 }  // namespace

@@ -347,6 +347,13 @@ TEST(StakeOut, EventsInStationOrder) {
     EXPECT_NEAR(beyond.back().y, 200 / kPi + 100, 1e-9);
     expect_events(stake_out_events(p, 0, std::nullopt, 0, 0), {{true, 0}, {true, 100}, {true, 200}},
                   "no interval and no end: the vertices");
+    // A first station before the figure's start: the points before it lie
+    // on the first course's line, in station order before the first vertex.
+    const auto before = stake_out_events(p, -50, std::nullopt, 100, 100);
+    expect_events(before, {{false, -50}, {true, 0}, {false, 50}, {true, 100}, {false, 150}, {true, 200}},
+                  "from a station before the first vertex");
+    EXPECT_NEAR(before.front().x, -50, 1e-9);
+    EXPECT_NEAR(before.front().y, 0, 1e-9);
 }
 
 }  // namespace
