@@ -11,6 +11,7 @@
 #include "graphics/picwriter.h"
 #include "graphics/pipeline.h"
 #include "graphics/stroketext.h"
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -40,7 +41,7 @@ void GRFNIT(std::int16_t picture_unit, std::string_view picture_name, std::int16
     // With the kernel's reports off, a picture file that could not be
     // created would pass unnoticed and the run would draw into nothing.
     if (!gfx::MFSTCM.file_open) {
-        rt::write_formatted(unit::screen, "(1X,'***ERROR*** could not create plot file ',A)",
+        rt::checked::write_formatted(unit::screen, "(1X,'***ERROR*** could not create plot file ',A)",
                             {std::string(rt::fixtext::trim(picture_name))});
         rt::stop(0, false);
     }
@@ -146,6 +147,9 @@ bool INWNDO(float x, float y) {
 }
 
 void CLSFIL() {
+    // The work files are done with and deleted: nothing they hold is needed
+    // any more, so a close that fails loses nothing (a file the system keeps
+    // only stays behind).
     bool failed = false;
     svc::FLCLOS(unit::annclp, "ANNCLP", true, failed);
     svc::FLCLOS(unit::conhed, "CONHED", true, failed);

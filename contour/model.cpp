@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/checked.h"
+#include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/iostat.h"
 #include "runtime/stop.h"
@@ -27,19 +29,12 @@ namespace {
 
 constexpr std::int16_t kScreen = rt::kScreen;
 
-// The name of the file that the point reading uses now, for the stop text of
-// a record that cannot be read.
-std::string current_point_file;
-
 std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
 
 // A direct-access record that the model's checks have vouched for; a failure
 // now (the file changed under the run) ends the run naming the file.
-void read_record(std::int16_t unit, int record, std::span<std::uint8_t> data, const std::string& file) {
-    int status = rt::read_direct(unit, record, data);
-    if (status != rt::IOS_OK)
-        rt::stop("***ERROR*** " + file + " record " + std::to_string(record) + ": " + rt::iostat_text(status),
-                 false);
+void read_record(std::int16_t unit, int record, std::span<std::uint8_t> data) {
+    rt::checked::read_direct(unit, record, data);
 }
 
 // Reads the next binary record of a header or format file and decodes it;
@@ -63,18 +58,18 @@ int check_model() {
         TriangleRecord tri;
         int status = rt::read_direct(DTMCM.triangle_unit, t, trec);
         if (status != rt::IOS_OK || !decode_triangle(trec, tri)) {
-            rt::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
             return 13;
         }
         for (auto v : tri.vertex)
             if (v < 1 || v > npoints) {
-                rt::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
+                rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
                                     {t, v, npoints});
                 return 13;
             }
         for (auto n : tri.neighbour)
             if (n < 0 || n > ntriangles) {
-                rt::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
+                rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
                                     {t, n, ntriangles});
                 return 13;
             }
@@ -84,12 +79,12 @@ int check_model() {
         PointRecord p;
         int status = rt::read_direct(DTMCM.point_unit, n, prec);
         if (status != rt::IOS_OK || !decode_point(prec, p)) {
-            rt::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
             return 12;
         }
         const int lowest = p.flag == 0 ? 1 : 0;  // only a spot candidate's triangle is walked from
         if (p.triangle < lowest || p.triangle > ntriangles) {
-            rt::write_formatted(kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
                                 {n, p.triangle, ntriangles});
             return 12;
         }
@@ -98,7 +93,7 @@ int check_model() {
 }
 
 void refuse_format(std::int16_t message_unit, std::string_view name) {
-    rt::write_formatted(message_unit, "(1X,'***ERROR*** invalid format file ',A)", {trimmed(name)});
+    rt::checked::write_formatted(message_unit, "(1X,'***ERROR*** invalid format file ',A)", {trimmed(name)});
 }
 
 // The intervals that the phases divide by and step with: each must be
@@ -123,7 +118,7 @@ bool intervals_usable(std::int16_t message_unit, std::string_view name, const Fo
     };
     for (const Need& n : needs)
         if (n.used && !(n.value > 0.0f)) {
-            rt::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)",
+            rt::checked::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)",
                                 {n.what, trimmed(name)});
             return false;
         }
@@ -147,7 +142,7 @@ void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed)
     bool ignored = false;
     svc::FLCLOS(header_unit, header, false, ignored);
     if (read && (model.npoints < 0 || model.ntriangles < 0)) {
-        rt::write_formatted(kScreen, "(1X,'***ERROR*** the header gives',I7,' points and',I7,' triangles')",
+        rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the header gives',I7,' points and',I7,' triangles')",
                             {model.npoints, model.ntriangles});
         read = false;
     }
@@ -189,13 +184,12 @@ void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_vie
         failed = true;
         return;
     }
-    current_point_file = trimmed(DTMNCM.point_file);
     failed = false;
 }
 
 void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle, std::int16_t& flag) {
     std::array<std::uint8_t, kPointBytes> rec{};
-    read_record(DTMCM.point_unit, n, rec, current_point_file);
+    read_record(DTMCM.point_unit, n, rec);
     PointRecord p;
     decode_point(rec, p);
     x = p.x;
@@ -208,7 +202,7 @@ void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle
 void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
             std::int16_t& n2, std::int16_t& n3) {
     std::array<std::uint8_t, kTriangleBytes> rec{};
-    read_record(DTMCM.triangle_unit, t, rec, trimmed(DTMNCM.triangle_file));
+    read_record(DTMCM.triangle_unit, t, rec);
     TriangleRecord tri;
     decode_triangle(rec, tri);
     v1 = tri.vertex[0];
@@ -226,7 +220,7 @@ void GTRIRC(std::array<std::int16_t, 7>& words) {
 void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_view file_name, bool& failed) {
     svc::BFOPEN(format_unit, file_name, 0, false, false, failed);
     if (failed) {
-        rt::write_formatted(message_unit, "(1X,'***ERROR*** format file not found ',A)", {trimmed(file_name)});
+        rt::checked::write_formatted(message_unit, "(1X,'***ERROR*** format file not found ',A)", {trimmed(file_name)});
         return;
     }
     FormatHead head;
@@ -272,16 +266,11 @@ void NEWPTF(std::int16_t scratch_unit) {
         // zero (absolute) is raised as well.
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
         if (r <= 0.02) p.z += 0.015f;
-        int status = rt::write_direct(scratch_unit, n, encode_point(p));
-        if (status != rt::IOS_OK)
-            rt::stop(std::string("***ERROR*** ") + scratch + " record " + std::to_string(n) + ": " +
-                         rt::iostat_text(status),
-                     false);
+        rt::checked::write_direct(scratch_unit, n, encode_point(p));
     }
-    bool ignored = false;
+    bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;
-    current_point_file = scratch;
 }
 
 }  // namespace contour

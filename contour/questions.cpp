@@ -6,6 +6,7 @@
 
 #include "contour/model.h"
 #include "contour/run.h"
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/fileopen.h"
@@ -23,12 +24,12 @@ const std::string kTwoBells = "\a\a";
 // The map window's questions share their answers' handling: a bad value
 // shows the error line and asks again, the end of input ends the run.
 [[noreturn]] void window_abort(std::int16_t screen) {
-    rt::write_formatted(screen, "(///,1X,A,'User requested abort')", {kTwoBells});
+    rt::checked::write_formatted(screen, "(///,1X,A,'User requested abort')", {kTwoBells});
     rt::stop(0, false);
 }
 
 void invalid_entry(std::int16_t screen) {
-    rt::write_formatted(screen, "(1X,'***ERROR*** invalid entry - re-enter',A)", {kTwoBells});
+    rt::checked::write_formatted(screen, "(1X,'***ERROR*** invalid entry - re-enter',A)", {kTwoBells});
 }
 
 double ask_double(std::int16_t keyboard, std::int16_t screen, std::string_view question) {
@@ -91,7 +92,7 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
             svc::FLTHER(name, exists, full_name);
             if (!exists) return;
             std::int16_t last = svc::ENDSTR(name);
-            rt::write_formatted(screen_unit,
+            rt::checked::write_formatted(screen_unit,
                                 "(1X,'**WARNING**  file ',A,A,' exists',//,10X,'SELECT OPTION',//,5X,'1 - overwrite file',/,5X,'2 - select another name',/,5X,'3 - quit',//,5X,'SELECTION > ')",
                                 {name.substr(0, last), kBell});
             std::int16_t choice = 0;
@@ -102,7 +103,7 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
                 return;
             }
             if (bad || choice < 1 || choice > 3) {
-                rt::write_formatted(screen_unit, "(1X,'***ERROR*** invalid response',A)", {kBell});
+                rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** invalid response',A)", {kBell});
                 continue;
             }
             if (choice == 1) return;
@@ -116,7 +117,7 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
 }
 
 void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
-    rt::write_formatted(screen_unit,
+    rt::checked::write_formatted(screen_unit,
                         "(//,1X,'Enter the coordinates of the lower left',/,1X,'corner of the window.  The coordinates must',/,1X,'be mapping coordinates ')",
                         {});
     double x = ask_double(keyboard_unit, screen_unit, "X coordinate ?  ");
@@ -124,7 +125,7 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
     double y = ask_double(keyboard_unit, screen_unit, "Y coordinate ?  ");
     MAPWCM.corner_y[0] = static_cast<float>(y - DTMCM.Y0);
 
-    rt::write_formatted(screen_unit, "(1X,'Enter the bearing that is vertical on the map')", {});
+    rt::checked::write_formatted(screen_unit, "(1X,'Enter the bearing that is vertical on the map')", {});
     float degrees = ask_real(keyboard_unit, screen_unit, "Degrees ? ");
     float minutes = ask_real(keyboard_unit, screen_unit, "Minutes ? ");
     float seconds = ask_real(keyboard_unit, screen_unit, "Seconds ? ");
@@ -138,7 +139,7 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
         svc::AREAD(keyboard_unit, answer, end);
         if (end) window_abort(screen_unit);
         if (quadrant_angles(answer, bearing, up_angle, up_azimuth)) break;
-        rt::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is an invalid direction',A)", {answer, kTwoBells});
+        rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is an invalid direction',A)", {answer, kTwoBells});
     }
     MAPWCM.up_angle = up_angle * 0.0174533f;
     MAPWCM.up_azimuth = up_azimuth * 0.0174533f;
@@ -148,7 +149,7 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
     for (;;) {
         MAPWCM.scale = ask_real(keyboard_unit, screen_unit, "Scale of map (ft/in) ?  ");
         if (MAPWCM.scale > 0.0f) break;
-        rt::write_formatted(screen_unit, "(1X,'***ERROR*** scale must be greater than zero',A)", {kTwoBells});
+        rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** scale must be greater than zero',A)", {kTwoBells});
     }
     window_corners();
 }

@@ -5,6 +5,7 @@
 #include "contour/model.h"
 #include "contour/run.h"
 #include "graphics/kernel.h"
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/fileopen.h"
@@ -17,7 +18,7 @@ namespace {
 
 // End of input at one of the first questions.
 [[noreturn]] void user_abort() {
-    rt::write_formatted(unit::screen, "(1X,'CONTOUR - user requested abort')", {});
+    rt::checked::write_formatted(unit::screen, "(1X,'CONTOUR - user requested abort')", {});
     rt::stop("NORMALLY", true);
 }
 
@@ -33,7 +34,7 @@ std::string ask_text(std::string_view question, std::size_t length) {
 }
 
 // A phase is announced by a list-directed line before it runs.
-void announce(std::string_view phase) { rt::write_list(unit::screen, {phase}); }
+void announce(std::string_view phase) { rt::checked::write_list(unit::screen, {phase}); }
 
 }  // namespace
 
@@ -41,7 +42,7 @@ void CONTOUR() {
     svc::EVLOAD(unit::header);
     svc::OPNERR(unit::messages, "ERRMSG.$CT", 0, unit::screen);
     svc::BANNER(unit::screen, "CONTOUR - version 1.21");
-    rt::write_formatted(unit::screen,
+    rt::checked::write_formatted(unit::screen,
                         "(///,1X,'This program generates a contour map from ',/,1X,'information in a terrain model database and',/,1X,'information in a map format file',//)",
                         {});
 
@@ -76,7 +77,7 @@ void CONTOUR() {
 
     CLSFIL();
     gfx::G3END();
-    rt::write_formatted(unit::screen, "(1X,'CONTOUR - normal ending')", {});
+    rt::checked::write_formatted(unit::screen, "(1X,'CONTOUR - normal ending')", {});
     rt::stop("NORMALLY", true);
 }
 

@@ -10,6 +10,7 @@
 #include "earth/run.h"
 #include "earth/service_forms.h"
 #include "earth/shifts.h"
+#include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -87,14 +88,22 @@ Record full_record(Record r) {
     return r;
 }
 
-// Writes a record; a record that cannot be written ends the run.
+constexpr std::string_view kDatabase = "project database";
+
+// Writes a record; a record that cannot be written ends the run, naming it.
 void write_record(std::int32_t number, const Record& r) {
-    if (rt::write_direct(FILECM.database_unit, number, r) != rt::IOS_OK) rt::stop(0, false);
+    rt::checked::write_direct(FILECM.database_unit, number, r, kDatabase);
 }
 
+// Reads a record: false when the file holds no such record. A record that
+// the system cannot read ends the run, naming it, so that a damaged file is
+// never taken for a shorter one.
 bool read_record(std::int32_t number, Record& r) {
     r.assign(kRecordLength, 0);
-    return number >= 1 && rt::read_direct(FILECM.database_unit, number, r) == rt::IOS_OK;
+    if (number < 1) return false;
+    int status = rt::read_direct(FILECM.database_unit, number, r);
+    if (status == rt::IOS_READ_ERROR) rt::io_failure("read", kDatabase);
+    return status == rt::IOS_OK;
 }
 
 void encode_section(Record& r) {
@@ -282,15 +291,17 @@ void ENDER() {
     Profile profile;
     auto& values = profile.values;
     int stored = 0;  // position of the last value stored
-    rt::rewind(FILECM.scratch_unit);
+    // The scratch file is read back to its end; a record that cannot be
+    // read ends the run rather than cutting the profile short.
+    if (rt::rewind(FILECM.scratch_unit) != rt::IOS_OK) rt::io_failure("written");
     std::array<std::uint8_t, 16> grade{};
-    if (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade)) == rt::IOS_OK) {
+    if (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade))) {
         GradeValues begin_end{};
         rt::le::decode(grade, scratch_fields, begin_end);
         std::copy(begin_end.begin(), begin_end.end(), values.begin());
         stored = 4;
         std::array<std::uint8_t, 12> triple{};
-        while (rt::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple)) == rt::IOS_OK) {
+        while (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple))) {
             if (stored + 3 > kProfileValues) {
                 ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
                 break;

@@ -7,6 +7,7 @@
 #include "earth/message_numbers.h"
 #include "earth/run.h"
 #include "earth/service_forms.h"
+#include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/units.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // One record of the scratch file: the grade's four values or a profile triple.
 void write_scratch(std::initializer_list<float> values) {
-    rt::write_binary(FILECM.scratch_unit, rt::le::encode(scratch_fields, values));
+    rt::checked::write_binary(FILECM.scratch_unit, rt::le::encode(scratch_fields, values));
 }
 
 // A tangent of no length cannot carry a grade: it is refused, and the error

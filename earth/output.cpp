@@ -9,6 +9,7 @@
 #include "earth/message_numbers.h"
 #include "earth/run.h"
 #include "earth/service_forms.h"
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "services/cards.h"
 #include "services/parscm.h"
@@ -33,6 +34,8 @@ void set_factor(float& factor, float percent) {
         for (std::int16_t unit : units) write_layout(unit, "(/,10X,'>>> THERE ARE ERRORS IN THE DATA <<<')");
     } else {
         ENDER();
+        // The updates are said to be saved only once they are on disk.
+        rt::checked::flush(FILECM.database_unit, "project database");
         for (std::int16_t unit : units) write_layout(unit, "(/,10X,'>>> UPDATES SAVED <<<')");
     }
     rt::stop("NORMALLY", true);

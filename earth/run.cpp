@@ -8,6 +8,7 @@
 #include "earth/message_numbers.h"
 #include "earth/output.h"
 #include "earth/service_forms.h"
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/format.h"
 #include "runtime/stop.h"
@@ -55,7 +56,7 @@ bool ask_file(std::string_view question, std::string& name, bool& exists) {
 }
 
 void invalid_response() {
-    rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** invalid response')", {kBell});
+    rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** invalid response')", {kBell});
 }
 
 // Asks "SELECTION >> " until a number from 1 to `highest` is typed; 0 at the
@@ -88,7 +89,7 @@ bool ask_resuming(bool& quit) {
         const char first = answer.empty() ? ' ' : answer[0];
         if (first == 'y' || first == 'Y') return true;
         if (first == 'n' || first == 'N') return false;
-        rt::write_formatted(FILECM.screen_unit, "(//,1X,A,'***ERROR*** invalid response')", {kBell});
+        rt::checked::write_formatted(FILECM.screen_unit, "(//,1X,A,'***ERROR*** invalid response')", {kBell});
     }
 }
 
@@ -100,7 +101,7 @@ bool ask_resuming(bool& quit) {
 }  // namespace
 
 void write_layout(std::int16_t unit, std::string_view layout) {
-    rt::write_formatted(unit, layout, std::span<const rt::Item>{});
+    rt::checked::write_formatted(unit, layout, std::span<const rt::Item>{});
 }
 
 void AMERCN() {
@@ -132,7 +133,7 @@ void OPDBMS(bool new_work, bool& quit) {
         bool failed = false;
         if (new_work) {
             if (exists) {
-                rt::write_formatted(FILECM.screen_unit,
+                rt::checked::write_formatted(FILECM.screen_unit,
                                     "(1X,A,'**WARNING**  file ',A,' already exist',//,10X,'SELECT OPTION',//,5X,"
                                     "'1 - overwrite file',/,5X,'2 - select new name',/,5X,'3 - quit ',//)",
                                     {kBell, trimmed(name)});
@@ -153,7 +154,7 @@ void OPDBMS(bool new_work, bool& quit) {
             return;
         }
         if (!exists) {
-            rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' does not exist')",
+            rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' does not exist')",
                                 {kBell, trimmed(name)});
             continue;
         }
@@ -183,14 +184,14 @@ void OPINPT(bool& quit) {
             return;
         }
         if (!exists) {
-            rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' not found',//)",
+            rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' not found',//)",
                                 {kBell, trimmed(name)});
             continue;
         }
         bool failed = false;
         svc::TXOPEN(FILECM.input_unit, name, false, false, failed);
         if (!failed) return;
-        rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A,//)", {kBell, trimmed(name)});
+        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A,//)", {kBell, trimmed(name)});
     }
 }
 
@@ -205,7 +206,7 @@ void OPOUPT(bool& quit) {
         }
         bool failed = false;
         if (exists) {
-            rt::write_formatted(FILECM.screen_unit,
+            rt::checked::write_formatted(FILECM.screen_unit,
                                 "(1X,A,'**WARNING** file ',A,' already exists',//,10X,'SELECT OPTION',//,5X,"
                                 "'1 - overwrite file',/,5X,'2 - append to end of file',/,5X,'3 - select new name',/,"
                                 "5X,'4 - quit',//)",
@@ -225,7 +226,7 @@ void OPOUPT(bool& quit) {
             svc::TXOPEN(FILECM.report_unit, name, true, false, failed);
         }
         if (!failed) return;
-        rt::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A)", {kBell, trimmed(name)});
+        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A)", {kBell, trimmed(name)});
     }
 }
 
@@ -238,7 +239,9 @@ void OPTEMP() {
     }
     std::string translated;
     svc::LOGTRN(kScratchName, translated);
-    rt::delete_file(translated);
+    // The scratch file lives on its unit without a name. A name the system
+    // keeps only leaves the file behind; nothing written is lost.
+    (void)rt::delete_file(translated);
 }
 
 void reset_blocks() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/checked.h"
 #include "runtime/clock.h"
 #include "runtime/fixtext.h"
 #include "runtime/format.h"
@@ -28,7 +29,7 @@ std::string_view stored_notice() {
 }
 
 void write_lines(std::int16_t unit, const std::vector<std::string>& lines) {
-    for (const auto& line : lines) rt::write_line(unit, line);
+    for (const auto& line : lines) rt::checked::write_line(unit, line);
 }
 
 }  // namespace
@@ -59,7 +60,7 @@ void OPNERR(std::int16_t unit, std::string_view name, std::int16_t first_unit, s
     bool failed = false;
     svc::DAOPEN(unit, name, svc::kMessageRecordLength, false, false, failed);
     if (failed) {
-        rt::write_formatted(second_unit, "(5X,'***ERROR*** could not open ',A,/,5X,'error detected in OPNERR',//)",
+        rt::checked::write_formatted(second_unit, "(5X,'***ERROR*** could not open ',A,/,5X,'error detected in OPNERR',//)",
                             {name});
         return;
     }
@@ -102,7 +103,7 @@ void ERROR(std::int16_t number, std::string_view routine, std::string_view text,
 void BANNER(std::int16_t unit, std::string_view title) {
     svc::fill_heading(rt::now());
     const std::string_view notice = NOTCCM.length > 0 ? stored_notice() : kDefaultNotice;
-    rt::write_formatted(unit, "(/,1X,54('*'),//,7X,A,/,7X,A)", {title, notice});
+    rt::checked::write_formatted(unit, "(/,1X,54('*'),//,7X,A,/,7X,A)", {title, notice});
     svc::write_banner_clock(unit);
     svc::SETNAM(title);
 }
@@ -110,7 +111,7 @@ void BANNER(std::int16_t unit, std::string_view title) {
 void PGHEAD() {
     auto& p = svc::PARSCM;
     svc::write_heading_line(p.listing_unit, p.page_number);
-    rt::write_formatted(p.listing_unit, "(1X,A,/)", {stored_notice()});
+    rt::checked::write_formatted(p.listing_unit, "(1X,A,/)", {stored_notice()});
     p.lines_used = 3;
     p.page_number = static_cast<std::int16_t>(p.page_number + 1);
 }

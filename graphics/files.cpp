@@ -1,5 +1,6 @@
 #include "graphics/files.h"
 
+#include "runtime/checked.h"
 #include "services/fileopen.h"
 
 namespace gfx {
@@ -16,9 +17,10 @@ bool open_font_file(std::int16_t unit, std::string_view name, int record_length)
     return !failed;
 }
 
-void close_unit(std::int16_t unit) {
+void close_unit(std::int16_t unit, std::string_view kind) {
     bool failed = false;
     svc::FLCLOS(unit, "", false, failed);
+    if (failed) rt::io_failure("written", kind);
 }
 
 }  // namespace gfx

@@ -7,6 +7,7 @@
 #include "graphics/pfdriver.h"
 #include "graphics/pipeline.h"
 #include "graphics/stroketext.h"
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 
@@ -139,7 +140,7 @@ void SETERR(bool on) { G3ERCM.off = !on; }
 
 void G3EROO(std::int16_t number) {
     if (G3ERCM.off) return;
-    rt::write_formatted(rt::kScreen, "(1X,'***ERROR*** ',I6)", {number});
+    rt::checked::write_formatted(rt::kScreen, "(1X,'***ERROR*** ',I6)", {number});
     device().DOFLSH();
 }
 

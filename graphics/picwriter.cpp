@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/files.h"
+#include "runtime/checked.h"
 #include "runtime/iostat.h"
 #include "runtime/fields.h"
 #include "runtime/stop.h"
@@ -15,6 +16,8 @@ namespace gfx {
 MFSTCM_t MFSTCM;
 
 namespace {
+
+constexpr std::string_view kPictureFile = "picture file";
 
 // The file the writer was started on, for the message when a record cannot
 // be written.
@@ -64,14 +67,15 @@ void MFNEED(int n) {
 void MFDMP() {
     if (MFSTCM.file_open && MFSTCM.words != 0) {
         const std::vector<std::uint8_t> record = rt::le::encode(picture_record_fields, MFSTCM.buffer);
-        int status = rt::write_binary(MFSTCM.unit, record);
-        if (status != rt::IOS_OK) {
-            std::string path = rt::unit_path(MFSTCM.unit);
-            if (path.empty()) path = started_path;
-            if (path.empty()) path = "on unit " + std::to_string(MFSTCM.unit);
-            rt::stop("***ERROR*** picture file " + path +
-                         " cannot be written: " + rt::iostat_text(status),
-                     false);
+        if (rt::write_binary(MFSTCM.unit, record) != rt::IOS_OK) {
+            // The run ends naming the file, also when its unit was closed
+            // under the writer.
+            rt::IoFailure failure = rt::last_failure();
+            if (!rt::is_open(MFSTCM.unit)) {
+                if (!started_path.empty()) failure.file = started_path;
+                failure.record = MFSTCM.records;
+            }
+            rt::stop(rt::failure_text(failure, "written", kPictureFile), false);
         }
         ++MFSTCM.records;
     }
@@ -114,7 +118,7 @@ void MFEND() {
 
 void MFCLOS() {
     MFDMP();
-    close_unit(MFSTCM.unit);
+    close_unit(MFSTCM.unit, kPictureFile);
 }
 
 void MFBPIC() {

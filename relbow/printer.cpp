@@ -172,7 +172,7 @@ bool print_bitmap() {
     }
     const int status = rt::write_bytes(kPrinterUnit, page_bytes());
     if (status != rt::IOS_OK) printer_failure(status);
-    rt::flush_all();
+    if (const int flushed = rt::flush(kPrinterUnit); flushed != rt::IOS_OK) printer_failure(flushed);
     return true;
 }
 

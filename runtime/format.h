@@ -4,8 +4,10 @@
 // Fw.d, Dw.d, A and Aw, "/" (also glued to its neighbours), repeat counts on
 // descriptors and on nested groups, and format reversion when items remain.
 // No carriage control: the first character of a record is printed as it
-// stands. Layouts also come from data files, so every fault in a layout is an
-// error status (IOS_BAD_LAYOUT, IOS_LAYOUT_MISMATCH), never a crash.
+// stands. nX only positions: its blanks are written when more output follows
+// in the record, so a record never ends in them. Layouts also come from data
+// files, so every fault in a layout (an "F5." without its decimals among them)
+// is an error status (IOS_BAD_LAYOUT, IOS_LAYOUT_MISMATCH), never a crash.
 #pragma once
 
 #include <cstdint>

@@ -12,8 +12,11 @@
 // - commas may be left out only next to a "/"; an empty item ("(A,,I5)", a
 //   leading or a trailing comma) is a bad layout;
 // - only blanks may follow the closing parenthesis;
-// - counts, widths and decimals above 32767, nesting deeper than 64 groups
-//   and a D descriptor without decimals are bad layouts;
+// - counts, widths and decimals above 32767, nesting deeper than 64 groups,
+//   an F or D descriptor whose point has no decimals after it ("F5.") and a
+//   D descriptor with 0 decimals are bad layouts;
+// - nX positions: it writes its blanks only when more output follows in the
+//   same record, so "(...,/,1X)" ends with an empty record;
 // - a walk that does more than a few million steps of work besides its items
 //   (nested repeats of literals, empty groups) ends as a bad layout rather
 //   than filling memory or running on.
@@ -208,8 +211,7 @@ private:
                     if (i_ >= s_.size() || s_[i_] != '.') return false;
                     ++i_;
                     int d = 0;
-                    number(d);
-                    if (bad_) return false;
+                    if (!number(d) || bad_) return false;  // "F5." is no descriptor
                     if (c == 'D' && d == 0) return false;
                     n.desc.decimals = d;
                 }
@@ -461,19 +463,24 @@ public:
         return item_ < items_.size();
     }
     int literal(std::string_view text) override {
+        position();
         cur_.append(text);
         return IOS_OK;
     }
+    // nX only moves the position: its blanks are written when more output
+    // follows in the record, so a record never ends in the blanks of an X.
     int skip(int n) override {
-        cur_.append(static_cast<std::size_t>(n), ' ');
+        skipped_ += static_cast<std::size_t>(n);
         return IOS_OK;
     }
     int next_record() override {
+        skipped_ = 0;
         records_.push_back(std::move(cur_));
         cur_.clear();
         return IOS_OK;
     }
     int data(const layout_engine::Descriptor& desc) override {
+        position();
         Element e = element(items_[item_], elem_);
         ++elem_;
         switch (desc.code) {
@@ -557,9 +564,15 @@ public:
     }
 
 private:
+    void position() {
+        cur_.append(skipped_, ' ');
+        skipped_ = 0;
+    }
+
     std::span<const Item> items_;
     std::vector<std::string>& records_;
     std::string cur_;
+    std::size_t skipped_ = 0;  // blanks of X not yet written
     std::size_t item_ = 0;
     std::size_t elem_ = 0;
 };

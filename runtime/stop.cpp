@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace rt {
@@ -20,7 +22,7 @@ constexpr int kMaxRestoreSteps = 16;
 RestoreStep restore_steps[kMaxRestoreSteps];
 volatile sig_atomic_t restore_count = 0;
 volatile sig_atomic_t deferral_depth = 0;   // BreakDeferral objects alive
-volatile sig_atomic_t break_pending = 0;    // a break came while one was held
+volatile sig_atomic_t break_pending = 0;    // the signal that came while one was held (0: none)
 volatile sig_atomic_t breaking = 0;         // the break is being carried out
 
 int exit_status(int number, bool normal) {
@@ -29,34 +31,62 @@ int exit_status(int number, bool normal) {
     return status == 0 ? 1 : status;
 }
 
+// Every file is written out and closed before the message; a record that
+// could not be written makes the end a failure that names it (the first one
+// becomes the stop's text, each other one a line before it). When the screen
+// itself cannot be written, the message goes to standard error.
 [[noreturn]] void finish(const std::string& what, int status) {
-    flush_all();
-    write_line(kScreen, "Execution terminated : " + what);
-    close_all();
+    std::string text = what;
+    const IoFailure before = last_failure();  // the failure a checked form stops for, if any
+    auto failed = [&] {
+        const IoFailure& f = last_failure();
+        if (status != 0 && f.status == before.status && f.file == before.file && f.record == before.record) return;
+        if (status == 0) {
+            text = failure_text(f, "written");
+            status = 1;
+        } else {
+            (void)write_line(kScreen, failure_text(f, "written"));
+        }
+    };
+    for (int unit = 0; unit <= kMaxUnit; ++unit)
+        if (close(unit) != IOS_OK) failed();
+    if (flush(kScreen) != IOS_OK) failed();
+    const std::string line = "Execution terminated : " + text;
+    if (write_line(kScreen, line) != IOS_OK || flush(kScreen) != IOS_OK) {
+        const std::string shown = line + "\n";
+        ssize_t ignored = ::write(STDERR_FILENO, shown.data(), shown.size());
+        (void)ignored;
+    }
     std::fflush(nullptr);
     std::exit(status);
 }
 
+// The signals that end a run as Ctrl-Break does.
+constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 // Records written before the break are put on disk first; the program is
 // then ended without running anything else of its own.
-[[noreturn]] void carry_out_break() {
+[[noreturn]] void carry_out_break(int signal_number) {
     breaking = 1;
     break_pending = 0;
-    flush_all();
-    static const char text[] = "Execution terminated because of CTRL-BREAK\n";
-    ssize_t ignored = ::write(STDOUT_FILENO, text, sizeof text - 1);
+    (void)flush_all();
+    static const char ctrl_break[] = "Execution terminated because of CTRL-BREAK\n";
+    static const char term[] = "Execution terminated because of SIGTERM\n";
+    static const char hangup[] = "Execution terminated because of SIGHUP\n";
+    const char* text = signal_number == SIGTERM ? term : signal_number == SIGHUP ? hangup : ctrl_break;
+    ssize_t ignored = ::write(STDOUT_FILENO, text, std::strlen(text));
     (void)ignored;
     for (int i = restore_count - 1; i >= 0; --i) restore_steps[i]();
-    _exit(130);
+    _exit(128 + signal_number);
 }
 
-void on_break(int) {
+void on_break(int signal_number) {
     if (breaking) return;
     if (deferral_depth > 0) {
-        break_pending = 1;
+        break_pending = signal_number;
         return;
     }
-    carry_out_break();
+    carry_out_break(signal_number);
 }
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; }
@@ -65,7 +95,7 @@ bool blank(const std::string& s) { return s.find_first_not_of(" \t") == std::str
 // open files; the shell's input is empty so that it cannot take the lines
 // the program reads next.
 void run_shell_line(const std::string& line) {
-    flush_all();
+    (void)flush_all();  // a buffer that fails stays failed on its unit, for its close or the stop
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid < 0) return;
@@ -74,7 +104,8 @@ void run_shell_line(const std::string& line) {
         if (devnull >= 0) { dup2(devnull, STDIN_FILENO); }
         long maxfd = sysconf(_SC_OPEN_MAX);
         for (long fd = 3; fd < (maxfd > 0 ? maxfd : 1024); ++fd) ::close(static_cast<int>(fd));
-        signal(SIGINT, SIG_DFL);
+        for (int s : kBreakSignals) signal(s, SIG_DFL);
+        signal(SIGPIPE, SIG_DFL);
         execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -87,6 +118,7 @@ void run_shell_line(const std::string& line) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     sigaction(SIGINT, &previous, nullptr);
+    (void)flush_and_forget();  // the command may have changed the files
 }
 
 }  // namespace
@@ -96,7 +128,7 @@ void stop(std::string_view text, bool normal) { finish(std::string(text), exit_s
 void stop(int number, bool normal) { finish(std::to_string(number), exit_status(number, normal)); }
 
 void pause(std::string_view text) {
-    write_line(kScreen, "Execution suspended : " + std::string(text));
+    checked::write_line(kScreen, "Execution suspended : " + std::string(text));
     std::string line;
     while (read_line(kKeyboard, line) == IOS_OK && !blank(line)) run_shell_line(line);
 }
@@ -105,7 +137,11 @@ void install_break_handler() {
     struct sigaction sa{};
     sa.sa_handler = on_break;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
+    for (int s : kBreakSignals) sigaddset(&sa.sa_mask, s);  // one break at a time
+    for (int s : kBreakSignals) sigaction(s, &sa, nullptr);
+    // A screen piped to a program that has gone is a write error like any
+    // other, so the run ends through the stop with its files written out.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void add_restore_step(RestoreStep step) {
@@ -121,7 +157,7 @@ BreakDeferral::BreakDeferral() { deferral_depth = deferral_depth + 1; }
 
 BreakDeferral::~BreakDeferral() {
     deferral_depth = deferral_depth - 1;
-    if (deferral_depth == 0 && break_pending && !breaking) carry_out_break();
+    if (deferral_depth == 0 && break_pending != 0 && !breaking) carry_out_break(break_pending);
 }
 
 }  // namespace rt

@@ -17,10 +17,14 @@ namespace rt {
 // are not handed on); an empty line or the end of input resumes.
 void pause(std::string_view text);
 
-// Ctrl-Break is SIGINT: the handler prints "Execution terminated because of
-// CTRL-BREAK", runs the restore steps registered by the program (terminal,
-// serial port) in reverse order, and ends the process with status 130.
-// Restore steps must be safe to run from the signal handler.
+// Ctrl-Break is SIGINT: the handler writes out every record still buffered,
+// prints "Execution terminated because of CTRL-BREAK", runs the restore steps
+// registered by the program (terminal, serial port) in reverse order, and ends
+// the process with status 130. SIGTERM and SIGHUP take the same path with
+// "Execution terminated because of SIGTERM" (status 143) and "... SIGHUP"
+// (status 129). Restore steps must be safe to run from the signal handler.
+// SIGPIPE is ignored, so that a screen piped to a program that has ended is
+// a write error that ends the run through the stop, files written out.
 using RestoreStep = void (*)();
 void install_break_handler();
 void add_restore_step(RestoreStep step);

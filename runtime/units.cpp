@@ -5,15 +5,22 @@
 // is either reading, writing or idle, and changing over flushes or drops the
 // buffer. As in the classic facility, a write on a sequential file makes that
 // record the last one: the file is cut at the write position when writing
-// begins there. Direct-access records are read and written in place, without
-// buffering, so a record written is at once readable through the unit.
+// begins there. A direct-access file is read whole into memory at its first
+// record operation and its records are read and written there; the records
+// written since the last flush go out in one write. A file that outgrows its
+// buffer is written out and from then on read and written in place.
 //
 // The console (units 5 and 6, and CON opened on any unit) shares one keyboard
 // buffer and one screen buffer, so that lines typed are taken in order
 // whichever unit reads them and screen output keeps its order. Every buffer
-// is flushed before the keyboard is read, so prompts and file records are out
-// before the program waits; on a terminal the screen is also flushed at each
-// line end.
+// is flushed before the program waits for the keyboard, so prompts and file
+// records are out before it waits; a line already typed ahead is taken
+// without a flush. On a terminal the screen is also flushed at each line end.
+//
+// Each unit counts its records (sequential: the records before its position,
+// the lines of a text opened for appending included), so that a failure
+// names the record it happened at. A failure to write out a buffer is kept
+// on the unit and returned again by its later writes, flushes and close.
 //
 // A Ctrl-Break writes out every buffer before the program ends, so the
 // operations that change buffers or positions hold a BreakDeferral: a break
@@ -52,7 +59,12 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;    // read-ahead size
 constexpr std::size_t kFlushAt = 64 * 1024;  // write buffers are flushed beyond this
+constexpr std::size_t kImageLimit = 16u << 20;  // largest direct-access file held in memory
 constexpr char kEndOfText = '\x1a';
+
+// The error number the failing system call left, for the failure text of
+// the operation that returns the failure.
+int failed_errno = 0;
 
 enum class Kind { Closed, Console, Null, Printer, Text, Direct, Binary };
 enum class Mode { Idle, Reading, Writing };
@@ -82,45 +94,92 @@ struct InBuf {
     }
 };
 
+// A direct-access file held in memory: `bytes` is the whole file as the
+// program sees it; bytes from `dirty_from` to `dirty_to` are not yet on disk.
+struct Image {
+    bool held = false;
+    bool too_large = false;  // the file outgrew the buffer: records go to the file in place
+    std::vector<std::uint8_t> bytes;
+    std::size_t dirty_from = 0, dirty_to = 0;
+
+    void release() {
+        held = false;
+        bytes.clear();
+        bytes.shrink_to_fit();
+        dirty_from = dirty_to = 0;
+    }
+};
+
 struct Unit {
     Kind kind = Kind::Closed;
     int fd = -1;
     std::string path;
-    std::string name;  // the DOS name it was opened by
+    std::string name;   // the DOS name it was opened by, for failure texts
     bool writable = false;
     bool via_root = false;
     int recl = 0;
-    // Sequential files: the position of the next record, the end flag and
-    // the buffers.
+    // Sequential files: the position of the next record, the end flag, the
+    // records before the position, and the buffers.
     std::int64_t pos = 0;
     bool at_end = false;
+    long records = 0;
     Mode mode = Mode::Idle;
     InBuf in;
-    std::string out;  // bytes written after pos - out.size()
+    std::string out;     // bytes written after pos - out.size()
+    long out_records = 0;  // the records complete in `out`
+    Image image;         // direct access
     std::vector<std::uint8_t> scratch;
+    IoFailure lost;      // a buffer that could not be written out (status IOS_OK: none)
 };
 
 struct Console {
     InBuf keyboard;
     std::string screen;
+    long records = 0;      // lines written to the screen
+    long out_records = 0;  // of them, lines still in `screen`
+    IoFailure lost;
     // On a terminal each completed line is shown at once, so that progress
     // lines of a long run appear when written.
     bool line_at_a_time = ::isatty(STDOUT_FILENO) == 1;
 };
 
-int write_all(int fd, const char* p, std::size_t n, std::int64_t at, bool positioned) {
-    while (n > 0) {
-        ssize_t k = positioned ? ::pwrite(fd, p, n, static_cast<off_t>(at)) : ::write(fd, p, n);
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            return IOS_WRITE_ERROR;
+// Writes n bytes; `done` receives how many reached the file.
+int write_all(int fd, const char* p, std::size_t n, std::int64_t at, bool positioned, std::size_t* done = nullptr) {
+    std::size_t total = 0;
+    int st = IOS_OK;
+    while (total < n) {
+        const std::int64_t where = at + static_cast<std::int64_t>(total);
+        ssize_t k = positioned ? ::pwrite(fd, p + total, n - total, static_cast<off_t>(where))
+                               : ::write(fd, p + total, n - total);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) {
+            failed_errno = k < 0 ? errno : 0;
+            st = IOS_WRITE_ERROR;
+            break;
         }
-        if (k == 0) return IOS_WRITE_ERROR;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-        at += k;
+        total += static_cast<std::size_t>(k);
     }
-    return IOS_OK;
+    if (done != nullptr) *done = total;
+    return st;
+}
+
+// The records complete in the first n bytes of a write buffer: lines of a
+// text, framed records of a binary file.
+long records_in(std::string_view bytes, std::size_t n, bool framed) {
+    long count = 0;
+    if (!framed) {
+        for (std::size_t i = 0; i < n; ++i) count += bytes[i] == '\n';
+        return count;
+    }
+    std::size_t at = 0;
+    while (at + 4 <= n) {
+        auto head = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data() + at), 4);
+        std::uint32_t word = le::get_u32(head, 0);
+        if (word < 8 || at + word > n) break;
+        at += word;
+        ++count;
+    }
+    return count;
 }
 
 // Reads up to n bytes at `at` (or from the stream when at < 0): the count,
@@ -129,6 +188,7 @@ ssize_t read_some(int fd, char* p, std::size_t n, std::int64_t at) {
     for (;;) {
         ssize_t k = at >= 0 ? ::pread(fd, p, n, static_cast<off_t>(at)) : ::read(fd, p, n);
         if (k < 0 && errno == EINTR) continue;
+        if (k < 0) failed_errno = errno;
         return k;
     }
 }
@@ -201,22 +261,60 @@ int next_line(InBuf& in, int fd, bool positioned, std::string& line) {
     }
 }
 
+// Keeps a failure to write out a buffer, for the operation that returns it
+// and for every later write, flush and close of the unit.
+int lose(IoFailure& lost, const std::string& file, long record) {
+    lost.status = IOS_WRITE_ERROR;
+    lost.file = file;
+    lost.record = record;
+    lost.error_number = failed_errno;
+    return IOS_WRITE_ERROR;
+}
+
 int flush_screen(Console& c) {
+    if (c.lost.status != IOS_OK) return c.lost.status;
     if (c.screen.empty()) return IOS_OK;
     std::fflush(stdout);  // anything written through the C library goes first
-    int st = write_all(STDOUT_FILENO, c.screen.data(), c.screen.size(), 0, false);
+    std::size_t done = 0;
+    int st = write_all(STDOUT_FILENO, c.screen.data(), c.screen.size(), 0, false, &done);
+    if (st != IOS_OK) lose(c.lost, "CON", c.records - c.out_records + records_in(c.screen, done, false) + 1);
     c.screen.clear();
+    c.out_records = 0;
+    return st;
+}
+
+// Writes out the records of a direct-access file held in memory.
+int flush_image(Unit& u) {
+    Image& im = u.image;
+    if (!im.held || im.dirty_to <= im.dirty_from) return IOS_OK;
+    std::size_t done = 0;
+    int st = write_all(u.fd, reinterpret_cast<const char*>(im.bytes.data() + im.dirty_from), im.dirty_to - im.dirty_from,
+                       static_cast<std::int64_t>(im.dirty_from), true, &done);
+    if (st != IOS_OK) lose(u.lost, u.name, static_cast<long>((im.dirty_from + done) / static_cast<std::size_t>(u.recl)) + 1);
+    im.dirty_from = im.dirty_to = 0;
     return st;
 }
 
 int flush_unit(Unit& u) {
+    if (u.lost.status != IOS_OK) return u.lost.status;
+    if (u.kind == Kind::Direct) return flush_image(u);
     if (u.out.empty()) return IOS_OK;
     int st = IOS_OK;
+    std::size_t done = 0;
+    const auto size = static_cast<std::int64_t>(u.out.size());
     if (u.kind == Kind::Printer)
-        st = write_all(u.fd, u.out.data(), u.out.size(), 0, false);
+        st = write_all(u.fd, u.out.data(), u.out.size(), 0, false, &done);
     else
-        st = write_all(u.fd, u.out.data(), u.out.size(), u.pos - static_cast<std::int64_t>(u.out.size()), true);
+        st = write_all(u.fd, u.out.data(), u.out.size(), u.pos - size, true, &done);
+    if (st != IOS_OK) {
+        // The unit stands after what reached the disk.
+        long written = records_in(u.out, done, u.kind == Kind::Binary);
+        u.records = u.records - u.out_records + written;
+        if (u.kind != Kind::Printer) u.pos = u.pos - size + static_cast<std::int64_t>(done);
+        lose(u.lost, u.name, u.records + 1);
+    }
     u.out.clear();
+    u.out_records = 0;
     return st;
 }
 
@@ -229,10 +327,19 @@ struct Table {
     }
     // A program that ends without the stop still gets its output written.
     ~Table() { flush_everything(); }
-    void flush_everything() {
-        for (Unit& u : units) flush_unit(u);
-        flush_screen(console);
+    // The status of the first unit that failed; `first` receives its failure.
+    int flush_everything(IoFailure* first = nullptr) {
+        int st = IOS_OK;
+        for (Unit& u : units) note_first(flush_unit(u), u.lost, st, first);
+        note_first(flush_screen(console), console.lost, st, first);
+        return st;
     }
+    static void note_first(int status, const IoFailure& failure, int& st, IoFailure* first) {
+        if (status == IOS_OK || st != IOS_OK) return;
+        st = status;
+        if (first != nullptr) *first = failure;
+    }
+    IoFailure last;  // the last operation that failed
 };
 
 Table& table() {
@@ -245,6 +352,50 @@ Console& console() { return table().console; }
 int flush_screen() { return flush_screen(console()); }
 
 bool valid(int unit) { return unit >= 0 && unit <= kMaxUnit; }
+
+// The name a failure text gives the unit's file.
+std::string name_of(int unit) {
+    if (!valid(unit)) return "unit " + std::to_string(unit);
+    const Unit& u = table().units[unit];
+    switch (u.kind) {
+        case Kind::Closed: return "unit " + std::to_string(unit);
+        case Kind::Console: return "CON";
+        default: return u.name;
+    }
+}
+
+// The buffer failure kept for the unit (the console's for console units).
+const IoFailure* lost_of(int unit) {
+    if (!valid(unit)) return nullptr;
+    const Unit& u = table().units[unit];
+    if (u.kind == Kind::Console) return &console().lost;
+    return u.kind == Kind::Closed ? nullptr : &u.lost;
+}
+
+// Ends an operation on `unit` with its status. A failure is noted for the
+// failure text: a buffer failure kept on the unit as it was kept; otherwise
+// with `record`, or the unit's next record when that is 0.
+int done(int unit, int status, long record = 0) {
+    if (status != IOS_OK && status != IOS_END) {
+        IoFailure& f = table().last;
+        const IoFailure* lost = lost_of(unit);
+        if (lost != nullptr && lost->status == status && status == IOS_WRITE_ERROR) {
+            f = *lost;
+        } else {
+            f.status = status;
+            f.file = name_of(unit);
+            f.record = record;
+            if (f.record == 0 && valid(unit)) {
+                const Unit& u = table().units[unit];
+                if (u.kind == Kind::Console) f.record = console().records + 1;
+                else if (u.kind != Kind::Closed && u.kind != Kind::Direct) f.record = u.records + 1;
+            }
+            f.error_number = failed_errno;
+        }
+    }
+    failed_errno = 0;
+    return status;
+}
 
 // Leaves reading or writing: the write buffer goes out, the read-ahead is dropped.
 int to_idle(Unit& u) {
@@ -267,13 +418,16 @@ int to_reading(Unit& u) {
 // Begins writing at the unit's position: the file is cut there, and a text
 // whose last line lacks its line end gets one.
 int to_writing(Unit& u) {
+    if (u.lost.status != IOS_OK) return u.lost.status;
     if (u.mode == Mode::Writing) return IOS_OK;
     int st = to_idle(u);
     if (st != IOS_OK) return st;
     if (!u.writable) return IOS_WRITE_ERROR;
     struct stat sb {};
-    if (::fstat(u.fd, &sb) != 0) return IOS_WRITE_ERROR;
-    if (sb.st_size > u.pos && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0) return IOS_WRITE_ERROR;
+    if (::fstat(u.fd, &sb) != 0 || (sb.st_size > u.pos && ::ftruncate(u.fd, static_cast<off_t>(u.pos)) != 0)) {
+        failed_errno = errno;
+        return IOS_WRITE_ERROR;
+    }
     u.at_end = false;
     u.mode = Mode::Writing;
     if (u.kind == Kind::Text && u.pos > 0) {
@@ -292,22 +446,28 @@ int put(Unit& u, std::string_view bytes, bool line_end) {
         case Kind::Null:
             return IOS_OK;
         case Kind::Console: {
-            std::string& s = console().screen;
-            s.append(bytes);
-            if (line_end) s.push_back('\n');
-            bool now = s.size() >= kFlushAt || (line_end && console().line_at_a_time);
+            Console& c = console();
+            if (c.lost.status != IOS_OK) return c.lost.status;
+            c.screen.append(bytes);
+            if (line_end) {
+                c.screen.push_back('\n');
+                ++c.records;
+                ++c.out_records;
+            }
+            bool now = c.screen.size() >= kFlushAt || (line_end && c.line_at_a_time);
             return now ? flush_screen() : IOS_OK;
         }
         case Kind::Printer:
-            u.out.append(bytes);
-            if (line_end) u.out.push_back('\n');
-            return u.out.size() >= kFlushAt ? flush_unit(u) : IOS_OK;
         case Kind::Text: {
-            int st = to_writing(u);
+            int st = u.kind == Kind::Text ? to_writing(u) : u.lost.status;
             if (st != IOS_OK) return st;
             u.out.append(bytes);
-            if (line_end) u.out.push_back('\n');
-            u.pos += static_cast<std::int64_t>(bytes.size() + (line_end ? 1 : 0));
+            if (line_end) {
+                u.out.push_back('\n');
+                ++u.records;
+                ++u.out_records;
+            }
+            if (u.kind == Kind::Text) u.pos += static_cast<std::int64_t>(bytes.size() + (line_end ? 1 : 0));
             return u.out.size() >= kFlushAt ? flush_unit(u) : IOS_OK;
         }
         default:
@@ -339,16 +499,42 @@ bool read_only(const std::string& path) {
     return (sb.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-// The end of a text's data: the first 0x1A byte, or the file's end.
-std::int64_t end_of_text(int fd) {
+// The end of a text's data (the first 0x1A byte, or the file's end) and the
+// number of its lines (a last line without its line end counts).
+std::int64_t end_of_text(int fd, long& lines) {
     std::string chunk(kChunk, '\0');
     std::int64_t at = 0;
+    lines = 0;
+    char last = '\n';
     for (;;) {
         ssize_t k = read_some(fd, chunk.data(), chunk.size(), at);
-        if (k <= 0) return at;
-        const void* hit = std::memchr(chunk.data(), kEndOfText, static_cast<std::size_t>(k));
-        if (hit != nullptr) return at + (static_cast<const char*>(hit) - chunk.data());
-        at += k;
+        std::size_t n = k > 0 ? static_cast<std::size_t>(k) : 0;
+        const void* hit = std::memchr(chunk.data(), kEndOfText, n);
+        if (hit != nullptr) n = static_cast<std::size_t>(static_cast<const char*>(hit) - chunk.data());
+        lines += records_in(chunk, n, false);
+        if (n > 0) last = chunk[n - 1];
+        at += static_cast<std::int64_t>(n);
+        if (k <= 0 || hit != nullptr) break;
+    }
+    if (last != '\n') ++lines;
+    return at;
+}
+
+// The number of framed records of a binary file, read in chunks.
+long binary_records(int fd) {
+    InBuf in;
+    long count = 0;
+    for (;;) {
+        if (ensure(in, fd, 4) != IOS_OK || in.avail() < 4) return count;
+        auto head = std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(in.buf.data() + in.start), 4);
+        std::uint32_t word = le::get_u32(head, 0);
+        if (word < 8) return count;
+        ++count;
+        if (in.avail() >= word) {
+            in.start += word;
+        } else {
+            in.reset(in.pos() + static_cast<std::int64_t>(word));
+        }
     }
 }
 
@@ -366,6 +552,7 @@ int open_file(Unit& u, const std::string& path, bool create) {
             u.writable = false;
         }
     }
+    if (u.fd < 0) failed_errno = errno;
     return u.fd < 0 ? IOS_OPEN_FAILED : IOS_OK;
 }
 
@@ -382,10 +569,115 @@ int read_list_value(int unit, T& v) {
 
 int next_record(void* context, std::string& record) { return read_line(*static_cast<int*>(context), record); }
 
+// Whether the keyboard buffer holds a whole line (or the input's end), so
+// that reading it does not wait.
+bool line_ready(const InBuf& in) {
+    if (in.ended) return true;
+    std::string_view rest(in.buf.data() + in.start, in.avail());
+    return rest.find_first_of(std::string_view("\n\x1a", 2)) != std::string_view::npos;
+}
+
+// Holds a direct-access file in memory, read whole at its first record
+// operation; a file larger than the buffer is left on disk.
+int hold(Unit& u) {
+    Image& im = u.image;
+    if (im.held || im.too_large) return IOS_OK;
+    struct stat sb {};
+    if (::fstat(u.fd, &sb) != 0) {
+        failed_errno = errno;
+        return IOS_READ_ERROR;
+    }
+    const auto size = static_cast<std::size_t>(std::max<off_t>(sb.st_size, 0));
+    if (size > kImageLimit) {
+        im.too_large = true;
+        return IOS_OK;
+    }
+    im.bytes.resize(size);
+    ssize_t got = read_full(u.fd, im.bytes.data(), size, 0);
+    if (got < 0) {
+        im.bytes.clear();
+        return IOS_READ_ERROR;
+    }
+    im.bytes.resize(static_cast<std::size_t>(got));
+    im.held = true;
+    im.dirty_from = im.dirty_to = 0;
+    return IOS_OK;
+}
+
+// The direct-access unit for a record operation, or the status that refuses it.
+int direct_unit(int unit, int record, Unit*& u, bool& discard) {
+    int st = unit_of(unit, u);
+    if (st != IOS_OK) return st;
+    discard = u->kind == Kind::Null;
+    if (discard) return IOS_OK;
+    if (u->kind == Kind::Console || u->kind == Kind::Printer) return IOS_DEVICE;
+    if (u->kind != Kind::Direct) return IOS_WRONG_ACCESS;
+    if (record < 1) return IOS_BAD_RECNO;
+    return IOS_OK;
+}
+
+int write_record(Unit& u, int record, std::span<const std::uint8_t> data) {
+    auto recl = static_cast<std::size_t>(u.recl);
+    if (data.size() > recl) return IOS_LONG_RECORD;
+    if (!u.writable) return IOS_WRITE_ERROR;
+    if (u.lost.status != IOS_OK) return u.lost.status;
+    int st = hold(u);
+    if (st != IOS_OK) return st;
+    const std::size_t at = static_cast<std::size_t>(record - 1) * recl;
+    Image& im = u.image;
+    if (im.held && at + recl > kImageLimit) {
+        // Outgrown: what is held goes out, and records go to the file from now on.
+        st = flush_image(u);
+        im.release();
+        im.too_large = true;
+        if (st != IOS_OK) return st;
+    }
+    if (im.held) {
+        if (im.bytes.size() < at + recl) im.bytes.resize(at + recl, 0);
+        std::copy(data.begin(), data.end(), im.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        std::fill(im.bytes.begin() + static_cast<std::ptrdiff_t>(at + data.size()),
+                  im.bytes.begin() + static_cast<std::ptrdiff_t>(at + recl), 0);
+        if (im.dirty_to <= im.dirty_from) {
+            im.dirty_from = at;
+            im.dirty_to = at + recl;
+        } else {
+            im.dirty_from = std::min(im.dirty_from, at);
+            im.dirty_to = std::max(im.dirty_to, at + recl);
+        }
+        return IOS_OK;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(data.data());
+    if (data.size() < recl) {
+        u.scratch.assign(data.begin(), data.end());
+        u.scratch.resize(recl, 0);
+        bytes = reinterpret_cast<const char*>(u.scratch.data());
+    }
+    return write_all(u.fd, bytes, recl, static_cast<std::int64_t>(at), true);
+}
+
+int read_record(Unit& u, int record, std::span<std::uint8_t> data) {
+    auto recl = static_cast<std::size_t>(u.recl);
+    if (data.size() > recl) return IOS_SHORT_RECORD;
+    int st = hold(u);
+    if (st != IOS_OK) return st;
+    const std::size_t at = static_cast<std::size_t>(record - 1) * recl;
+    if (u.image.held) {
+        if (at + recl > u.image.bytes.size()) return IOS_PAST_END;
+        std::copy_n(u.image.bytes.begin() + static_cast<std::ptrdiff_t>(at), data.size(), data.begin());
+        return IOS_OK;
+    }
+    u.scratch.resize(recl);
+    ssize_t got = read_full(u.fd, u.scratch.data(), recl, static_cast<std::int64_t>(at));
+    if (got < 0) return IOS_READ_ERROR;
+    if (static_cast<std::size_t>(got) < recl) return IOS_PAST_END;
+    std::copy_n(u.scratch.begin(), data.size(), data.begin());
+    return IOS_OK;
+}
+
 }  // namespace
 
 int open(int unit, const OpenSpec& spec) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     if (!valid(unit)) return IOS_BAD_UNIT;
     Unit& u = table().units[unit];
     HostName host = map_name(spec.name, spec.status == Status::Old ? Lookup::Existing : Lookup::Create);
@@ -395,6 +687,7 @@ int open(int unit, const OpenSpec& spec) {
         return IOS_ALREADY_OPEN;
     }
     Unit fresh;
+    fresh.name = clean_name(spec.name);
     switch (host.device) {
         case Device::Console:
             fresh.kind = Kind::Console;
@@ -437,6 +730,7 @@ int open(int unit, const OpenSpec& spec) {
             st = open_file(fresh, host.path, !host.found);
             break;
     }
+    failed_errno = 0;
     if (st != IOS_OK) return st;
 
     fresh.path = host.path;
@@ -448,43 +742,53 @@ int open(int unit, const OpenSpec& spec) {
     else
         fresh.kind = spec.form == Form::Formatted ? Kind::Text : Kind::Binary;
     if (spec.append && fresh.kind == Kind::Text) {
-        fresh.pos = end_of_text(fresh.fd);
+        fresh.pos = end_of_text(fresh.fd, fresh.records);
     } else if (spec.append && fresh.kind == Kind::Binary) {
         struct stat sb {};
         if (::fstat(fresh.fd, &sb) == 0) fresh.pos = sb.st_size;
+        fresh.records = binary_records(fresh.fd);
     }
+    failed_errno = 0;
     u = std::move(fresh);
     return IOS_OK;
 }
 
 int close(int unit, bool delete_file) {
-    BreakDeferral hold;
-    if (!valid(unit)) return IOS_BAD_UNIT;
+    BreakDeferral hold_break;
+    if (!valid(unit)) return done(unit, IOS_BAD_UNIT);
     Unit& u = table().units[unit];
     int st = IOS_OK;
     switch (u.kind) {
         case Kind::Closed:
             return IOS_OK;
         case Kind::Console:
-            st = flush_screen();
+            st = done(unit, flush_screen());
             if (unit != kKeyboard && unit != kScreen) u = Unit{};
             return st;
         case Kind::Null:
             u = Unit{};
             return IOS_OK;
-        case Kind::Printer:
-            st = flush_unit(u);
-            break;
         default:
-            st = to_idle(u);
             break;
     }
-    if (::close(u.fd) != 0 && st == IOS_OK) st = IOS_WRITE_ERROR;
+    if (delete_file && u.kind != Kind::Printer) {
+        // What was not yet written would be deleted with the file.
+        u.out.clear();
+        u.out_records = 0;
+        u.image.dirty_from = u.image.dirty_to = 0;
+    }
+    st = u.kind == Kind::Printer || u.kind == Kind::Direct ? flush_unit(u) : to_idle(u);
+    if (st == IOS_OK && !delete_file) st = u.lost.status;  // records lost before
+    if (::close(u.fd) != 0 && st == IOS_OK) {
+        failed_errno = errno;
+        st = IOS_WRITE_ERROR;
+    }
     if (delete_file && u.kind != Kind::Printer) {
         // A file found through the DOS root is never deleted from there.
         bool refused = u.via_root || read_only(u.path) || ::unlink(u.path.c_str()) != 0;
         if (refused && st == IOS_OK) st = IOS_DELETE_FAILED;
     }
+    st = done(unit, st);
     u = Unit{};
     return st;
 }
@@ -504,78 +808,125 @@ std::string unit_path(int unit) {
 
 std::string unit_name(int unit) { return unit_path(unit).empty() ? std::string() : table().units[unit].name; }
 
-void flush_all() {
-    BreakDeferral hold;
-    table().flush_everything();
+int flush(int unit) {
+    BreakDeferral hold_break;
+    Unit* u = nullptr;
+    int st = unit_of(unit, u);
+    if (st != IOS_OK) return done(unit, st);
+    return done(unit, u->kind == Kind::Console ? flush_screen() : flush_unit(*u));
 }
 
-void close_all() {
-    BreakDeferral hold;
-    for (int unit = 0; unit <= kMaxUnit; ++unit) close(unit, false);
-    flush_screen();
+int flush_all() {
+    BreakDeferral hold_break;
+    return table().flush_everything(&table().last);
 }
+
+int flush_and_forget() {
+    BreakDeferral hold_break;
+    int st = table().flush_everything(&table().last);
+    for (Unit& u : table().units) {
+        if (u.kind == Kind::Direct) {
+            u.image.release();
+            u.image.too_large = false;
+        } else if ((u.kind == Kind::Text || u.kind == Kind::Binary) && u.mode == Mode::Reading) {
+            (void)to_idle(u);
+        }
+    }
+    return st;
+}
+
+int close_all() {
+    BreakDeferral hold_break;
+    int first = IOS_OK;
+    IoFailure failure;
+    for (int unit = 0; unit <= kMaxUnit; ++unit) {
+        int st = close(unit, false);
+        if (st != IOS_OK && first == IOS_OK) {
+            first = st;
+            failure = table().last;
+        }
+    }
+    int st = done(kScreen, flush_screen());
+    if (st != IOS_OK && first == IOS_OK) {
+        first = st;
+        failure = table().last;
+    }
+    if (first != IOS_OK) table().last = failure;
+    return first;
+}
+
+const IoFailure& last_failure() { return table().last; }
 
 int write_line(int unit, std::string_view record) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
-    return st != IOS_OK ? st : put(*u, record, true);
+    return done(unit, st != IOS_OK ? st : put(*u, record, true));
 }
 
 int write_formatted(int unit, std::string_view layout, std::span<const Item> items) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     std::vector<std::string> records;
     int format_status = format_records(layout, items, records);
     for (const std::string& r : records) {
         st = put(*u, r, true);
-        if (st != IOS_OK) return st;
+        if (st != IOS_OK) return done(unit, st);
     }
-    return format_status;
+    return done(unit, format_status);
 }
 
 int write_list(int unit, std::span<const Item> items) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
-    return st != IOS_OK ? st : put(*u, list_record(items), true);
+    return done(unit, st != IOS_OK ? st : put(*u, list_record(items), true));
 }
 
 int write_bytes(int unit, std::string_view bytes) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = text_unit(unit, u);
-    return st != IOS_OK ? st : put(*u, bytes, false);
+    return done(unit, st != IOS_OK ? st : put(*u, bytes, false));
 }
 
 int read_line(int unit, std::string& line) {
     Unit* u = nullptr;
     int st = text_unit(unit, u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     switch (u->kind) {
         case Kind::Null: return IOS_END;
-        case Kind::Printer: return IOS_DEVICE;
+        case Kind::Printer: return done(unit, IOS_DEVICE);
         case Kind::Console:
-            flush_all();
-            return next_line(console().keyboard, STDIN_FILENO, false, line);
+            // Everything is written out before the program waits; a line
+            // typed ahead is taken at once. A buffer that fails here stays
+            // failed on its unit and is reported by the unit's next write,
+            // its close or the stop.
+            if (!line_ready(console().keyboard)) (void)flush_all();
+            st = next_line(console().keyboard, STDIN_FILENO, false, line);
+            {
+                BreakDeferral after_wait;  // the break writes failures too
+                return done(unit, st);
+            }
         default: break;
     }
-    BreakDeferral hold;   // the keyboard's wait above is left open to a break
+    BreakDeferral hold_break;   // the keyboard's wait above is left open to a break
     if (u->at_end) return IOS_END;
     st = to_reading(*u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     st = next_line(u->in, u->fd, true, line);
     if (st == IOS_END) u->at_end = true;
-    return st;
+    if (st == IOS_OK) ++u->records;
+    return done(unit, st);
 }
 
 int read_formatted(int unit, std::string_view layout, std::span<const InItem> targets) {
     Unit* u = nullptr;
     int st = text_unit(unit, u);
-    if (st != IOS_OK) return st;
-    return read_records(layout, targets, next_record, &unit);
+    if (st != IOS_OK) return done(unit, st);
+    return done(unit, read_records(layout, targets, next_record, &unit));
 }
 
 int read_list(int unit, double& v) { return read_list_value(unit, v); }
@@ -584,45 +935,22 @@ int read_list(int unit, std::int16_t& v) { return read_list_value(unit, v); }
 int read_list(int unit, std::int32_t& v) { return read_list_value(unit, v); }
 
 int write_direct(int unit, int record, std::span<const std::uint8_t> data) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
-    int st = unit_of(unit, u);
-    if (st != IOS_OK) return st;
-    if (u->kind == Kind::Null) return IOS_OK;
-    if (u->kind == Kind::Console || u->kind == Kind::Printer) return IOS_DEVICE;
-    if (u->kind != Kind::Direct) return IOS_WRONG_ACCESS;
-    if (record < 1) return IOS_BAD_RECNO;
-    auto recl = static_cast<std::size_t>(u->recl);
-    if (data.size() > recl) return IOS_LONG_RECORD;
-    if (!u->writable) return IOS_WRITE_ERROR;
-    std::int64_t at = static_cast<std::int64_t>(record - 1) * u->recl;
-    const auto* bytes = reinterpret_cast<const char*>(data.data());
-    if (data.size() < recl) {
-        u->scratch.assign(data.begin(), data.end());
-        u->scratch.resize(recl, 0);
-        bytes = reinterpret_cast<const char*>(u->scratch.data());
-    }
-    return write_all(u->fd, bytes, recl, at, true);
+    bool discard = false;
+    int st = direct_unit(unit, record, u, discard);
+    if (st != IOS_OK || discard) return done(unit, st, record);
+    return done(unit, write_record(*u, record, data), record);
 }
 
 int read_direct(int unit, int record, std::span<std::uint8_t> data) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
-    int st = unit_of(unit, u);
-    if (st != IOS_OK) return st;
-    if (u->kind == Kind::Null) return IOS_PAST_END;
-    if (u->kind == Kind::Console || u->kind == Kind::Printer) return IOS_DEVICE;
-    if (u->kind != Kind::Direct) return IOS_WRONG_ACCESS;
-    if (record < 1) return IOS_BAD_RECNO;
-    auto recl = static_cast<std::size_t>(u->recl);
-    if (data.size() > recl) return IOS_SHORT_RECORD;
-    std::int64_t at = static_cast<std::int64_t>(record - 1) * u->recl;
-    u->scratch.resize(recl);
-    ssize_t got = read_full(u->fd, u->scratch.data(), recl, at);
-    if (got < 0) return IOS_READ_ERROR;
-    if (static_cast<std::size_t>(got) < recl) return IOS_PAST_END;
-    std::copy_n(u->scratch.begin(), data.size(), data.begin());
-    return IOS_OK;
+    bool discard = false;
+    int st = direct_unit(unit, record, u, discard);
+    if (discard) return IOS_PAST_END;
+    if (st != IOS_OK) return done(unit, st, record);
+    return done(unit, read_record(*u, record, data), record);
 }
 
 namespace {
@@ -651,7 +979,10 @@ int frame_at(Unit& u, std::size_t& length) {
     if (word < 8) return IOS_BAD_FRAME;
     if (word > u.in.avail()) {  // a length word beyond the file's end is no record
         struct stat sb {};
-        if (::fstat(u.fd, &sb) != 0) return IOS_READ_ERROR;
+        if (::fstat(u.fd, &sb) != 0) {
+            failed_errno = errno;
+            return IOS_READ_ERROR;
+        }
         if (u.in.pos() + static_cast<std::int64_t>(word) > sb.st_size) return IOS_BAD_FRAME;
     }
     st = ensure(u.in, u.fd, word);
@@ -664,34 +995,35 @@ int frame_at(Unit& u, std::size_t& length) {
 }
 
 int read_frame(int unit, std::span<std::uint8_t>* part, std::vector<std::uint8_t>* whole) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = binary_unit(unit, u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     if (u->kind == Kind::Null || u->at_end) return IOS_END;
     st = to_reading(*u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     std::size_t length = 0;
     st = frame_at(*u, length);
     if (st == IOS_END) u->at_end = true;
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     const auto* data = reinterpret_cast<const std::uint8_t*>(u->in.buf.data() + u->in.start + 4);
     if (whole != nullptr) whole->assign(data, data + length);
     if (part != nullptr && part->size() <= length) std::copy_n(data, part->size(), part->begin());
     u->in.start += length + 8;
-    return part != nullptr && part->size() > length ? IOS_SHORT_RECORD : IOS_OK;
+    ++u->records;
+    return done(unit, part != nullptr && part->size() > length ? IOS_SHORT_RECORD : IOS_OK, u->records);
 }
 
 }  // namespace
 
 int write_binary(int unit, std::span<const std::uint8_t> data) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = binary_unit(unit, u);
-    if (st != IOS_OK || u->kind == Kind::Null) return st;
-    if (data.size() > 0xFFFFFFFFu - 8) return IOS_LONG_RECORD;
+    if (st != IOS_OK || u->kind == Kind::Null) return done(unit, st);
+    if (data.size() > 0xFFFFFFFFu - 8) return done(unit, IOS_LONG_RECORD);
     st = to_writing(*u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     auto word = static_cast<std::uint32_t>(data.size() + 8);
     std::uint8_t w[4];
     le::put_u32(w, 0, word);
@@ -699,7 +1031,9 @@ int write_binary(int unit, std::span<const std::uint8_t> data) {
     u->out.append(reinterpret_cast<const char*>(data.data()), data.size());
     u->out.append(reinterpret_cast<const char*>(w), 4);
     u->pos += word;
-    return u->out.size() >= kFlushAt ? flush_unit(*u) : IOS_OK;
+    ++u->records;
+    ++u->out_records;
+    return done(unit, u->out.size() >= kFlushAt ? flush_unit(*u) : IOS_OK);
 }
 
 int read_binary(int unit, std::vector<std::uint8_t>& data) { return read_frame(unit, nullptr, &data); }
@@ -707,27 +1041,28 @@ int read_binary(int unit, std::vector<std::uint8_t>& data) { return read_frame(u
 int read_binary(int unit, std::span<std::uint8_t> data) { return read_frame(unit, &data, nullptr); }
 
 int rewind(int unit) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = unit_of(unit, u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     if (u->kind != Kind::Text && u->kind != Kind::Binary) return IOS_OK;
     st = to_idle(*u);
     u->pos = 0;
+    u->records = 0;
     u->at_end = false;
     u->in.reset(0);
-    return st;
+    return done(unit, st);
 }
 
 int backspace(int unit) {
-    BreakDeferral hold;
+    BreakDeferral hold_break;
     Unit* u = nullptr;
     int st = unit_of(unit, u);
-    if (st != IOS_OK) return st;
-    if (u->kind == Kind::Direct) return IOS_WRONG_ACCESS;
+    if (st != IOS_OK) return done(unit, st);
+    if (u->kind == Kind::Direct) return done(unit, IOS_WRONG_ACCESS);
     if (u->kind != Kind::Text && u->kind != Kind::Binary) return IOS_OK;
     st = to_idle(*u);
-    if (st != IOS_OK) return st;
+    if (st != IOS_OK) return done(unit, st);
     if (u->at_end) {  // back over the end only
         u->at_end = false;
         return IOS_OK;
@@ -735,22 +1070,24 @@ int backspace(int unit) {
     if (u->pos == 0) return IOS_OK;
     if (u->kind == Kind::Binary) {
         std::uint8_t w[4];
-        if (u->pos < 8 || read_full(u->fd, w, 4, u->pos - 4) != 4) return IOS_BAD_FRAME;
+        if (u->pos < 8 || read_full(u->fd, w, 4, u->pos - 4) != 4) return done(unit, IOS_BAD_FRAME);
         std::uint32_t word = le::get_u32(w, 0);
         if (word < 8 || word > u->pos || read_full(u->fd, w, 4, u->pos - word) != 4 || le::get_u32(w, 0) != word)
-            return IOS_BAD_FRAME;
+            return done(unit, IOS_BAD_FRAME);
         u->pos -= word;
+        u->records = std::max(0L, u->records - 1);
         return IOS_OK;
     }
     // Text: back to just after the line end before the last record's own one.
     std::int64_t p = u->pos;
     char last = 0;
-    if (read_full(u->fd, &last, 1, p - 1) != 1) return IOS_READ_ERROR;
+    if (read_full(u->fd, &last, 1, p - 1) != 1) return done(unit, IOS_READ_ERROR);
     if (last == '\n') --p;
+    u->records = std::max(0L, u->records - 1);
     char chunk[4096];
     while (p > 0) {
         std::int64_t n = std::min<std::int64_t>(p, sizeof chunk);
-        if (read_full(u->fd, chunk, static_cast<std::size_t>(n), p - n) != n) return IOS_READ_ERROR;
+        if (read_full(u->fd, chunk, static_cast<std::size_t>(n), p - n) != n) return done(unit, IOS_READ_ERROR);
         for (std::int64_t i = n - 1; i >= 0; --i) {
             if (chunk[i] == '\n') {
                 u->pos = p - n + i + 1;

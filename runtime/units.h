@@ -5,6 +5,22 @@
 // binary sequential file (each record framed by two 4-byte little-endian
 // length words counting the data plus both words), or to a device (CON, NUL,
 // the printer). File names are DOS names, mapped by dosname.h.
+//
+// Every operation returns an I/O status (iostat.h); the status forms are for
+// the few places where the program hands the status to its user. Everywhere
+// else a program uses the checked forms of checked.h, which end the run
+// naming the file, the record and the reason.
+//
+// Buffering: records are kept in memory and written out together. A text or
+// binary file is written through a write buffer and read through a
+// read-ahead; a direct-access file is held whole in memory while it fits its
+// buffer (16 MiB), so that reading or writing a record costs no system call;
+// screen output is written when the program waits for the keyboard, or at
+// each line end on a terminal. Every record written is on disk after a flush,
+// a close, every stop, the pause, Ctrl-Break, SIGTERM and SIGHUP. A buffer
+// that cannot be written out fails the unit: the operation that met the
+// failure returns it, and every later write, flush or close of the unit
+// returns it again, so that no lost record goes unreported.
 #pragma once
 
 #include <cstdint>
@@ -37,69 +53,93 @@ constexpr int kScreen = 6;
 constexpr int kMaxUnit = 99;
 
 // Connecting and disconnecting.
-int open(int unit, const OpenSpec& spec);
-int close(int unit, bool delete_file = false);
+[[nodiscard]] int open(int unit, const OpenSpec& spec);
+[[nodiscard]] int close(int unit, bool delete_file = false);
 bool is_open(int unit);
 // The host path a unit is connected to ("" for devices and closed units).
 std::string unit_path(int unit);
 // The DOS name a unit's file was opened by, as the program gave it ("" for
 // devices and closed units).
 std::string unit_name(int unit);
-void close_all();  // flushes and closes every unit (the stop does this)
-void flush_all();
+// Writes out the unit's buffered records (a file's buffer, the screen's).
+[[nodiscard]] int flush(int unit);
+// Flushes and closes every unit, the screen last (the stop does this); the
+// status of the first unit that failed.
+[[nodiscard]] int close_all();
+// Writes out every unit's buffered records and the screen; the status of the
+// first unit that failed.
+[[nodiscard]] int flush_all();
+// Writes out every buffer, then forgets what was read ahead from files, so
+// that the next operations see the files as another program left them (the
+// pause runs one). Typed-ahead keyboard lines are kept.
+[[nodiscard]] int flush_and_forget();
+
+// The last operation that failed: its status, the file (the DOS name it was
+// opened by, "CON" for the console, "unit n" when none), the record it failed
+// at (for a buffer that could not be written out, the first record that did
+// not reach the disk; 0 when no record is concerned) and the system's error
+// number (0 when the failure was not the system's). The checked forms build
+// their failure text from it.
+struct IoFailure {
+    int status = IOS_OK;
+    std::string file;
+    long record = 0;
+    int error_number = 0;
+};
+const IoFailure& last_failure();
 
 // Formatted sequential output. One call writes one record, or several when
 // the layout holds "/" or reverts.
-int write_line(int unit, std::string_view record);
-int write_formatted(int unit, std::string_view layout, std::span<const Item> items);
-inline int write_formatted(int unit, std::string_view layout, std::initializer_list<Item> items) {
+[[nodiscard]] int write_line(int unit, std::string_view record);
+[[nodiscard]] int write_formatted(int unit, std::string_view layout, std::span<const Item> items);
+[[nodiscard]] inline int write_formatted(int unit, std::string_view layout, std::initializer_list<Item> items) {
     return write_formatted(unit, layout, std::span<const Item>(items.begin(), items.size()));
 }
-int write_list(int unit, std::span<const Item> items);
-inline int write_list(int unit, std::initializer_list<Item> items) {
+[[nodiscard]] int write_list(int unit, std::span<const Item> items);
+[[nodiscard]] inline int write_list(int unit, std::initializer_list<Item> items) {
     return write_list(unit, std::span<const Item>(items.begin(), items.size()));
 }
 // Bytes as they are, with no record end (the screen buffer, printer codes).
-int write_bytes(int unit, std::string_view bytes);
+[[nodiscard]] int write_bytes(int unit, std::string_view bytes);
 
 // Formatted sequential input. A trailing CR is dropped, a 0x1A byte ends the
 // file, and the end of keyboard input stays ended. The keyboard's pending
 // screen output is flushed before each read.
-int read_line(int unit, std::string& line);
-int read_formatted(int unit, std::string_view layout, std::span<const InItem> targets);
-inline int read_formatted(int unit, std::string_view layout, std::initializer_list<InItem> targets) {
+[[nodiscard]] int read_line(int unit, std::string& line);
+[[nodiscard]] int read_formatted(int unit, std::string_view layout, std::span<const InItem> targets);
+[[nodiscard]] inline int read_formatted(int unit, std::string_view layout, std::initializer_list<InItem> targets) {
     return read_formatted(unit, layout, std::span<const InItem>(targets.begin(), targets.size()));
 }
 // List-directed input of one value: empty lines are skipped, the value ends
 // at a blank, comma or slash, the rest of its line is passed over.
 // IOS_OK, IOS_END, or IOS_BAD_VALUE (the line is used up).
-int read_list(int unit, double& v);
-int read_list(int unit, float& v);
-int read_list(int unit, std::int16_t& v);
-int read_list(int unit, std::int32_t& v);
+[[nodiscard]] int read_list(int unit, double& v);
+[[nodiscard]] int read_list(int unit, float& v);
+[[nodiscard]] int read_list(int unit, std::int16_t& v);
+[[nodiscard]] int read_list(int unit, std::int32_t& v);
 
 // Direct access. A write shorter than the record length is filled with
 // zeros; a longer one is IOS_LONG_RECORD. Reading a record beyond the end of
 // the file is IOS_PAST_END; a read fills `data` (at most one record).
-int write_direct(int unit, int record, std::span<const std::uint8_t> data);
-int read_direct(int unit, int record, std::span<std::uint8_t> data);
+[[nodiscard]] int write_direct(int unit, int record, std::span<const std::uint8_t> data);
+[[nodiscard]] int read_direct(int unit, int record, std::span<std::uint8_t> data);
 
 // Binary sequential records.
-int write_binary(int unit, std::span<const std::uint8_t> data);
+[[nodiscard]] int write_binary(int unit, std::span<const std::uint8_t> data);
 // The whole next record.
-int read_binary(int unit, std::vector<std::uint8_t>& data);
+[[nodiscard]] int read_binary(int unit, std::vector<std::uint8_t>& data);
 // The first data.size() bytes of the next record; the rest of the record is
 // skipped. A record shorter than asked is IOS_SHORT_RECORD.
-int read_binary(int unit, std::span<std::uint8_t> data);
+[[nodiscard]] int read_binary(int unit, std::span<std::uint8_t> data);
 
-int rewind(int unit);
+[[nodiscard]] int rewind(int unit);
 // Steps back over the last record read or written (sequential units).
-int backspace(int unit);
+[[nodiscard]] int backspace(int unit);
 
 // File-system queries by DOS name, answering as an open would.
 bool exists(std::string_view dos_name);
-int delete_file(std::string_view dos_name);
-int rename_file(std::string_view from, std::string_view to);
+[[nodiscard]] int delete_file(std::string_view dos_name);
+[[nodiscard]] int rename_file(std::string_view from, std::string_view to);
 // Whether an open as new, a delete or a rename by the name would act on the
 // file that the unit is connected to, whatever the case of the name.
 bool names_unit_file(std::string_view dos_name, int unit);

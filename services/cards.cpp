@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 #include "services/fileopen.h"
@@ -59,7 +60,7 @@ int past_separator(std::string_view line, int p) {
     return q <= last_column(line) && at(line, q) == comma() ? q + 1 : p;
 }
 
-void write_text(std::int16_t unit, std::string_view text) { rt::write_formatted(unit, "(1X,A)", {text}); }
+void write_text(std::int16_t unit, std::string_view text) { rt::checked::write_formatted(unit, "(1X,A)", {text}); }
 
 // The keyword search that GETNAM and GTNAME share; false when no word fits.
 bool match_keyword(std::string_view line, std::int16_t& start, std::int16_t& end, std::int16_t& slot,
@@ -174,7 +175,7 @@ void GETNAM(std::string_view line, std::int16_t& start, std::int16_t& end, std::
     error = false;
     if (match_keyword(line, start, end, slot, no_keyword)) return;
     error = true;
-    rt::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** invalid command in term ctrl file')", {});
+    rt::checked::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** invalid command in term ctrl file')", {});
 }
 
 void GTNAME(std::string_view line, std::int16_t& start, std::int16_t& end, std::int16_t& slot, bool& no_keyword,

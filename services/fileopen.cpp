@@ -1,5 +1,6 @@
 #include "services/fileopen.h"
 
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 #include "services/lognames.h"
@@ -94,7 +95,11 @@ void FLTHER(std::string_view name, bool& exists, std::string& full_name) {
 void AREAD(std::int16_t unit, std::string& line, bool& end) {
     end = false;
     std::string record;
-    if (rt::read_formatted(unit, "(A)", {record}) != rt::IOS_OK) {
+    const int status = rt::read_formatted(unit, "(A)", {record});
+    // A line the system cannot read is never taken for the end of the file:
+    // the run ends naming the file and the line.
+    if (status == rt::IOS_READ_ERROR) rt::io_failure("read");
+    if (status != rt::IOS_OK) {
         end = true;
         return;
     }
@@ -105,7 +110,7 @@ void DREAD(std::int16_t unit, double& value, bool& bad, bool& end) { read_value(
 void RREAD(std::int16_t unit, float& value, bool& bad, bool& end) { read_value(unit, value, bad, end); }
 void IREAD(std::int16_t unit, std::int16_t& value, bool& bad, bool& end) { read_value(unit, value, bad, end); }
 
-void PROMPT(std::int16_t unit, std::string_view text) { rt::write_formatted(unit, "(1X,A)", {text}); }
+void PROMPT(std::int16_t unit, std::string_view text) { rt::checked::write_formatted(unit, "(1X,A)", {text}); }
 
 void SETNAM(std::string_view title) {
     HDNGCM.title = rt::fixtext::fit(title, kTitleWidth);

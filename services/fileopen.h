@@ -47,7 +47,9 @@ void FLTHER(std::string_view name, bool& exists, std::string& full_name);
 
 // Reads one line into the caller's text (cut or blank-padded to its length;
 // an empty text receives the whole line). At the end of the file, and on a
-// read that cannot succeed, end is set and the text is left as it was.
+// read that cannot succeed (the unit not open, a unit of another kind), end
+// is set and the text is left as it was. A line that the system fails to
+// read ends the run through the checked policy (runtime/checked.h).
 void AREAD(std::int16_t unit, std::string& line, bool& end);
 
 // Read one free-format value (ended by a blank, comma or slash): a 64-bit

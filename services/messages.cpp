@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/format.h"
 #include "runtime/fields.h"
@@ -58,7 +59,9 @@ const std::string& notice() { return notice_text; }
 bool read_message(std::int16_t number, MessageRecord& record) {
     if (number < 1) return false;
     std::array<std::uint8_t, kMessageRecordLength> bytes{};
-    if (rt::read_direct(EMSGCM.message_file_unit, number, bytes) != rt::IOS_OK) return false;
+    const int status = rt::read_direct(EMSGCM.message_file_unit, number, bytes);
+    if (status == rt::IOS_READ_ERROR) rt::io_failure("read");  // a damaged message file is not "no message"
+    if (status != rt::IOS_OK) return false;
     rt::le::decode(bytes, message_fields, record);
     return !rt::fixtext::trim(record.text).empty();
 }
@@ -90,10 +93,15 @@ int format_message(const MessageRecord& record, std::string_view text, float rea
     }
 }
 
+// The message routines skip a unit that is not open.
+void write_to_unit(std::int16_t unit, const std::vector<std::string>& lines) {
+    if (!rt::is_open(unit)) return;
+    for (const auto& line : lines) rt::checked::write_line(unit, line);
+}
+
 void write_to_message_units(const std::vector<std::string>& lines) {
-    for (const auto& line : lines) rt::write_line(EMSGCM.first_output_unit, line);
-    if (EMSGCM.second_output_unit != EMSGCM.first_output_unit)
-        for (const auto& line : lines) rt::write_line(EMSGCM.second_output_unit, line);
+    write_to_unit(EMSGCM.first_output_unit, lines);
+    if (EMSGCM.second_output_unit != EMSGCM.first_output_unit) write_to_unit(EMSGCM.second_output_unit, lines);
 }
 
 void message_not_available(std::int16_t number) {
@@ -122,7 +130,7 @@ void write_banner_clock(std::int16_t unit) {
     std::int16_t hour12 = 0;
     std::string half_day;
     twelve_hour_clock(HDNGCM.hour, hour12, half_day);
-    rt::write_formatted(unit,
+    rt::checked::write_formatted(unit,
                         "(7X,'Date: ',I2,'-',A,'-',I4,/,7X,'Time: ',I2,':',I2,':',I2,1X,A,//,1X,54('*'),//)",
                         {HDNGCM.day, month_text(HDNGCM.month), printed_year(), hour12, HDNGCM.minute,
                          HDNGCM.second, half_day});
@@ -134,8 +142,8 @@ void write_heading_line(std::int16_t unit, std::int16_t page_number, std::string
     twelve_hour_clock(HDNGCM.hour, hour12, half_day);
     const std::size_t length = static_cast<std::size_t>(std::clamp<int>(HDNGCM.title_length, 0, kTitleWidth));
     const std::string_view title = std::string_view(HDNGCM.title).substr(0, length);
-    rt::write_formatted(unit, layout,
-                        {title, HDNGCM.day, month_text(HDNGCM.month), printed_year(), hour12, HDNGCM.minute,
+    rt::checked::write_formatted(unit, layout,
+                                 {title, HDNGCM.day, month_text(HDNGCM.month), printed_year(), hour12, HDNGCM.minute,
                          HDNGCM.second, half_day, page_number});
 }
 
@@ -151,7 +159,7 @@ void OPNERR(std::int16_t unit, std::string_view name, std::int16_t first_unit, s
     DAOPEN(unit, name, kMessageRecordLength, false, false, failed);
     EMSGCM.file_open = !failed;
     if (failed) {
-        rt::write_formatted(second_unit,
+        rt::checked::write_formatted(second_unit,
                             "(5X,'***ERROR*** could not open ',A,/,5X,'error detected in OPNERR',/,5X,"
                             "'**SEVERE**  program terminated')",
                             {name});
@@ -182,7 +190,7 @@ void ERROR(std::int16_t number, std::string_view routine, std::string_view text,
         }
     }
     if (record.severity >= 3) {
-        rt::write_formatted(EMSGCM.first_output_unit, "(1X,'**SEVERE ERROR**   **execution terminated**')",
+        rt::checked::write_formatted(EMSGCM.first_output_unit, "(1X,'**SEVERE ERROR**   **execution terminated**')",
                             std::span<const rt::Item>{});
         rt::stop(0, false);
     }
@@ -190,7 +198,7 @@ void ERROR(std::int16_t number, std::string_view routine, std::string_view text,
 
 void BANNER(std::int16_t unit, std::string_view title) {
     fill_heading(rt::now());
-    rt::write_formatted(unit, "(/,1X,54('*'),//,7X,A)", {title});
+    rt::checked::write_formatted(unit, "(/,1X,54('*'),//,7X,A)", {title});
     write_banner_clock(unit);
     SETNAM(title);
 }
@@ -198,7 +206,7 @@ void BANNER(std::int16_t unit, std::string_view title) {
 void PGHEAD() {
     const std::int16_t unit = PARSCM.listing_unit;
     write_heading_line(unit, PARSCM.page_number);
-    rt::write_formatted(unit, "(1X,A,/)", {notice()});
+    rt::checked::write_formatted(unit, "(1X,A,/)", {notice()});
     PARSCM.lines_used = 3;
     PARSCM.page_number = static_cast<std::int16_t>(PARSCM.page_number + 1);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "runtime/checked.h"
 #include "runtime/units.h"
 #include "services/answers.h"
 
@@ -227,6 +228,6 @@ void DMPBUF() {
     SBUFCM.count = 0;
 }
 
-void BUFOUT(std::int16_t /*unit*/, std::string_view text) { rt::write_bytes(rt::kScreen, text); }
+void BUFOUT(std::int16_t /*unit*/, std::string_view text) { rt::checked::write_bytes(rt::kScreen, text); }
 
 }  // namespace svc

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/cards.h"
@@ -129,7 +130,7 @@ void TRMDEF() {
             TOINTG(std::span<const float>(values.data(), 1), 1, rounded);
             TERMCM.lines_per_answer = rounded[0];
         } else if (keyword == kTermContinuation) {
-            rt::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** Free continuation line in TERMINAL',' DEF file')",
+            rt::checked::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** Free continuation line in TERMINAL',' DEF file')",
                                 {});
             error = true;
         } else if (keyword == kTermMode2 || keyword == kTermMode3) {
@@ -139,7 +140,7 @@ void TRMDEF() {
         }
     }
     if (error) {
-        rt::write_formatted(TERMCM.screen_unit,
+        rt::checked::write_formatted(TERMCM.screen_unit,
                             "(1X,'***ERROR*** Errors in TERMINAL DEF file',/,1X,'error detected in TRMDEF')", {});
         rt::stop("***SEVERE ERROR*** abnormal termination", false);
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -101,7 +102,7 @@ bool load_command_words(std::int16_t unit, std::string_view name) {
 }
 
 void command_file_error(std::int16_t message_unit, std::string_view name) {
-    rt::write_formatted(message_unit,
+    rt::checked::write_formatted(message_unit,
                         "(1X,'***ERROR*** could not open command file ',A,/,1X,'**ERROR DETECTED** by CMNDIN')",
                         {rt::fixtext::trim(name)});
 }

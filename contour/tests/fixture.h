@@ -20,7 +20,7 @@ namespace ctest {
 class JobFolder : public testkit::TempFolderTest {
 protected:
     void SetUp() override {
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         setenv("DOS_ROOT", SUITE_DOS_DIR, 1);
         TempFolderTest::SetUp();
         contour::DTMCM = {};
@@ -40,12 +40,16 @@ protected:
             svc::OPNERR(contour::unit::messages, "ERRMSG.$CT", 0, contour::unit::screen);
     }
     void TearDown() override {
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         TempFolderTest::TearDown();
     }
 
     void write(const std::string& name, const std::string& bytes) { testkit::write_file(folder_ + "/" + name, bytes); }
-    std::string read(const std::string& name) { return testkit::read_file(folder_ + "/" + name); }
+    // A file as it is on disk once the run's buffers are written out.
+    std::string read(const std::string& name) {
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
+        return testkit::read_file(folder_ + "/" + name);
+    }
     bool exists(const std::string& name) { return std::filesystem::exists(folder_ + "/" + name); }
 };
 

@@ -115,7 +115,7 @@ TEST_F(Model, GoodVariantsAreAccepted) {
     };
     for (const GoodModel& c : cases) {
         SCOPED_TRACE(c.what);
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         ctest::Model m = square_model();
         c.change(m);
         write("TOWN.HED", c.header(m));
@@ -249,7 +249,7 @@ TEST_F(Model, ScratchCopyRaisesElevationsNearALevel) {
     };
     for (const Nudge& c : cases) {
         SCOPED_TRACE(testing::Message() << "z " << c.z << " z0 " << c.z0 << " interval " << c.interval);
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         ctest::Model m;
         m.z0 = c.z0;
         m.points = {{10.0f, 20.0f, 1.3f, 0, 1}, {30.0f, 40.0f, c.z, 0, 7}};

@@ -3,7 +3,9 @@
 // is taken apart with the tests' own reader.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -59,13 +61,17 @@ std::map<std::string, std::string> hill_files() {
             {"HILL.FMT", sample("HILL.FMT")}};
 }
 
-testkit::RunResult contour_run(const std::map<std::string, std::string>& files, const std::string& input) {
+testkit::RunSpec contour_spec(const std::map<std::string, std::string>& files, const std::string& input) {
     testkit::RunSpec spec;
     spec.program = "contour";
     spec.files = files;
     spec.input = input;
     spec.env["SOURCE_DATE_EPOCH"] = "0";
-    return testkit::run(spec);
+    return spec;
+}
+
+testkit::RunResult contour_run(const std::map<std::string, std::string>& files, const std::string& input) {
+    return testkit::run(contour_spec(files, input));
 }
 
 // The screen after the banner: the banner is the message service's, and is
@@ -207,6 +213,42 @@ TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
     for (auto& [name, bytes] : r.files) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"HILL.FMT", "HILL.HED", "HILL.PIC", "HILL.PNT", "HILL.TRI",
                                                 "SCRATCH.PNT"}));
+}
+
+// ---- Files that cannot be written ----
+
+// Under a file-size limit of 1024 bytes the first 728-byte picture record
+// fits and the second does not: the run ends naming record 2 of the picture
+// file, never "normal ending", and the bytes written stay on disk.
+TEST(ContourRun, APictureFileThatCannotBeWrittenEndsTheRunNamingItsRecord) {
+    const std::string answers = kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n";
+    testkit::RunResult whole = contour_run(hill_files(), answers);
+    ASSERT_EQ(whole.exit_status, 0);
+    const std::string picture = whole.files["HILL.PIC"];
+    ASSERT_EQ(picture.size(), 2u * 728u);
+
+    testkit::RunSpec spec = contour_spec(hill_files(), answers);
+    spec.file_size_limit = 1024;
+    testkit::RunResult r = testkit::run(spec);
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
+                                   "Execution terminated : ***ERROR*** picture file HILL.PIC record " +
+                                   std::to_string(1024 / 728 + 1) + " cannot be written: write error (" +
+                                   std::strerror(EFBIG) + ")\n");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.files["HILL.PIC"], picture.substr(0, 1024));
+    EXPECT_EQ(r.files["SCRATCH.PNT"], sample("HILL.PNT"));
+}
+
+// A screen that takes nothing: the run ends at once, its message on
+// standard error.
+TEST(ContourRun, AScreenThatCannotBeWrittenEndsTheRun) {
+    testkit::RunSpec spec = contour_spec(hill_files(), kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
+    spec.output_path = "/dev/full";
+    testkit::RunResult r = testkit::run(spec);
+    EXPECT_EQ(r.errors, std::string("Execution terminated : ***ERROR*** CON record 1 cannot be written: write error (") +
+                            std::strerror(ENOSPC) + ")\n");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.files.count("HILL.PIC"), 0u);
 }
 
 // ---- The picture file ----

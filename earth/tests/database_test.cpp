@@ -51,7 +51,7 @@ protected:
     }
 
     void clear_messages() {
-        rt::close(kMessagesOut);
+        EXPECT_EQ(rt::close(kMessagesOut), rt::IOS_OK);
         bool failed = true;
         svc::TXOPEN(kMessagesOut, "MSG.TXT", true, false, failed);
         ASSERT_FALSE(failed);
@@ -63,11 +63,15 @@ protected:
         return messages().find(text) != std::string::npos;
     }
     std::string database() { return file("TEST.DB"); }
+    // Changes the file on disk as another program would: the run's buffers
+    // are written out first and forgotten after, as at the pause.
     void patch(std::size_t at, const std::string& bytes) {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         std::fstream f(folder_ + "/TEST.DB", std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(at));
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        EXPECT_EQ(rt::flush_and_forget(), rt::IOS_OK);
     }
 
     // A section of two existing points at the station, written as the input
@@ -303,7 +307,7 @@ TEST_F(DatabaseFile, ADatabaseWithEveryRecordNumberUsedRefusesMoreSections) {
     EXPECT_EQ(FILECM.last_record, kHighestRecord);
     EXPECT_FLOAT_EQ(VOLSCM.highest_station, 100.0f);
     EXPECT_FALSE(VOLSCM.existing_given);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_EQ(std::filesystem::file_size(folder_ + "/TEST.DB"), static_cast<std::uintmax_t>(kHighestRecord) * et::kRecord);
 }
 
@@ -316,7 +320,7 @@ protected:
         auto put = [](std::initializer_list<float> values) {
             rt::le::Writer w;
             for (float v : values) w.f32(v);
-            rt::write_binary(kScratchUnit, w.bytes());
+            EXPECT_EQ(rt::write_binary(kScratchUnit, w.bytes()), rt::IOS_OK);
         };
         put({0.0f, 100.0f, 5000.0f, 110.0f});
         for (int i = 1; i <= triples; ++i) put({10.0f * static_cast<float>(i), 100.0f + static_cast<float>(i), 2.0f});

@@ -275,11 +275,11 @@ namespace earth_test {
 class JobFolder : public testkit::TempFolderTest {
 protected:
     void TearDown() override {
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         TempFolderTest::TearDown();
     }
     std::string file(const std::string& name) {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         return testkit::read_file(folder_ + "/" + name);
     }
 };

@@ -3,6 +3,9 @@
 // banner services, and the decisions on faulty data.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
 
@@ -376,6 +379,55 @@ TEST(FaultyData, AFileThatIsNoSoundDatabaseIsRefusedForResumedWork) {
         EXPECT_EQ(r.output.find(kInput), std::string::npos) << what;
         EXPECT_EQ(et::database_of(r), bytes) << what;
     }
+}
+
+// ---- Files that cannot be written ----
+
+std::string write_failure(const std::string& file, std::size_t record, int error_number) {
+    return "***ERROR*** " + file + " record " + std::to_string(record) + " cannot be written: write error (" +
+           std::strerror(error_number) + ")";
+}
+
+// Under a file-size limit of 1024 bytes neither the database (records of
+// 1856 bytes) nor the report fits: the run ends with a failure naming each
+// file and its first record that did not reach the disk, never with "UPDATES
+// SAVED", and the bytes written stay on disk.
+TEST(FilesThatCannotBeWritten, UnderAFileSizeLimitTheRunFailsNamingTheRecords) {
+    const auto whole = et::run_cards(sample());
+    ASSERT_EQ(whole.exit_status, 0) << whole.output;
+    const std::string report = et::report_of(whole), database = et::database_of(whole);
+    ASSERT_GT(report.size(), 1024u);
+    ASSERT_GT(database.size(), 1024u);
+
+    testkit::RunSpec spec;
+    spec.program = "earth";
+    spec.input = et::new_work();
+    spec.files = {{"ROAD.INP", sample()}};
+    spec.env = {{"SOURCE_DATE_EPOCH", et::kEpoch}};
+    spec.file_size_limit = 1024;
+    auto r = testkit::run(spec);
+    const std::size_t report_record = static_cast<std::size_t>(std::count(report.begin(), report.begin() + 1024, '\n')) + 1;
+    const std::size_t database_record = 1024 / et::kRecord + 1;
+    EXPECT_TRUE(r.output.ends_with(write_failure("ROAD.LST", report_record, EFBIG) + "\nExecution terminated : " +
+                                   write_failure("project database ROAD.DB", database_record, EFBIG) + "\n"))
+        << r.output;
+    EXPECT_EQ(r.output.find(">>> UPDATES SAVED <<<"), std::string::npos);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(et::report_of(r), report.substr(0, 1024));
+    EXPECT_EQ(et::database_of(r), database.substr(0, 1024));
+}
+
+// A report sent to a printer that takes nothing: the database is saved, and
+// the end names the printer.
+TEST(FilesThatCannotBeWritten, AReportToAFullPrinterFailsTheRun) {
+    const auto whole = et::run_cards(sample());
+    auto r = et::run_earth(et::new_work("ROAD.DB", "ROAD.INP", "PRN") + "1\n", {{"ROAD.INP", sample()}},
+                           {{"DOS_PRN", "/dev/full"}});
+    EXPECT_TRUE(r.output.ends_with(" >>> UPDATES SAVED <<<\nExecution terminated : " +
+                                   write_failure("PRN", 1, ENOSPC) + "\n"))
+        << r.output;
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(et::database_of(r), et::database_of(whole));
 }
 
 }  // namespace

@@ -172,11 +172,11 @@ TEST_F(Kernel, SettersRefuseBadValues) {
 }
 
 TEST_F(Kernel, ErrorReportLine) {
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     ::testing::internal::CaptureStdout();
     gfx::G3EROO(13);
     gfx::G3EROO(40);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), " ***ERROR***     13\n ***ERROR***     40\n");
     EXPECT_EQ(only({"DOFLSH"}).size(), 2u);
 }

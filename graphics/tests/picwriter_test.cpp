@@ -245,13 +245,13 @@ TEST_F(Writer, RecordThatCannotBeWrittenEndsTheRun) {
     bool error = true;
     gfx::MFOPEN(45, "PIC.DAT", error);
     ASSERT_FALSE(error);
-    rt::close(45);  // the unit is gone under the writer
+    ASSERT_EQ(rt::close(45), rt::IOS_OK);  // the unit is gone under the writer
     EXPECT_EXIT(
         {
             ::dup2(2, 1);  // the stop's text goes to standard output
             gfx::MFBPIC();
         },
-        ::testing::ExitedWithCode(1), "Execution terminated : \\*\\*\\*ERROR\\*\\*\\* picture file .*PIC.DAT cannot be written");
+        ::testing::ExitedWithCode(1), "Execution terminated : \\*\\*\\*ERROR\\*\\*\\* picture file .*PIC.DAT record 1 cannot be written: unit not open");
 }
 
 }  // namespace

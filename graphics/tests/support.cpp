@@ -119,10 +119,10 @@ void reset_blocks() {
 }
 
 std::vector<int> errors_of(const std::function<void()>& fn) {
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     ::testing::internal::CaptureStdout();
     fn();
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     std::string out = ::testing::internal::GetCapturedStdout();
     std::vector<int> numbers;
     std::istringstream in(out);
@@ -144,14 +144,14 @@ void GraphicsTest::SetUp() {
 }
 
 void GraphicsTest::TearDown() {
-    for (int unit : {27, 45, 46}) rt::close(unit);
+    for (int unit : {27, 45, 46}) EXPECT_EQ(rt::close(unit), rt::IOS_OK);
     gfx::use_device(gfx::picture_file_driver());
     reset_blocks();
     TempFolderTest::TearDown();
 }
 
 void GraphicsTest::start_kernel() {
-    for (int unit : {27, 45}) rt::close(unit);
+    for (int unit : {27, 45}) EXPECT_EQ(rt::close(unit), rt::IOS_OK);
     gfx::G3INIT(45, "PIC", 27);
     calls.clear();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "palvik/core/blocks.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -51,7 +52,7 @@ void delete_named(const std::string& text, std::int16_t& IUNIT) {
             // The caller's unit is not open on the file: the entry is freed
             // all the same, and the unit with it, so that the table and the
             // units never disagree.
-            if (rt::is_open(IUNIT)) rt::close(IUNIT);
+            if (rt::is_open(IUNIT)) rt::checked::close(IUNIT);
             if (exists) delete_not_open(text);
         }
         UTABCM(IUNIT) = -1;
@@ -86,7 +87,7 @@ void FREEU(std::int16_t& IUNIT) {
 
 void DELET(std::int16_t IUNIT, std::int16_t& STATUS) {
     STATUS = static_cast<std::int16_t>(rt::close(IUNIT, true));
-    if (STATUS != 0) rt::write_list(rt::kScreen, {" DELETE ERROR =", STATUS});
+    if (STATUS != 0) rt::checked::write_list(rt::kScreen, {" DELETE ERROR =", STATUS});
 }
 
 void ICHRV(std::span<const std::int16_t> NAME, std::int16_t& LENGTH) {
@@ -118,7 +119,7 @@ void DSKOC(std::int16_t IOPT, std::span<const std::int16_t> NAME, std::int16_t N
             IERR = kCloseNotHeld;
         } else {
             UTABCM(IUNIT) = -1;
-            rt::close(IUNIT);
+            rt::checked::close(IUNIT);
             IUNIT = -1;
             IERR = kDone;
         }
@@ -128,7 +129,7 @@ void DSKOC(std::int16_t IOPT, std::span<const std::int16_t> NAME, std::int16_t N
         for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) {
             if (UTABCM(u) == 0) {
                 UTABCM(u) = -1;
-                rt::close(u);
+                rt::checked::close(u);
             }
         }
         IERR = kDone;
@@ -140,12 +141,12 @@ void DSKOC(std::int16_t IOPT, std::span<const std::int16_t> NAME, std::int16_t N
     ICHRV(NAME, length);
     if (length > kNameBytes) {
         IERR = kNameTooLong;
-        rt::write_formatted(UNITCM.NERMS, "(1H0,'*** DSKOC detected error.  Name being entered is to ','long.')", {});
+        rt::checked::write_formatted(UNITCM.NERMS, "(1H0,'*** DSKOC detected error.  Name being entered is to ','long.')", {});
         return;
     }
     if (length == 0) {
         IERR = kNoName;
-        rt::write_formatted(UNITCM.NERMS, "(1H0,'***DSKOC detected error.  No name passed to routine.')", {});
+        rt::checked::write_formatted(UNITCM.NERMS, "(1H0,'***DSKOC detected error.  No name passed to routine.')", {});
         return;
     }
     std::string text = name_text(NAME, length);

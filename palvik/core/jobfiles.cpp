@@ -9,9 +9,9 @@
 #include "palvik/core/blocks.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
+#include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/le.h"
-#include "runtime/stop.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -24,25 +24,17 @@ namespace {
 
 bool defined(double v) { return v < kNull; }
 
-// Ends the program when a job-file record cannot be read or written: garbage
-// is never taken as data, and what was written stays on disk.
-[[noreturn]] void job_file_failure(int unit, int record, int status, const char* what) {
-    std::string path = rt::unit_path(unit);
-    std::size_t slash = path.find_last_of('/');
-    std::string name = path.empty() ? "unit " + std::to_string(unit) : path.substr(slash == std::string::npos ? 0 : slash + 1);
-    rt::stop("***ERROR*** job file " + name + " record " + std::to_string(record) + " cannot be " + what + ": " +
-                 rt::iostat_text(status),
-             false);
-}
+// A job-file record that cannot be read or written ends the program through
+// the run-time layer's checked forms, naming the job file: garbage is never
+// taken as data, and what was written stays on disk.
+constexpr std::string_view kJobFile = "job file";
 
 void read_record(int unit, int record, std::span<std::uint8_t> bytes) {
-    int status = rt::read_direct(unit, record, bytes);
-    if (status != rt::IOS_OK) job_file_failure(unit, record, status, "read");
+    rt::checked::read_direct(unit, record, bytes, kJobFile);
 }
 
 void write_record(int unit, int record, std::span<const std::uint8_t> bytes) {
-    int status = rt::write_direct(unit, record, bytes);
-    if (status != rt::IOS_OK) job_file_failure(unit, record, status, "written");
+    rt::checked::write_direct(unit, record, bytes, kJobFile);
 }
 
 // A coordinate record: X, Y, elevation, then the station-record index and
@@ -121,7 +113,7 @@ void set_point_null(struct PNTCM& P) {
 void report_point(const char* text) {
     PALER(1);
     auto words = packed<5>(text);
-    rt::write_formatted(LINECM.MOUT, "('  POINT',I6,5A2)", {PNTCM.NBF, rt::Item::words(words)});
+    rt::checked::write_formatted(LINECM.MOUT, "('  POINT',I6,5A2)", {PNTCM.NBF, rt::Item::words(words)});
 }
 
 // The failure message of the table operations.
@@ -130,7 +122,7 @@ void table_failure(int variant, std::int16_t NUMTB) {
     PALER(1);
     auto lead = packed<4>(" ..TABLE");
     auto tail = packed<4>(texts[variant - 1]);
-    rt::write_formatted(LINECM.MOUT, "(4A2,I4,4A2)", {rt::Item::words(lead), NUMTB, rt::Item::words(tail)});
+    rt::checked::write_formatted(LINECM.MOUT, "(4A2,I4,4A2)", {rt::Item::words(lead), NUMTB, rt::Item::words(tail)});
 }
 
 void close_slot_units(std::int16_t NPOS) {
@@ -353,7 +345,12 @@ void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::i
     const std::int16_t lengths[3] = {kFigureRecordBytes, kCoordinateRecordBytes, kStationRecordBytes};
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(lengths[KIND - 1]));
     const int from = job_unit(FROM, KIND), to = job_unit(TO, KIND);
-    for (int r = FIRST; rt::read_direct(from, r, bytes) == rt::IOS_OK; ++r) write_record(to, r, bytes);
+    for (int r = FIRST;; ++r) {
+        int status = rt::read_direct(from, r, bytes);
+        if (status == rt::IOS_PAST_END) break;  // the end of the source file
+        if (status != rt::IOS_OK) rt::io_failure("read", kJobFile);
+        write_record(to, r, bytes);
+    }
 }
 
 void write_station_header(std::int16_t NPOS, std::int16_t LSTAD) {
@@ -409,7 +406,7 @@ void PALPD(std::int16_t ISWOP, std::int16_t ISW2, std::int16_t NPOS, std::int16_
             KZFCD({old.x, old.y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
                   CONVCM.coordinate_order, out, codes, 10);
             PALHD(0, 2);
-            rt::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4),3X,F11.4)",
+            rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4),3X,F11.4)",
                                 {out[0], out[1], old.elevation});
         }
         if (!defined(P.station)) {
@@ -487,9 +484,9 @@ void KZPCD(std::int16_t N) {
     PALHD(0, 2);
     std::int16_t number = static_cast<std::int16_t>(std::abs(static_cast<int>(N)));
     if (defined(PNTCM.elevation)) {
-        rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),3X,F11.4,/,1X)", {number, out[0], out[1], PNTCM.elevation});
+        rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),3X,F11.4,/,1X)", {number, out[0], out[1], PNTCM.elevation});
     } else {
-        rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),/,1X)", {number, out[0], out[1]});
+        rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),/,1X)", {number, out[0], out[1]});
     }
 }
 

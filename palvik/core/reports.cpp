@@ -8,6 +8,7 @@
 #include "palvik/core/chars.h"
 #include "palvik/core/command_numbers.h"
 #include "palvik/core/conversions.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -33,9 +34,9 @@ void set_heading(std::array<std::int16_t, 39>& heading, std::span<const std::int
 
 void write_page_head() {
     ++PAGECM.NPAGE;
-    rt::write_formatted(LINECM.MOUT, "(1X,/1X,34A2)", {rt::Item::words(PAGECM.header)});
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,/1X,34A2)", {rt::Item::words(PAGECM.header)});
     static const std::array<std::int16_t, 1> blank_word = {kBlankWord};
-    rt::write_formatted(LINECM.MOUT,
+    rt::checked::write_formatted(LINECM.MOUT,
                         "(1X,39('--'),/1X,24A2,' (',I2,2('-',I2),1X,I2,2(':',I2),')',2X,'PAGE',I4,/1X,39A2,/1X,39A2,"
                         "/1X,39('--'),/A2)",
                         {rt::Item::words(PAGECM.title), PAGECM.month, PAGECM.day, PAGECM.year, PAGECM.hour,
@@ -62,7 +63,7 @@ void KZCLI() {
 
 void KZPAG() {
     if (PAGECM.NLINE > 0 && !to_terminal()) {
-        for (int i = PAGECM.NLINE; i < PAGECM.MXLNS; ++i) rt::write_formatted(LINECM.MOUT, "(' ')", {});
+        for (int i = PAGECM.NLINE; i < PAGECM.MXLNS; ++i) rt::checked::write_formatted(LINECM.MOUT, "(' ')", {});
         PAGECM.NLINE = 0;
     }
     if (PAGECM.NLINE < 0) PAGECM.NLINE = 0;
@@ -70,7 +71,7 @@ void KZPAG() {
 
 void KZBLI() {
     KZCLI();
-    rt::write_formatted(LINECM.MOUT, "(' ')", {});
+    rt::checked::write_formatted(LINECM.MOUT, "(' ')", {});
 }
 
 void PALHD(std::int16_t NBLIN, std::int16_t NUMLN) {
@@ -111,7 +112,7 @@ void KZLST() {
         return;
     }
     KZCLI();
-    rt::write_formatted(LINECM.MOUT, "(1X,80A1)", {rt::Item::words(line_part(1, LINECM.LCOL))});
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,80A1)", {rt::Item::words(line_part(1, LINECM.LCOL))});
 }
 
 void PALER(std::int16_t IERR) {
@@ -120,10 +121,10 @@ void PALER(std::int16_t IERR) {
     PALHD(0, 2);
     if (LINECM.MOUT == LINECM.printer && !to_terminal()) {
         auto text = packed<5>(IERR != 0 ? "---- ERROR" : "-- WARNING");
-        rt::write_formatted(LINECM.MOUT, "(70X,5A2)", {rt::Item::words(text)});
+        rt::checked::write_formatted(LINECM.MOUT, "(70X,5A2)", {rt::Item::words(text)});
     } else {
         auto text = packed<8>(IERR != 0 ? "---------- ERROR" : "-------- WARNING");
-        rt::write_formatted(LINECM.MOUT, "(1X,8A2)", {rt::Item::words(text)});
+        rt::checked::write_formatted(LINECM.MOUT, "(1X,8A2)", {rt::Item::words(text)});
     }
 }
 
@@ -135,12 +136,12 @@ void PALDD(std::int16_t ISWOP, std::span<const std::int16_t> TEXT, std::int16_t 
         int words = std::min<int>((length + 1) / 2, static_cast<int>(TEXT.size()));
         std::vector<std::int16_t> line(static_cast<std::size_t>(lead), kBlankWord);
         line.insert(line.end(), TEXT.begin(), TEXT.begin() + words);
-        rt::write_formatted(LINECM.IDSPL, "(1H ,40A2)", {rt::Item::words(line)});
+        rt::checked::write_formatted(LINECM.IDSPL, "(1H ,40A2)", {rt::Item::words(line)});
     } else {
         int chars = std::min<int>(length, static_cast<int>(TEXT.size()));
         std::vector<std::int16_t> line(static_cast<std::size_t>(blanks), rt::fixtext::word1(' '));
         line.insert(line.end(), TEXT.begin(), TEXT.begin() + chars);
-        rt::write_formatted(LINECM.IDSPL, "(1H ,80A1)", {rt::Item::words(line)});
+        rt::checked::write_formatted(LINECM.IDSPL, "(1H ,80A1)", {rt::Item::words(line)});
     }
 }
 

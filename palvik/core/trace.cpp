@@ -2,6 +2,7 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/command_numbers.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -11,7 +12,7 @@ struct TRSVCM TRSVCM;
 bool tracing() { return UNITCM.ITRSW != 2; }
 
 void trace(std::string_view layout, std::initializer_list<rt::Item> items) {
-    if (tracing()) rt::write_formatted(UNITCM.NERMS, layout, items);
+    if (tracing()) rt::checked::write_formatted(UNITCM.NERMS, layout, items);
 }
 
 void PALTS() {

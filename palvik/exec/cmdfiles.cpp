@@ -9,6 +9,7 @@
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
@@ -52,7 +53,7 @@ void file_message(std::span<const std::int16_t> name8, std::string_view ending) 
     text.insert(text.end(), name8.begin(), name8.end());
     text.push_back(CHARCM(kChDQuote));
     for (char c : ending) text.push_back(rt::fixtext::word1(c));
-    rt::write_formatted(LINECM.MOUT, text.size() <= 33 ? "(' ',33A1)" : "(' ',80A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(LINECM.MOUT, text.size() <= 33 ? "(' ',33A1)" : "(' ',80A1)", {rt::Item::words(text)});
 }
 
 // The 8 characters of a packed name as A1 words.
@@ -62,10 +63,19 @@ std::array<std::int16_t, 8> name_characters(const std::array<std::int16_t, 4>& p
     return a1;
 }
 
+// The name of the file whose read failed last, as 8 A1 words, blank-padded.
+std::array<std::int16_t, 8> failed_file_name() {
+    const std::string& name = rt::last_failure().file;
+    std::array<std::int16_t, 8> a1;
+    a1.fill(blank());
+    for (std::size_t i = 0; i < name.size() && i < a1.size(); ++i) a1[i] = rt::fixtext::word1(name[i]);
+    return a1;
+}
+
 void write_copy_line(std::int16_t unit, std::span<const std::int16_t> columns) {
     std::vector<std::int16_t> record(1, blank());
     record.insert(record.end(), columns.begin(), columns.end());
-    rt::write_formatted(unit, "(81A1)", {rt::Item::words(record)});
+    rt::checked::write_formatted(unit, "(81A1)", {rt::Item::words(record)});
 }
 
 }  // namespace
@@ -115,12 +125,12 @@ void PALGD(const VariableName& IVAR, std::int16_t LNVR, Definition& IDEF, std::i
     };
     if (DEFNCM.unit < 0) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'VARIABLES NOT YET DEFINED')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'VARIABLES NOT YET DEFINED')", {});
         return done();
     }
     std::array<std::uint8_t, kDefinitionRecordBytes> record{};
     for (int r = 1; r <= DEFNCM.count; ++r) {
-        if (rt::read_direct(DEFNCM.unit, r, record) != rt::IOS_OK) break;
+        rt::checked::read_direct(DEFNCM.unit, r, record);  // records 1 to count were written
         DefinitionRecord d;
         rt::le::decode(record, definition_fields, d);
         first_word = d.length_word;
@@ -138,7 +148,7 @@ void PALGD(const VariableName& IVAR, std::int16_t LNVR, Definition& IDEF, std::i
     text.insert(text.end(), IVAR.begin(), IVAR.begin() + std::clamp<int>(LNVR, 0, kNameCharacters));
     text.insert(text.end(), XEQCM.undefined_name.begin(), XEQCM.undefined_name.end());
     text.resize(std::min<std::size_t>(text.size(), 20));
-    rt::write_formatted(LINECM.MOUT, "(2X,20A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,20A1)", {rt::Item::words(text)});
     done();
 }
 
@@ -152,7 +162,7 @@ void PALDF() {
     PALAP(2, L.LINE, n1, L.LCOL, name, length);
     if (length == 0) {
         PALER(1);
-        rt::write_formatted(L.MOUT, "(2X,'NO VARIABLE FOUND IN THIS RECORD')", {});
+        rt::checked::write_formatted(L.MOUT, "(2X,'NO VARIABLE FOUND IN THIS RECORD')", {});
         return done();
     }
     // Past the rest of the name (what sticks to it is ignored), then past
@@ -165,13 +175,13 @@ void PALDF() {
         std::vector<std::int16_t> text(1, CHARCM(kChDQuote));
         text.insert(text.end(), name.begin(), name.begin() + length);
         text.insert(text.end(), XEQCM.undefined_name.begin(), XEQCM.undefined_name.end());
-        rt::write_formatted(L.MOUT, "(2X,21A1)", {rt::Item::words(text)});
+        rt::checked::write_formatted(L.MOUT, "(2X,21A1)", {rt::Item::words(text)});
         return done();
     }
     const int defined = L.LCOL - col + 1;
     if (defined > kDefinitionCharacters) {
         PALER(0);
-        rt::write_formatted(L.MOUT, "(2X,'DEFINITION EXCEEDS 40 CHAR')", {});
+        rt::checked::write_formatted(L.MOUT, "(2X,'DEFINITION EXCEEDS 40 CHAR')", {});
         return done();
     }
     if (DEFNCM.unit < 0) {
@@ -272,7 +282,7 @@ void PALXQ() {
     if (DATACM.ND < 2) {
         if (L.input_unit == L.keyboard) {
             PALER(1);
-            rt::write_formatted(UNITCM.NERMS, "(' ...FILE NAME MISSING')", {});
+            rt::checked::write_formatted(UNITCM.NERMS, "(' ...FILE NAME MISSING')", {});
             return done();
         }
         // The rest of the current command file is run; when the copy ends,
@@ -293,7 +303,7 @@ void PALXQ() {
 
         if (L.previous_input != L.keyboard) {
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
             delete_definitions();
             return done();
         }
@@ -328,22 +338,30 @@ void PALXQ() {
     };
     std::array<std::int16_t, kColumns> line;
     std::vector<std::vector<std::int16_t>> copied;
+    // A copy that ends as its source ends stops at the end of the file
+    // alone: when the source cannot be read, its copy, cut short, is not run.
+    auto abandon = [&] {
+        PALVC(4, {}, 0, S, 0, ier);
+        if (opened_by_name) PALVC(4, {}, 0, source, 0, ier);
+        delete_definitions();
+        done();
+    };
     for (;;) {
         line.fill(blank());
-        if (rt::read_formatted(source, "(81A1)", {rt::InItem::words(line)}) != rt::IOS_OK) break;
-        copied.clear();
-        if (!substitute_line(line, lookup, copied)) {
-            // A name without a definition: nothing of this file is run.
-            PALVC(4, {}, 0, S, 0, ier);
-            if (opened_by_name) PALVC(4, {}, 0, source, 0, ier);
-            delete_definitions();
-            return done();
+        int status = rt::read_formatted(source, "(81A1)", {rt::InItem::words(line)});
+        if (status == rt::IOS_END) break;
+        if (status != rt::IOS_OK) {
+            PALER(1);
+            file_message(failed_file_name(), " CAN NOT BE READ");
+            return abandon();
         }
+        copied.clear();
+        if (!substitute_line(line, lookup, copied)) return abandon();  // a name without a definition: nothing is run
         for (const auto& columns : copied) write_copy_line(S, columns);
     }
     L.previous_input = R;
     L.input_unit = S;
-    rt::rewind(S);
+    if (rt::rewind(S) != rt::IOS_OK) rt::io_failure("written");  // the copy is written out here
     PALVC(4, {}, 0, source, 0, ier);
     delete_definitions();
     done();

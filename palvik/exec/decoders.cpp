@@ -16,6 +16,7 @@
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/runtable.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -108,7 +109,7 @@ bool read_point(std::int16_t n) {
 void undefined_field(std::int16_t n, char what) {
     PALER(1);
     std::array<std::int16_t, 1> w = {letter(what)};
-    rt::write_formatted(LINECM.MOUT, "('  FOR PT',I6,', ',1A1,' IS UNDEFINED')", {n, rt::Item::words(w)});
+    rt::checked::write_formatted(LINECM.MOUT, "('  FOR PT',I6,', ',1A1,' IS UNDEFINED')", {n, rt::Item::words(w)});
 }
 
 // A term list: one term, or "(" terms joined by "+" and "-" ")". TERM reads
@@ -160,7 +161,7 @@ bool distance_term(int sign, DistanceTerms& t) {
         }
         if (!(JOBCM.HI < kNull)) {
             PALER(1);
-            rt::write_formatted(LINECM.MOUT, "('  NO HI STORED')", {});
+            rt::checked::write_formatted(LINECM.MOUT, "('  NO HI STORED')", {});
             return false;
         }
         t.sum = JOBCM.HI;
@@ -193,7 +194,7 @@ bool distance_term(int sign, DistanceTerms& t) {
         if (num != 1) return false;
         if (t.last_letter != 'E') {
             PALER(1);
-            rt::write_formatted(LINECM.MOUT, "('  REF ELEV NOT SPECIFIED')", {});
+            rt::checked::write_formatted(LINECM.MOUT, "('  REF ELEV NOT SPECIFIED')", {});
             return false;
         }
         const std::int16_t command = DATACM.NMCMD;
@@ -367,7 +368,7 @@ bool stored_figure(std::int16_t& KFG, std::int16_t& LFPRM) {
     std::int16_t start = find_figure(n);
     if (start == 0) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
         LINECM.scan_state = 2;  // reported: the checker adds no message
         return false;
     }
@@ -544,7 +545,7 @@ void CDDST(double& VALUE, std::int16_t& IERSW) {
     if (ok && t.square) {
         if (t.sum < 0.0) {
             PALER(1);
-            rt::write_formatted(LINECM.MOUT, "(' SR EXPRESSION IS NEGATIVE')", {});
+            rt::checked::write_formatted(LINECM.MOUT, "(' SR EXPRESSION IS NEGATIVE')", {});
             ok = false;
         } else {
             t.sum = std::sqrt(t.sum);

@@ -14,6 +14,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/vertical/penplot.h"
 #include "palvik/vertical/templates.h"
+#include "runtime/checked.h"
 #include "runtime/dosname.h"
 #include "runtime/fields.h"
 #include "runtime/units.h"
@@ -39,7 +40,7 @@ void result_line(std::span<const std::int16_t> name, std::string_view ending) {
     text.insert(text.end(), name.begin(), name.end());
     text.push_back(CHARCM(kChDQuote));
     for (char c : ending) text.push_back(rt::fixtext::word1(c));
-    rt::write_formatted(LINECM.MOUT, "(2X,34A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,34A1)", {rt::Item::words(text)});
 }
 
 void refuse(std::span<const std::int16_t> name, std::string_view ending) {
@@ -77,7 +78,7 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
         state.header[7] = DATACM.integer(6);
     }
     const std::vector<std::uint8_t> record = rt::le::encode(section_header_fields, state);
-    rt::write_direct(unit, 1, record);
+    rt::checked::write_direct(unit, 1, record);
 }
 
 }  // namespace
@@ -120,7 +121,7 @@ void PALDV() {
     std::int16_t length = std::clamp<std::int16_t>(D.length1, 0, 8);
     if (length == 0) {
         PALER(1);
-        rt::write_formatted(L.MOUT, "(2X,'FILE NAME MISSING FROM FILE COMMAND')", {});
+        rt::checked::write_formatted(L.MOUT, "(2X,'FILE NAME MISSING FROM FILE COMMAND')", {});
         return;
     }
     const bool section = K == kTemplate || K == kSurface;
@@ -158,7 +159,7 @@ void PALDV() {
         if (L.previous_input != L.keyboard) {
             close_unit(unit);
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
             return;
         }
         L.previous_input = L.input_unit;

@@ -31,6 +31,7 @@
 #include "palvik/geometry/stakeout.h"
 #include "palvik/geometry/stationing.h"
 #include "palvik/geometry/tangents.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -249,16 +250,16 @@ void KZEDA(std::int16_t& NXTSW) {
             PALHD(0, 1);
             std::vector<std::int16_t> echo(1, blank);
             echo.insert(echo.end(), L.LINE.begin(), L.LINE.begin() + L.LCOL);
-            rt::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(echo)});
+            rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(echo)});
         }
         PALHD(0, 1);
         int j = std::clamp<int>(L.NCOL, 2, 80);
         std::vector<std::int16_t> marker(static_cast<std::size_t>(j - 1), blank);
         marker.push_back(CHARCM(kChMinus));
         marker.push_back(CHARCM(kChMinus));
-        rt::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(marker)});
+        rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(marker)});
         PALER(1);
-        rt::write_formatted(L.MOUT, "(2X,'BAD DATA')", {});
+        rt::checked::write_formatted(L.MOUT, "(2X,'BAD DATA')", {});
     }
     L.scan_state = 1;
     if (D.NMCMD == cmd::kNoEditMode) return;

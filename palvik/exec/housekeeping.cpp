@@ -15,6 +15,7 @@
 #include "palvik/exec/runtable.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/vertical/plotsetup.h"
+#include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -45,14 +46,14 @@ const auto kNotExecuted = packed<7>(" NOT EXECUTED ");
 void table_line(std::int16_t table, std::string_view text) {
     auto words = packed<4>(text);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(5A2,I5,1X,4A2)", {rt::Item::words(kTableText), table, rt::Item::words(words)});
+    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,1X,4A2)", {rt::Item::words(kTableText), table, rt::Item::words(words)});
 }
 
 // The refusal line of delete and assign.
 void refused(std::string_view what, std::int16_t table) {
     auto words = packed<3>(what);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "('  ...',3A2,' TABLE',I5,7A2)",
+    rt::checked::write_formatted(LINECM.MOUT, "('  ...',3A2,' TABLE',I5,7A2)",
                         {rt::Item::words(words), table, rt::Item::words(kNotExecuted)});
 }
 
@@ -75,14 +76,14 @@ void pause_command() {
         if (to > from && (L.line(to) == CHARCM(kChQuote) || L.line(to) == CHARCM(kChDQuote))) --to;
         if (to >= from) {
             PALHD(0, 1);
-            rt::write_formatted(L.MOUT, "(10X,80A1)",
+            rt::checked::write_formatted(L.MOUT, "(10X,80A1)",
                                 {rt::Item::words(std::span<const std::int16_t>(L.LINE).subspan(
                                     static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)))});
         }
     }
     PALHD(0, 1);
-    rt::write_formatted(L.MOUT, "(' ...PALV PAUSE')", {});
-    rt::flush_all();
+    rt::checked::write_formatted(L.MOUT, "(' ...PALV PAUSE')", {});
+    rt::checked::flush_all();
     rt::pause("");
     if (RUNCM.run_switch < 0) RUNCM.run_switch = 1;
 }
@@ -105,14 +106,14 @@ void list_tables() {
             std::int16_t stations = new_station_file ? 0 : static_cast<std::int16_t>(station_count(kOther) - 1);
             if (!headed) {
                 PALHD(1, 5);
-                rt::write_formatted(LINECM.MOUT,
+                rt::checked::write_formatted(LINECM.MOUT,
                                     "(4X,' TABLE',5X,'  JOB',5X,'HIGHEST',5X,'    FILE SIZE IN RECORDS',/4X,'NUMBER',5X,"
                                     "'NUMBER',4X,' POINT ',5X,'FIGURE FILE     STATION FILE',/1X)",
                                     {});
                 headed = true;
             }
             PALHD(0, 2);
-            rt::write_formatted(LINECM.MOUT, "(5X,I4,2X,2I6,2X,I5,9X,I5,11X,I5,/1X)",
+            rt::checked::write_formatted(LINECM.MOUT, "(5X,I4,2X,2I6,2X,I5,9X,I5,11X,I5,/1X)",
                                 {table, figure_record(kOther, kRecOwner1), figure_record(kOther, kRecOwner2),
                                  figure_record(kOther, kRecLCDAD), figure_record(kOther, kRecLFGAD),
                                  std::max<std::int16_t>(stations, 0)});
@@ -133,7 +134,7 @@ bool symbol_size(double value, int limit, const char* layout, std::int16_t& size
         return true;
     }
     PALER(0);
-    rt::write_formatted(LINECM.MOUT, layout, {value});
+    rt::checked::write_formatted(LINECM.MOUT, layout, {value});
     return false;
 }
 
@@ -205,7 +206,7 @@ void copy_table() {
         if (source_open) close_table(kOther, source, source_new_stations);
         if (!done) {
             PALHD(0, 1);
-            rt::write_formatted(LINECM.MOUT, "('  ...COPY TABLE',I5,7A2)", {source, rt::Item::words(kNotExecuted)});
+            rt::checked::write_formatted(LINECM.MOUT, "('  ...COPY TABLE',I5,7A2)", {source, rt::Item::words(kNotExecuted)});
         }
         std::int16_t ier = 0;
         PALTB(-1, kCurrent, current, ier);
@@ -247,17 +248,18 @@ void copy_table() {
         // source's count; the station records follow as they are.
         std::vector<std::uint8_t> header(kStationRecordBytes);
         StationHeader h;
-        if (rt::read_direct(job_unit(kOther, 3), 1, header) == rt::IOS_OK &&
-            rt::le::decode(header, station_header_fields, h)) {
+        const int status = rt::read_direct(job_unit(kOther, 3), 1, header);
+        if (status != rt::IOS_OK && status != rt::IOS_PAST_END) rt::io_failure("read", "job file");
+        if (status == rt::IOS_OK && rt::le::decode(header, station_header_fields, h)) {
             h.table = destination;
             h.owner = JOBTCM.job;
             header = rt::le::encode(station_header_fields, h);
-            rt::write_direct(job_unit(kDestination, 3), 1, header);
+            rt::checked::write_direct(job_unit(kDestination, 3), 1, header);
             copy_job_file(kOther, kDestination, 3, 2);
         }
     }
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(5A2,I5,' COPIED TO TABLE',I5)", {rt::Item::words(kTableText), source, destination});
+    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' COPIED TO TABLE',I5)", {rt::Item::words(kTableText), source, destination});
     finish(true);
 }
 
@@ -267,7 +269,7 @@ void delete_table() {
     if (table == current_table()) {
         PALER(1);
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(5A2,I5,' IS OPEN')", {rt::Item::words(kTableText), table});
+        rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' IS OPEN')", {rt::Item::words(kTableText), table});
         return refused("DELETE", table);
     }
     std::int16_t ier = 0, matsw = 0;
@@ -328,7 +330,7 @@ void PALDL() {
             col <= L.LCOL && L.line(col) != CHARCM(kChStar) && L.line(col) != CHARCM(kChSlash);
         if (first <= 0 || last < first || last > LIMTCM.highest_point || text_after) {
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'INVALID CLEAR ADDRESS')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'INVALID CLEAR ADDRESS')", {});
             return;
         }
         clear_range(first, last);
@@ -366,7 +368,7 @@ void copy_figures(std::int16_t target, std::int16_t source_list) {
         const std::int16_t start = find_figure(n, kOther, source_entries);
         if (start == 0) {
             PALER(1);
-            rt::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
         } else {
             for (std::int16_t k = start;; ++k) {
                 std::int16_t e = 0;
@@ -392,12 +394,12 @@ void KZGCF(std::int16_t& IDLSW) {
     if (DATACM.rdata(1) != DATACM.rdata(2)) {
         if (source == current_table()) {
             PALER(0);
-            rt::write_formatted(LINECM.MOUT, "(2X,'THIS RUN IS ALREADY USING TABLE',I4)", {source});
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'THIS RUN IS ALREADY USING TABLE',I4)", {source});
             return;
         }
         if (list_length(target) != list_length(source_list)) {
             PALER(1);
-            rt::write_formatted(LINECM.MOUT, "(2X,'THESE FIGURES HAVE DIFFERENT LENGTHS')", {});
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'THESE FIGURES HAVE DIFFERENT LENGTHS')", {});
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/exec/startup.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -104,11 +105,11 @@ static void read_line() {
         bool clean = true;
         for (int attempt = 1;; ++attempt) {
             bool from_keyboard = L.input_unit == L.keyboard;
-            if (from_keyboard) rt::write_formatted(L.IDSPL, "(' >')", {});
+            if (from_keyboard) rt::checked::write_formatted(L.IDSPL, "(' >')", {});
             L.LINE.fill(blank());
             int status = rt::read_formatted(L.input_unit, "(80A1)", {rt::InItem::words(L.LINE)});
             if (status != rt::IOS_OK && status != rt::IOS_END) {
-                rt::write_formatted(rt::kScreen, "(' Read ERROR on Channel ',I5)", {L.input_unit});
+                rt::checked::write_formatted(rt::kScreen, "(' Read ERROR on Channel ',I5)", {L.input_unit});
                 if (attempt < kReadAttempts) continue;
                 status = rt::IOS_END;
                 L.LINE.fill(blank());
@@ -138,7 +139,7 @@ static void read_line() {
     }
     L.LCOL = static_cast<std::int16_t>(last_non_blank(L.LINE));
     if (keyboard_line && LOGCM.status == 0)
-        rt::write_formatted(LOGCM.unit, "(80A1)", {rt::Item::words(std::span<const std::int16_t>(L.LINE).first(L.LCOL))});
+        rt::checked::write_formatted(LOGCM.unit, "(80A1)", {rt::Item::words(std::span<const std::int16_t>(L.LINE).first(L.LCOL))});
     L.NCOL = 1;
 }
 
@@ -199,14 +200,14 @@ void PRMPT(std::int16_t ICOL, std::string_view TEXT, std::int16_t NTEXT, std::in
         if (q < kColumns) {
             IEND = static_cast<std::int16_t>(q - 1);
             if (IEND - c >= 2) {
-                rt::write_formatted(LINECM.IDSPL, "(1X,80A1)",
+                rt::checked::write_formatted(LINECM.IDSPL, "(1X,80A1)",
                                     {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).subspan(
                                         static_cast<std::size_t>(c), static_cast<std::size_t>(IEND - c)))});
                 return;
             }
         }
     }
-    rt::write_list(LINECM.IDSPL, {TEXT.substr(0, static_cast<std::size_t>(std::max<int>(0, NTEXT)))});
+    rt::checked::write_list(LINECM.IDSPL, {TEXT.substr(0, static_cast<std::size_t>(std::max<int>(0, NTEXT)))});
 }
 
 void INSRTSTR(std::int16_t IPOS, std::int16_t IAFT, std::int16_t NDEL, std::int16_t NINS,
@@ -228,7 +229,7 @@ void INSRTSTR(std::int16_t IPOS, std::int16_t IAFT, std::int16_t NDEL, std::int1
         bool lost = false;
         for (int col = kColumns + 1 - d; col <= kColumns; ++col) lost = lost || at(col) != blank();
         if (lost)
-            rt::write_formatted(LINECM.message_unit, "(1X,'- WARNING - ',I2,' CHARACTERS LOST AT END OF INPUT LINE')", {d});
+            rt::checked::write_formatted(LINECM.message_unit, "(1X,'- WARNING - ',I2,' CHARACTERS LOST AT END OF INPUT LINE')", {d});
         if (IPOS + NINS <= kColumns)
             for (int from = kColumns - d; from >= IAFT; --from) at(from + d) = at(from);
         copy_answer();

@@ -12,6 +12,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/exec/reader.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -76,7 +77,7 @@ std::vector<std::int16_t> command_text(int n) {
 }
 
 void write_line_to_report() {
-    rt::write_formatted(LINECM.MOUT, "(1X,80A1)",
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,80A1)",
                         {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).first(LINECM.LCOL))});
 }
 
@@ -91,7 +92,7 @@ void interrupt() {
     LINECM.previous_input = LINECM.keyboard;
     if (RUNCM.run_switch == 0) {
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(' INTERRUPT REQUEST')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(' INTERRUPT REQUEST')", {});
     }
 }
 
@@ -110,7 +111,7 @@ void expand(int n) {
         }
     }
     PALHD(0, 1);
-    rt::write_formatted(L.MOUT, "(1X,80A1)", {rt::Item::words(text)});
+    rt::checked::write_formatted(L.MOUT, "(1X,80A1)", {rt::Item::words(text)});
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ static void read_next_command(std::int16_t& IHPSW) {
     auto& L = LINECM;
     if (R.run_switch == 0 && R.error_count > R.error_ceiling) {
         PALHD(0, 1);
-        rt::write_formatted(L.MOUT, "(' ...SORRY, OVER',I4,' FATAL ERRORS - PALV IS NOW IN EDIT MODE')",
+        rt::checked::write_formatted(L.MOUT, "(' ...SORRY, OVER',I4,' FATAL ERRORS - PALV IS NOW IN EDIT MODE')",
                             {R.error_ceiling});
         D.execution_switch = 2;
     }
@@ -155,7 +156,7 @@ static void read_next_command(std::int16_t& IHPSW) {
         auto refused_outside_run = [&](int n) {
             if (R.run_switch == 0 || CMDCM.ik(n) < 0) return false;
             PALER(0);
-            rt::write_formatted(L.MOUT, "(' ...A RUN WAS NOT STARTED')", {});
+            rt::checked::write_formatted(L.MOUT, "(' ...A RUN WAS NOT STARTED')", {});
             D.NCDSV = D.NMCMD;
             return true;
         };
@@ -166,7 +167,7 @@ static void read_next_command(std::int16_t& IHPSW) {
             PALHD(0, 1);
             write_line_to_report();
             PALER(1);
-            rt::write_formatted(L.MOUT, "(2X,'INVALID COMMAND')", {});
+            rt::checked::write_formatted(L.MOUT, "(2X,'INVALID COMMAND')", {});
             if (!sequence_error) D.NCDSV = 0;
         };
 
@@ -239,7 +240,7 @@ static void read_next_command(std::int16_t& IHPSW) {
                         PALHD(0, 1);
                         std::vector<std::int16_t> text = command_text(n);
                         if (text.size() > 76) text.resize(76);
-                        rt::write_formatted(L.MOUT, "(1X,'??? ',76A1)", {rt::Item::words(text)});
+                        rt::checked::write_formatted(L.MOUT, "(1X,'??? ',76A1)", {rt::Item::words(text)});
                     }
                 }
                 invalid(false);
@@ -319,7 +320,7 @@ void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW) {
     std::int16_t unit = -1, ier = 0;
     PALVC(2, words, static_cast<std::int16_t>(name.size()), unit, 0, ier);
     if (ier != 0) {
-        rt::write_formatted(LINECM.IDSPL, "(' ER...NO HELP FOR THIS COMMAND')", {});
+        rt::checked::write_formatted(LINECM.IDSPL, "(' ER...NO HELP FOR THIS COMMAND')", {});
     } else {
         static const std::array<std::int16_t, 2> nul_characters = {0, 0};
         std::array<std::int16_t, 80> text;
@@ -327,14 +328,14 @@ void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW) {
             text.fill(blank());
             if (rt::read_formatted(unit, "(80A1)", {rt::InItem::words(text)}) != rt::IOS_OK) break;
             if (shown > 0 && shown % kHelpPageLines == 0) {
-                rt::write_formatted(LINECM.IDSPL, "(24X,A1,'press CR/NL to continue (or A CR/NL to abort).....',A1)",
+                rt::checked::write_formatted(LINECM.IDSPL, "(24X,A1,'press CR/NL to continue (or A CR/NL to abort).....',A1)",
                                     {rt::Item::words(std::span(nul_characters).first(1)),
                                      rt::Item::words(std::span(nul_characters).last(1))});
                 std::array<std::int16_t, 1> answer = {blank()};
                 int status = rt::read_formatted(LINECM.keyboard, "(A1)", {rt::InItem::words(answer)});
                 if (status != rt::IOS_OK || chars_match(answer[0], CHARCM(kChA))) break;
             }
-            rt::write_formatted(LINECM.IDSPL, "(80A1)", {rt::Item::words(text)});
+            rt::checked::write_formatted(LINECM.IDSPL, "(80A1)", {rt::Item::words(text)});
         }
         PALVC(4, {}, 0, unit, 0, ier);
     }

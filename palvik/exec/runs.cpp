@@ -7,6 +7,7 @@
 #include "palvik/exec/executives.h"
 #include "palvik/exec/runtable.h"
 #include "palvik/exec/startup.h"
+#include "runtime/checked.h"
 #include "runtime/clock.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -46,7 +47,7 @@ void PALSL() {
     if (D.NMCMD == cmd::kEditMode) {
         D.execution_switch = 2;
         PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(10X,'PALV IS NOW IN EDIT MODE')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(10X,'PALV IS NOW IN EDIT MODE')", {});
         return;
     }
     if (D.NMCMD == cmd::kSetMaximumErrors) {
@@ -54,7 +55,7 @@ void PALSL() {
         RUNCM.error_ceiling = v < LIMTCM.largest_integer ? static_cast<std::int16_t>(v) : LIMTCM.largest_integer;
     }
     PALHD(1, 2);
-    rt::write_formatted(LINECM.MOUT, "(10X,'MAXIMUM ERRORS =',I6/1X)", {RUNCM.error_ceiling});
+    rt::checked::write_formatted(LINECM.MOUT, "(10X,'MAXIMUM ERRORS =',I6/1X)", {RUNCM.error_ceiling});
 }
 
 void PALEO(std::int16_t& NSW) {
@@ -74,7 +75,7 @@ void PALEO(std::int16_t& NSW) {
         LINECM.listing_switch = -1;
         INTRCM.go_on = 1;
         if (R.pause_after_run > 0) {
-            rt::write_formatted(LINECM.message_unit, "(' PAUSE (JOB',2I6,')')", {JOBTCM.job[0], JOBTCM.job[1]});
+            rt::checked::write_formatted(LINECM.message_unit, "(' PAUSE (JOB',2I6,')')", {JOBTCM.job[0], JOBTCM.job[1]});
             rt::pause("");
         }
         NSW = 1;
@@ -83,8 +84,8 @@ void PALEO(std::int16_t& NSW) {
     std::array<std::int16_t, 3> elapsed{};
     PALTM(3, {SESSCM.month, SESSCM.day, SESSCM.year}, {SESSCM.hour, SESSCM.minute, SESSCM.second}, elapsed);
     PALHD(2, 2);
-    rt::write_formatted(LINECM.MOUT, "(' END OF SESSION')", {});
-    rt::write_formatted(LINECM.MOUT, "(6X,'TOTAL SESSION TIME = ',I2,' HR(S), ',I2,' MIN, ',I2,' SEC')",
+    rt::checked::write_formatted(LINECM.MOUT, "(' END OF SESSION')", {});
+    rt::checked::write_formatted(LINECM.MOUT, "(6X,'TOTAL SESSION TIME = ',I2,' HR(S), ',I2,' MIN, ',I2,' SEC')",
                         {elapsed[0], elapsed[1], elapsed[2]});
     KZPAG();
     NSW = 2;

@@ -13,6 +13,7 @@
 #include "palvik/exec/cmdtable.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/geometry/traverse.h"
+#include "runtime/checked.h"
 #include "runtime/clock.h"
 #include "runtime/dosname.h"
 #include "runtime/fields.h"
@@ -130,11 +131,11 @@ bool load_tables(TableFile& file, cmdtable::Words& printer_name) {
     cmdtable::Tables t;
     if (!cmdtable::records(file, t)) {
         if (ends_early(file.status))
-            rt::write_formatted(LINECM.IDSPL, "(' Command file - (',6A2,') can not be read successfully.')",
+            rt::checked::write_formatted(LINECM.IDSPL, "(' Command file - (',6A2,') can not be read successfully.')",
                                 {rt::Item::words(kTableName)});
-        rt::write_list(rt::kScreen, {" KZBEG,KERR= ", file.status, t.count(cmdtable::kN1),
-                                     t.count(cmdtable::kNCMD), t.count(cmdtable::kN2), t.count(cmdtable::kN3),
-                                     t.count(cmdtable::kN4)});
+        rt::checked::write_list(rt::kScreen, {" KZBEG,KERR= ", file.status, t.count(cmdtable::kN1),
+                                              t.count(cmdtable::kNCMD), t.count(cmdtable::kN2), t.count(cmdtable::kN3),
+                                              t.count(cmdtable::kN4)});
         return false;
     }
     CMDCM = {};
@@ -161,13 +162,13 @@ void open_printer(std::span<const std::int16_t> name_words) {
     spec.status = rt::Status::Unknown;
     int status = rt::open(UNITCM.NPRNT, spec);
     if (status == rt::IOS_OK) return;
-    rt::write_formatted(LINECM.IDSPL, "(' Could not open printer - (',A,'), Error code=',I3,', reports go to the terminal')",
+    rt::checked::write_formatted(LINECM.IDSPL, "(' Could not open printer - (',A,'), Error code=',I3,', reports go to the terminal')",
                         {std::string(rt::fixtext::trim(name)), status});
     UNITCM.NPRNT = UNITCM.NTERM;
     LINECM.printer = LINECM.IDSPL;
 }
 
-void blank_line(std::int16_t unit) { rt::write_formatted(unit, "(1H )", {}); }
+void blank_line(std::int16_t unit) { rt::checked::write_formatted(unit, "(1H )", {}); }
 
 }  // namespace
 
@@ -187,7 +188,7 @@ void KZBEG(const StartupArray& PARAM, std::int16_t& NSW) {
 
     if (int bad = apply_letters(PARAM); bad != 0) {
         auto name = a1_words<4>(kLetterNames[bad - 1]);
-        rt::write_formatted(LINECM.IDSPL, "(2X,'ERROR IN KZPAR.  ',4A1,' = (',A1,')')",
+        rt::checked::write_formatted(LINECM.IDSPL, "(2X,'ERROR IN KZPAR.  ',4A1,' = (',A1,')')",
                             {rt::Item::words(name), rt::Item::words(std::span(&PARAM[static_cast<std::size_t>(bad + 8)], 1))});
         NSW = 2;
         return;
@@ -198,7 +199,7 @@ void KZBEG(const StartupArray& PARAM, std::int16_t& NSW) {
     auto name = packed_name(cmdtable::kFileName);
     DSKOC(1, name, 0, file.unit, code);
     if (code != kDone) {
-        rt::write_formatted(LINECM.IDSPL, "(' Could not open command file - (',6A2,'), Error code=',I3)",
+        rt::checked::write_formatted(LINECM.IDSPL, "(' Could not open command file - (',6A2,'), Error code=',I3)",
                             {rt::Item::words(kTableName), code});
         NSW = 2;
         return;
@@ -237,7 +238,7 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
         rt::DateTime start = rt::now();  // one reading for the session's date and time
         svc::TIME(start, SESSCM.hour, SESSCM.minute, SESSCM.second);
         int greeting = SESSCM.hour < 12 ? 0 : SESSCM.hour < 18 ? 1 : 2;
-        rt::write_formatted(unit, "(1H ,9A2)", {rt::Item::words(GRETCM.greetings[static_cast<std::size_t>(greeting)])});
+        rt::checked::write_formatted(unit, "(1H ,9A2)", {rt::Item::words(GRETCM.greetings[static_cast<std::size_t>(greeting)])});
         blank_line(unit);
         PALDD(4, GRETCM.hint, 60);
         blank_line(unit);
@@ -252,7 +253,7 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
             old.name = "PALVIK.LOG";
             old.status = rt::Status::Old;
             if (rt::open(kDeleteUnit, old) == rt::IOS_OK) {
-                rt::write_formatted(kDeleteUnit, "('  ')", {});
+                rt::checked::write_formatted(kDeleteUnit, "('  ')", {});
                 std::int16_t status = 0;
                 DELET(kDeleteUnit, status);
             }
@@ -275,9 +276,9 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
     svc::TIME(end, PAGECM.hour, PAGECM.minute, PAGECM.second);
     std::int16_t unit = UNITCM.NTERM;
     for (int i = 0; i < 5; ++i) blank_line(unit);
-    rt::write_formatted(unit, "(2X,'Good-bye...')", {});
+    rt::checked::write_formatted(unit, "(2X,'Good-bye...')", {});
     int farewell = PAGECM.hour <= 12 ? 0 : PAGECM.hour < 18 ? 1 : 2;
-    rt::write_formatted(unit, "(1H ,12X,13A2)", {rt::Item::words(GRETCM.farewells[static_cast<std::size_t>(farewell)])});
+    rt::checked::write_formatted(unit, "(1H ,12X,13A2)", {rt::Item::words(GRETCM.farewells[static_cast<std::size_t>(farewell)])});
     for (int i = 0; i < 6; ++i) blank_line(unit);
 }
 

@@ -15,6 +15,7 @@
 #include "palvik/geometry/path.h"
 #include "palvik/geometry/station.h"
 #include "palvik/geometry/stationing.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -41,7 +42,7 @@ void station_point_line(double x, double y, double station) {
     const auto p = printable(x, y);
     const StationText text = station_text(station);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(8X,2(1X,F14.4),2X,16A1)", {p[0], p[1], rt::Item::words(text)});
+    rt::checked::write_formatted(LINECM.MOUT, "(8X,2(1X,F14.4),2X,16A1)", {p[0], p[1], rt::Item::words(text)});
 }
 
 // A vertex line; without a previous direction it ends after the station.
@@ -50,13 +51,13 @@ void vertex_line(const Label& lab, const PathPoint& v, double station, bool defl
     const StationText text = station_text(station);
     PALHD(1, 1);
     if (!deflected) {
-        rt::write_formatted(LINECM.MOUT, "(1X,3A1,I4,2(1X,F14.4),2X,16A1)",
+        rt::checked::write_formatted(LINECM.MOUT, "(1X,3A1,I4,2(1X,F14.4),2X,16A1)",
                             {rt::Item::words(lab), v.number, p[0], p[1], rt::Item::words(text)});
         return;
     }
     const Dms d = to_dms(std::fabs(deflection));
     const std::array<std::int16_t, 1> side = {turn_letter(deflection)};
-    rt::write_formatted(LINECM.MOUT, "(1X,3A1,I4,2(1X,F14.4),2X,16A1,I5,'-',I2,'-',F5.2,1X,A1)",
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,3A1,I4,2(1X,F14.4),2X,16A1,I5,'-',I2,'-',F5.2,1X,A1)",
                         {rt::Item::words(lab), v.number, p[0], p[1], rt::Item::words(text), d.degrees, d.minutes,
                          d.seconds, rt::Item::words(side)});
 }
@@ -66,13 +67,13 @@ void arc_lines(const PathPiece& arc) {
     const Dms delta = to_dms(arc.delta);
     const std::array<std::int16_t, 1> side = {turn_letter(arc.turn)};
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(' CC',I5,2(1X,F14.4),4X,'RAD=',F10.4,I5,'-',I2,'-',F5.2,1X,A1)",
+    rt::checked::write_formatted(LINECM.MOUT, "(' CC',I5,2(1X,F14.4),4X,'RAD=',F10.4,I5,'-',I2,'-',F5.2,1X,A1)",
                         {arc.centre.number, c[0], c[1], arc.radius, delta.degrees, delta.minutes, delta.seconds,
                          rt::Item::words(side)});
     const CurveElements e = curve_elements(arc.radius, arc.delta);
     const Dms dc = to_dms(e.degree_chord), da = to_dms(e.degree_arc);
     PALHD(1, 2);
-    rt::write_formatted(
+    rt::checked::write_formatted(
         LINECM.MOUT,
         "(2X,'DEGREE (CHORD)=',I3,'-',I2,'-',F5.2,2X,' DEGREE (ARC)=',I3,'-',I2,'-',F5.2,3X,'L=',F10.4,/1X)",
         {dc.degrees, dc.minutes, dc.seconds, da.degrees, da.minutes, da.seconds, e.length});
@@ -81,7 +82,7 @@ void arc_lines(const PathPiece& arc) {
         KZXTL(arc.start.x, arc.start.y, arc.start_tangent(), e.tangent, x, y);
         const auto pi = printable(x, y);
         PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(' PI',5X,2(1X,F14.4),4X,'TAN=',F10.4,3X,'EXT=',F9.4,/1X)",
+        rt::checked::write_formatted(LINECM.MOUT, "(' PI',5X,2(1X,F14.4),4X,'TAN=',F10.4,3X,'EXT=',F9.4,/1X)",
                             {pi[0], pi[1], e.tangent, e.external});
     }
 }
@@ -116,7 +117,7 @@ void KZPZB(double AZ) {
         angle = b.angle;
     }
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(57X,A1,I3,'-',I2,'-',F5.2,1X,A1)",
+    rt::checked::write_formatted(LINECM.MOUT, "(57X,A1,I3,'-',I2,'-',F5.2,1X,A1)",
                         {rt::Item::words(first), angle.degrees, angle.minutes, angle.seconds, rt::Item::words(second)});
 }
 
@@ -143,7 +144,7 @@ void PALES(double STA_A, double STA_B, double X, double Y, double AZ, std::int16
         const auto p = printable(x, y);
         const StationText text = station_text(s);
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(' PO',A1,4X,2(1X,F14.4),2X,16A1)",
+        rt::checked::write_formatted(LINECM.MOUT, "(' PO',A1,4X,2(1X,F14.4),2X,16A1)",
                             {rt::Item::words(mark), p[0], p[1], rt::Item::words(text)});
     }
 }

@@ -4,6 +4,7 @@
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -29,26 +30,26 @@ bool new_point_range(int FIRST, int LAST) {
     }
     if (!ok) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'INVALID POINT RANGE',I6,' TO',I6)", {FIRST, LAST});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID POINT RANGE',I6,' TO',I6)", {FIRST, LAST});
     }
     return ok;
 }
 
 void error_line(std::string_view LAYOUT) {
     PALER(1);
-    rt::write_formatted(LINECM.MOUT, LAYOUT, {});
+    rt::checked::write_formatted(LINECM.MOUT, LAYOUT, {});
 }
 
 void warning_line(std::string_view LAYOUT) {
     PALER(0);
-    rt::write_formatted(LINECM.MOUT, LAYOUT, {});
+    rt::checked::write_formatted(LINECM.MOUT, LAYOUT, {});
 }
 
 void intersection_angle_line(std::int16_t N, double ANGLE) {
     const Dms a = to_dms(ANGLE);
     if (a.degrees >= 6) return;
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(4X,I4,' INTERSECTION ANGLE =',I3,'-',I2,'-',F5.2)",
+    rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,' INTERSECTION ANGLE =',I3,'-',I2,'-',F5.2)",
                         {N, a.degrees, a.minutes, a.seconds});
 }
 

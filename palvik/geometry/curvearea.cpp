@@ -12,6 +12,7 @@
 #include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/inverse.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -58,17 +59,17 @@ void arc_area_command() {
     if (listing) {
         const Dms d = to_dms(arc.delta);
         PALHD(0, 1);
-        rt::write_formatted(out, "(6X,'SEGMENT AREA=',F13.3,' SQ.FT.=',F13.8,' ACRES R=',F10.4)",
+        rt::checked::write_formatted(out, "(6X,'SEGMENT AREA=',F13.3,' SQ.FT.=',F13.8,' ACRES R=',F10.4)",
                             {arc.area, arc.area / kSquareFeetPerAcre, r});
         PALHD(1, 1);
-        rt::write_formatted(out, "(22X,'CHORD=',F10.4,' DELTA=',I3,'-',I2,'-',F5.2,4X,'L=',F10.4)",
+        rt::checked::write_formatted(out, "(22X,'CHORD=',F10.4,' DELTA=',I3,'-',I2,'-',F5.2,4X,'L=',F10.4)",
                             {chord, d.degrees, d.minutes, d.seconds, arc.length});
     }
     if (command != cmd::kArcArea) {
         RUNCM.area_sum += command == cmd::kAddArcArea ? arc.area : -arc.area;
         if (listing) {
             PALHD(1, 1);
-            rt::write_formatted(out, "(14X,5HAREA=,F13.3,8H SQ.FT.=,F13.8,6H ACRES)",
+            rt::checked::write_formatted(out, "(14X,5HAREA=,F13.3,8H SQ.FT.=,F13.8,6H ACRES)",
                                 {RUNCM.area_sum, RUNCM.area_sum / kSquareFeetPerAcre});
         }
     }
@@ -96,7 +97,7 @@ void angle_list_command() {
         KZINV(pv.x, pv.y, cu.x, cu.y, az, d2);
         const Dms a = to_dms(angle_at(pp.x, pp.y, pv.x, pv.y, cu.x, cu.y, CONVCM.angle_sense));
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(3X,'ANGLE',3I5,1X,F14.4,I10,'-',I2,'-',F5.2,F16.4)",
+        rt::checked::write_formatted(LINECM.MOUT, "(3X,'ANGLE',3I5,1X,F14.4,I10,'-',I2,'-',F5.2,F16.4)",
                             {pp.number, pv.number, cu.number, d1, a.degrees, a.minutes, a.seconds, d2});
         PALHD(1, 0);
     }

@@ -15,6 +15,7 @@
 #include "palvik/geometry/path.h"
 #include "palvik/geometry/station.h"
 #include "palvik/geometry/stationing.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -99,7 +100,7 @@ void interval_points() {
     const double interval = D.rdata(4);
     if (!(interval > 0.0)) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'INVALID STATION INTERVAL',F7.0)", {interval});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID STATION INTERVAL',F7.0)", {interval});
         return;
     }
     const double from = D.ND > 8 ? D.rdata(9) : path.start_station;
@@ -130,14 +131,14 @@ void interval_points() {
         if (!headed) {
             headed = true;
             PALHD(1, 1);
-            rt::write_formatted(LINECM.MOUT, "(2X,'POINT',8X,'C O O R D I N A T E S',13X,'STATION',6X,'ON SEGMENT')", {});
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'POINT',8X,'C O O R D I N A T E S',13X,'STATION',6X,'ON SEGMENT')", {});
             PALHD(1, 0);
         }
         const PathPiece& on = path.pieces[static_cast<std::size_t>(piece)];
         const auto p = printable(x, y);
         const StationText text = station_text(station);
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(2X,I4,2(3X,F14.4),2X,16A1,2X,I5,' -',I5)",
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,I4,2(3X,F14.4),2X,16A1,2X,I5,' -',I5)",
                             {number, p[0], p[1], rt::Item::words(text), on.start.number, on.end.number});
         PALHD(1, 0);
     }
@@ -205,7 +206,7 @@ void KZOFF() {
                 if (LINECM.listing_switch >= 0) {
                     const StationText text = station_text(at.station);
                     PALHD(0, 2);
-                    rt::write_formatted(LINECM.MOUT, "(6X,'POINT',I5,5X,'STATION =',16A1,5X,'OFFSET =',F10.4/1X)",
+                    rt::checked::write_formatted(LINECM.MOUT, "(6X,'POINT',I5,5X,'STATION =',16A1,5X,'OFFSET =',F10.4/1X)",
                                         {p, rt::Item::words(text), at.offset});
                 }
                 if (D.NMCMD > kStationOfPoint) {

@@ -11,6 +11,7 @@
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/spiral.h"
 #include "palvik/geometry/station.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -130,12 +131,12 @@ void alignment_curve() {
         const StationText pc_text = station_text(A.pc_station), pt_text = station_text(A.pt_station);
         const auto sign = static_cast<std::int16_t>(c.turn * CONVCM.angle_sense);
         PALHD(1, 2);
-        rt::write_formatted(LINECM.MOUT, "(' CURVE',I5,2X,'SIGN',I3,3X,'R=',F11.4,3X,'TAN=',F11.4)",
+        rt::checked::write_formatted(LINECM.MOUT, "(' CURVE',I5,2X,'SIGN',I3,3X,'R=',F11.4,3X,'TAN=',F11.4)",
                             {A.curve_number, sign, c.radius, c.tangent});
-        rt::write_formatted(LINECM.MOUT, "(2X,'NB TO PC=',F10.4,3X,'CURVE LENGTH=',F10.4,3X,'DEFL=',I3,'-',I2,'-',F5.2)",
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'NB TO PC=',F10.4,3X,'CURVE LENGTH=',F10.4,3X,'DEFL=',I3,'-',I2,'-',F5.2)",
                             {to_pc, length, delta.degrees, delta.minutes, delta.seconds});
         PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(2X,'STA PC=',16A1,10X,'STA PT=',16A1/1X)",
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'STA PC=',16A1,10X,'STA PT=',16A1/1X)",
                             {rt::Item::words(pc_text), rt::Item::words(pt_text)});
     }
     stationed_point(pc, c.pc_x, c.pc_y, A.pc_station);
@@ -236,7 +237,7 @@ void curve_from_points() {
 
 void azimuth_line(std::string_view layout, double az) {
     const Dms a = to_dms(user_azimuth(az));
-    rt::write_formatted(LINECM.MOUT, layout, {a.degrees, a.minutes, a.seconds});
+    rt::checked::write_formatted(LINECM.MOUT, layout, {a.degrees, a.minutes, a.seconds});
 }
 
 }  // namespace
@@ -345,12 +346,12 @@ bool lay_out_simple_curve() {
     KZPUT(pt, s.pt_x, s.pt_y);
     if (LINECM.listing_switch >= 0) {
         PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(3X,'SIMPLE CURVE',I5/1X)", {D.integer(1)});
+        rt::checked::write_formatted(LINECM.MOUT, "(3X,'SIMPLE CURVE',I5/1X)", {D.integer(1)});
         KZPCD(D.integer(3));
         KZPCD(pi);
         KZPCD(pt);
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(8X,'TAN LENGTH = ',F14.4,5X,'CURVE LENGTH = ',F14.4)", {s.tangent, s.length});
+        rt::checked::write_formatted(LINECM.MOUT, "(8X,'TAN LENGTH = ',F14.4,5X,'CURVE LENGTH = ',F14.4)", {s.tangent, s.length});
         PALHD(1, 1);
         azimuth_line("(39X,'BACK AZIMUTH =',I4,'-',I2,'-',F5.2)", a);
         PALHD(0, 2);

@@ -9,6 +9,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/intersect.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -58,7 +59,7 @@ Point2 point_on_arc(Point2 a, Point2 b, double length, int sense) {
 bool division_numbers(int parts, int first) {
     if (parts < 1) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'INVALID NUMBER OF PARTS',I6)", {parts});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID NUMBER OF PARTS',I6)", {parts});
         return false;
     }
     // The last number is formed in full, so that a run that would pass 9999

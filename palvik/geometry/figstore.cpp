@@ -10,6 +10,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "runtime/fixtext.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -127,7 +128,7 @@ void write_listing_line(int unit, const std::string& text) {
     std::vector<std::int16_t> words;
     words.reserve(text.size());
     for (char c : text) words.push_back(rt::fixtext::word1(c));
-    rt::write_formatted(unit, "(1X,70A1)", {rt::Item::words(words)});
+    rt::checked::write_formatted(unit, "(1X,70A1)", {rt::Item::words(words)});
 }
 
 // A figure's lines on the report unit, each announced to the page check,
@@ -145,7 +146,7 @@ void store(std::int16_t ISW) {
     const int n = static_cast<int>(D.rdata(1));
     if (n < 1 || n > LIMTCM.highest_figure) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'INVALID FIGURE',I6)", {n});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID FIGURE',I6)", {n});
         return;
     }
     D.rdata(10) = n;
@@ -155,9 +156,9 @@ void store(std::int16_t ISW) {
     const StoreOutcome out = store_figure(area, n, compact);
     if (out.result == StoreResult::changed) {
         PALER(0);
-        rt::write_formatted(LINECM.MOUT, "(2X,'FIGURE',I5,' CHANGED')", {n});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIGURE',I5,' CHANGED')", {n});
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE OF FIGURE',I5,' WAS')", {n});
+        rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE OF FIGURE',I5,' WAS')", {n});
         report_figure(n, out.previous);
     }
     for (int k = 1; k <= area.W; ++k) {
@@ -175,7 +176,7 @@ void store(std::int16_t ISW) {
     if (out.result != StoreResult::changed || compact) D.rdata(1) = out.first;
     if (D.NMCMD == cmd::kFetchFigures || LINECM.listing_switch < 0 || !(ISW == 1 || (ISW == 2 && tracing()))) return;
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(13X,I4)", {n});
+    rt::checked::write_formatted(LINECM.MOUT, "(13X,I4)", {n});
 }
 
 void list(bool save) {

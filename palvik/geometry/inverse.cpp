@@ -12,6 +12,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -69,7 +70,7 @@ bool is_angle_command(int command) { return command == cmd::kCourseAngles || com
 void point_line(std::int16_t number, double x, double y) {
     auto p = printable(x, y);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4))", {number, p[0], p[1]});
+    rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4))", {number, p[0], p[1]});
 }
 
 void angle_line(std::int16_t number, double x, double y, double angle, std::int16_t mark) {
@@ -77,7 +78,7 @@ void angle_line(std::int16_t number, double x, double y, double angle, std::int1
     Dms a = to_dms(angle);
     std::array<std::int16_t, 1> m = {mark};
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4),I10,'-',I2,'-',F5.2,1X,A1)",
+    rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4),I10,'-',I2,'-',F5.2,1X,A1)",
                         {number, p[0], p[1], a.degrees, a.minutes, a.seconds, rt::Item::words(m)});
 }
 
@@ -86,9 +87,9 @@ void arc_line(std::int16_t centre, double x, double y, const InverseWalk& walk) 
     Dms a = to_dms(walk.delta());
     std::array<std::int16_t, 1> turn = {letter(walk.sign() < 0 ? 'R' : 'L')};
     PALHD(1, 2);
-    rt::write_formatted(LINECM.MOUT,
-                        "(' CC ',I4,2(1X,F14.4),1X,'DELTA=',I3,'-',I2,'-',F5.2,1X,A1,1X,'L=',F10.4/1X)",
-                        {centre, p[0], p[1], a.degrees, a.minutes, a.seconds, rt::Item::words(turn), walk.delta() * walk.length()});
+    rt::checked::write_formatted(
+        LINECM.MOUT, "(' CC ',I4,2(1X,F14.4),1X,'DELTA=',I3,'-',I2,'-',F5.2,1X,A1,1X,'L=',F10.4/1X)",
+        {centre, p[0], p[1], a.degrees, a.minutes, a.seconds, rt::Item::words(turn), walk.delta() * walk.length()});
 }
 
 void course_line(int command, std::int16_t from, std::int16_t to, const InverseWalk& walk) {
@@ -99,12 +100,12 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
         case Course::None: return;
         case Course::Distance:
             PALHD(0, 1);
-            rt::write_formatted(out, "(5X,'FROM PT',I5,' TO PT',I5,' DIST=',F14.4,' FT.')", {from, to, d});
+            rt::checked::write_formatted(out, "(5X,'FROM PT',I5,' TO PT',I5,' DIST=',F14.4,' FT.')", {from, to, d});
             break;
         case Course::Azimuth: {
             Dms a = to_dms(az);
             PALHD(0, 1);
-            rt::write_formatted(out, "(4X,'FROM PT',I5,' TO PT',I5,'  AZ= ',1X,I3,'-',I2,'-',F5.2,2X,' DIST=',F14.4)",
+            rt::checked::write_formatted(out, "(4X,'FROM PT',I5,' TO PT',I5,'  AZ= ',1X,I3,'-',I2,'-',F5.2,2X,' DIST=',F14.4)",
                                 {from, to, a.degrees, a.minutes, a.seconds, d});
             break;
         }
@@ -112,28 +113,30 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             Bearing b = to_bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
-            rt::write_formatted(out,
+            rt::checked::write_formatted(out,
                                 "(4X,'FROM PT',I5,' TO PT',I5,' BRG= ',A1,I3,'-',I2,'-',F5.2,1X,A1,' DIST=',F14.4)",
-                                {from, to, rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds, rt::Item::words(l2), d});
+                                {from, to, rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds,
+                                 rt::Item::words(l2), d});
             break;
         }
         case Course::AzimuthColumns: {
             Dms a = to_dms(az);
             PALHD(0, 1);
-            rt::write_formatted(out, "(45X,I3,'-',I2,'-',F5.2,1X,F14.4)", {a.degrees, a.minutes, a.seconds, d});
+            rt::checked::write_formatted(out, "(45X,I3,'-',I2,'-',F5.2,1X,F14.4)", {a.degrees, a.minutes, a.seconds, d});
             break;
         }
         case Course::BearingColumns: {
             Bearing b = to_bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
-            rt::write_formatted(out, "(44X,A1,I3,'-',I2,'-',F5.2,1X,A1,F14.4)",
-                                {rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds, rt::Item::words(l2), d});
+            rt::checked::write_formatted(
+                out, "(44X,A1,I3,'-',I2,'-',F5.2,1X,A1,F14.4)",
+                {rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds, rt::Item::words(l2), d});
             break;
         }
         case Course::DistanceColumns:
             PALHD(0, 1);
-            rt::write_formatted(out, "(52X,' DIST=',F14.4)", {d});
+            rt::checked::write_formatted(out, "(52X,' DIST=',F14.4)", {d});
             break;
     }
     if (is_inverse_command(command)) PALHD(1, 0);
@@ -190,7 +193,7 @@ void KZNVR() {
         if (sign != 0) {
             if (walk.radius_mismatch()) {
                 PALER(1);
-                rt::write_formatted(LINECM.MOUT, "(2X,'***  RADIUS DO NOT MATCH  ***')", {});
+                rt::checked::write_formatted(LINECM.MOUT, "(2X,'***  RADIUS DO NOT MATCH  ***')", {});
             }
             if (command >= cmd::kAreaAzimuths && listing) arc_line(previous, px, py, walk);
         } else if (is_angle_command(command) && angles_started && listing) {
@@ -214,14 +217,14 @@ void KZNVR() {
             if (current != first) {
                 RUNCM.area_sum = CONSCM.null_value;
                 PALER(1);
-                rt::write_formatted(LINECM.MOUT, "(2X,'FIRST POINT DIFFERENT FROM LAST')", {});
+                rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIRST POINT DIFFERENT FROM LAST')", {});
             } else if (undefined_point) {
                 RUNCM.area_sum = CONSCM.null_value;  // the undefined point has been reported
             } else {
                 RUNCM.area_sum = std::abs(walk.accumulator());
                 if (listing) {
                     PALHD(1, 1);
-                    rt::write_formatted(LINECM.MOUT, "(14X,5HAREA=,F15.4,8H SQ.FT.=,F15.9,6H ACRES)",
+                    rt::checked::write_formatted(LINECM.MOUT, "(14X,5HAREA=,F15.4,8H SQ.FT.=,F15.9,6H ACRES)",
                                         {RUNCM.area_sum, RUNCM.area_sum / kSquareFeetPerAcre});
                     PALHD(1, 0);
                 }

@@ -10,6 +10,7 @@
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -58,7 +59,7 @@ void KZLOC() {
                 ok = false;
             } else if (!(d0 > 0.0)) {
                 PALER(1);
-                rt::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED DIRECTION')", {});
+                rt::checked::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED DIRECTION')", {});
                 ok = false;
             }
         }
@@ -90,7 +91,7 @@ void KZLOC() {
             PALPP(target, x, y, elevation, kNull, kNull, kNull, ier);
             if (hd == 0.0) {
                 PALER(0);
-                rt::write_formatted(LINECM.MOUT, "(2X,'DISTANCE IS ZERO')", {});
+                rt::checked::write_formatted(LINECM.MOUT, "(2X,'DISTANCE IS ZERO')", {});
             }
             KZPCD(target);
             trace("(' =KZLOC EXIT= ')");

@@ -10,6 +10,7 @@
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -32,7 +33,7 @@ void save_line() {
     KZFCD({PNTCM.x, PNTCM.y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
           CONVCM.coordinate_order, out, codes, 1);
     const int unit = LINECM.save_unit > 0 ? LINECM.save_unit : LINECM.IDSPL;  // else the terminal
-    rt::write_formatted(unit, "(2X,I5,2(1X,F14.4))", {PNTCM.NBF, out[0], out[1]});
+    rt::checked::write_formatted(unit, "(2X,I5,2(1X,F14.4))", {PNTCM.NBF, out[0], out[1]});
 }
 
 // Lists FIRST to LAST by STEP: the point lines, the save-file lines, or
@@ -75,7 +76,7 @@ void enter_point() {
         KZPCD(n);
     } else {
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(4X,I4)", {n});
+        rt::checked::write_formatted(LINECM.MOUT, "(4X,I4)", {n});
     }
 }
 
@@ -96,7 +97,7 @@ void list_numbers() {
     const std::int16_t first = DATACM.integer(1), last = DATACM.integer(2);
     if (first <= 0 || last <= 0 || last > LIMTCM.highest_point || first > last) {
         PALER(1);
-        rt::write_formatted(LINECM.MOUT, "(2X,'INVALID DUMP ADDRESS')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID DUMP ADDRESS')", {});
         return;
     }
     if (LINECM.listing_switch < 0) return;

@@ -15,6 +15,7 @@
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/station.h"
 #include "palvik/geometry/stationing.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -116,18 +117,18 @@ void deflection_form(const std::vector<StakeEvent>& events, double sta0) {
         const double subchord = headed ? std::hypot(e.x - px, e.y - py) : 0.0;
         if (!headed) {
             PALHD(1, 1);
-            rt::write_formatted(LINECM.MOUT, "(9X,'STATION',4X,'DEFLECTION ANGLE',5X,'DISTANCE',7X,'SUBCHORD')", {});
+            rt::checked::write_formatted(LINECM.MOUT, "(9X,'STATION',4X,'DEFLECTION ANGLE',5X,'DISTANCE',7X,'SUBCHORD')", {});
             PALHD(1, 0);
             headed = true;
         }
         const StationText text = station_text(e.station);
         const Dms a = to_dms(deflection);
         PALHD(0, 1);
-        rt::write_formatted(LINECM.MOUT, "(2X,16A1,3X,I4,'-',I2,'-',F5.2,2(1X,F14.4))",
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,16A1,3X,I4,'-',I2,'-',F5.2,2(1X,F14.4))",
                             {rt::Item::words(text), a.degrees, a.minutes, a.seconds, distance, subchord});
         if (e.vertex) {
             PALHD(0, 1);
-            rt::write_formatted(LINECM.MOUT, "(55X,'ALIGN POINT',I5)", {e.number});
+            rt::checked::write_formatted(LINECM.MOUT, "(55X,'ALIGN POINT',I5)", {e.number});
         }
         PALHD(1, 0);
         px = e.x;
@@ -186,14 +187,14 @@ void PALS1(std::int16_t N, const double (&XY)[2], double STA, double STAMIN, std
     const StationText text = station_text(STA);
     if (IHEAD == 1) {
         PALHD(1, 1);
-        rt::write_formatted(LINECM.MOUT, "(7X,'POINT',7X,'STATION',10X,'C O O R D I N A T E S')", {});
+        rt::checked::write_formatted(LINECM.MOUT, "(7X,'POINT',7X,'STATION',10X,'C O O R D I N A T E S')", {});
         PALHD(1, 0);
     }
     PALHD(0, 1);
     if (ISTORE == 1) {
-        rt::write_formatted(LINECM.MOUT, "(7X,I4,1X,16A1,2(3X,F14.4))", {N, rt::Item::words(text), p[0], p[1]});
+        rt::checked::write_formatted(LINECM.MOUT, "(7X,I4,1X,16A1,2(3X,F14.4))", {N, rt::Item::words(text), p[0], p[1]});
     } else {
-        rt::write_formatted(LINECM.MOUT, "(12X,16A1,2(3X,F14.4))", {rt::Item::words(text), p[0], p[1]});
+        rt::checked::write_formatted(LINECM.MOUT, "(12X,16A1,2(3X,F14.4))", {rt::Item::words(text), p[0], p[1]});
     }
     PALHD(1, 0);
     IHEAD = 2;
@@ -226,7 +227,7 @@ void PALSS() {
     if (command >= cmd::kSetHi) {
         if (command == cmd::kSetHi) JOBCM.HI = D.rdata(1);
         PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(10X,'HI =',F10.3/1X)", {JOBCM.HI});
+        rt::checked::write_formatted(LINECM.MOUT, "(10X,'HI =',F10.3/1X)", {JOBCM.HI});
         return;
     }
     std::int16_t point = 0;
@@ -252,7 +253,7 @@ void PALSS() {
         if (old == value) return;
         const auto name = std::span<const std::int16_t>(kAttributeNames).subspan(static_cast<std::size_t>(5 * (k - 1)), 5);
         PALHD(1, 2);
-        rt::write_formatted(LINECM.MOUT, "(2X,'POINT',I6,/5X,5A2,'CHANGED, PREVIOUS VALUE WAS',F14.4)",
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'POINT',I6,/5X,5A2,'CHANGED, PREVIOUS VALUE WAS',F14.4)",
                             {point, rt::Item::words(name), old});
     }
     attribute(k) = value;

@@ -10,6 +10,7 @@
 #include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/station.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -96,12 +97,12 @@ void list_form(std::int16_t ISW, const Path& path) {
         if (!listing) continue;
         if (!headed) {
             PALHD(1, 2);
-            rt::write_formatted(LINECM.MOUT, "(4X,'POINT',9X,'STATION',12X,'OFFSET',6X,'ON SEGMENT'/1X)", {});
+            rt::checked::write_formatted(LINECM.MOUT, "(4X,'POINT',9X,'STATION',12X,'OFFSET',6X,'ON SEGMENT'/1X)", {});
             headed = true;
         }
         const PathPiece& piece = path.pieces[static_cast<std::size_t>(at.segment - 1)];
         PALHD(0, 2);
-        rt::write_formatted(LINECM.MOUT, "(3X,I5,3X,16A1,3X,F14.4,3X,I5,' -',I5/1X)",
+        rt::checked::write_formatted(LINECM.MOUT, "(3X,I5,3X,16A1,3X,F14.4,3X,I5,' -',I5/1X)",
                             {npt, rt::Item::words(text), at.offset, piece.start.number, piece.end.number});
     }
 }
@@ -217,7 +218,7 @@ void KZSAF(std::int16_t& IERSW, std::int16_t ISW) {
             const std::int16_t p = D.ND > 3 ? D.integer(6) : D.integer(3);
             if (p < 1 || p > LIMTCM.highest_point) {
                 PALER(1);
-                rt::write_formatted(LINECM.MOUT, "(2X,'PT ',I5,' INVALID')", {p});
+                rt::checked::write_formatted(LINECM.MOUT, "(2X,'PT ',I5,' INVALID')", {p});
                 break;
             }
             double x = 0, y = 0;
@@ -230,7 +231,7 @@ void KZSAF(std::int16_t& IERSW, std::int16_t ISW) {
             if (LINECM.listing_switch >= 0) {
                 const StationText text = station_text(at.station);
                 PALHD(0, 2);
-                rt::write_formatted(LINECM.MOUT, "(3X,'PT',I5,2X,'STA=',16A1,2X,'OFF=',F14.4,2X,'ON SEG',I5,' -',I5/1X)",
+                rt::checked::write_formatted(LINECM.MOUT, "(3X,'PT',I5,2X,'STA=',16A1,2X,'OFF=',F14.4,2X,'ON SEG',I5,' -',I5/1X)",
                                     {p, rt::Item::words(text), at.offset, piece.start.number, piece.end.number});
             }
             double nx = 0, ny = 0;

@@ -11,6 +11,7 @@
 #include "palvik/core/text.h"
 #include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
+#include "runtime/checked.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -58,7 +59,7 @@ void tangent_line(std::int16_t t1, std::int16_t t2) {
     KZINV(x1, y1, x2, y2, az, d);
     const Dms a = to_dms(user_azimuth(az));
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(5X,'FROM PT',I5,' TO PT',I5,'  AZ=',I4,'-',I2,'-',F5.2,'  DIST=',F14.4)",
+    rt::checked::write_formatted(LINECM.MOUT, "(5X,'FROM PT',I5,' TO PT',I5,'  AZ=',I4,'-',I2,'-',F5.2,'  DIST=',F14.4)",
                         {t1, t2, a.degrees, a.minutes, a.seconds, d});
     PALHD(1, 0);
 }
@@ -99,9 +100,10 @@ void tangent_command() {
 
 // An A2 text of N words for the report's word fields.
 template <std::size_t N>
-void write_with_words(std::string_view layout, std::int16_t from, std::int16_t to, double dist, std::string_view words) {
+void write_with_words(std::string_view layout, std::int16_t from, std::int16_t to, double dist,
+                      std::string_view words) {
     const auto w = packed<N>(words);
-    rt::write_formatted(LINECM.MOUT, layout, {from, to, dist, rt::Item::words(w)});
+    rt::checked::write_formatted(LINECM.MOUT, layout, {from, to, dist, rt::Item::words(w)});
 }
 
 void perpendicular_command() {

@@ -51,7 +51,9 @@ protected:
         EXPECT_FALSE(error);
     }
     void TearDown() override {
-        if (rt::is_open(relbow::kPrinterUnit)) rt::close(relbow::kPrinterUnit);
+        if (rt::is_open(relbow::kPrinterUnit)) {
+            EXPECT_EQ(rt::close(relbow::kPrinterUnit), rt::IOS_OK);
+        }
         unsetenv("DOS_PRN");
         JobFolder::TearDown();
     }
@@ -293,9 +295,9 @@ TEST_F(Printer, ParserSetUpHasSixtyLinesAPage) {
 TEST_F(Printer, PageHeadingIsOneLineAndNothingWithTheEchoOff) {
     relbow::select_service_forms();
     setenv("SOURCE_DATE_EPOCH", "0", 1);
-    rt::open(31, {"BANNER.TXT", rt::Status::New});
+    ASSERT_EQ(rt::open(31, {"BANNER.TXT", rt::Status::New}), rt::IOS_OK);
     svc::BANNER(31, "RELBOW TEST");
-    rt::open(30, {"LIST.TXT", rt::Status::New});
+    ASSERT_EQ(rt::open(30, {"LIST.TXT", rt::Status::New}), rt::IOS_OK);
     svc::PARSCM.listing_unit = 30;
     svc::PARSCM.lines_used = 40;
     svc::PARSCM.page_number = 1;
@@ -305,7 +307,7 @@ TEST_F(Printer, PageHeadingIsOneLineAndNothingWithTheEchoOff) {
     EXPECT_EQ(svc::PARSCM.page_number, 1);
     EXPECT_EQ(closed(30, "LIST.TXT"), "");
 
-    rt::open(30, {"LIST.TXT", rt::Status::New});
+    ASSERT_EQ(rt::open(30, {"LIST.TXT", rt::Status::New}), rt::IOS_OK);
     svc::PARSCM.echo = true;
     svc::PGHEAD();
     EXPECT_EQ(svc::PARSCM.lines_used, 3);

@@ -88,7 +88,7 @@ TEST(FormatOut, FixedPointRounding) {
     run_cases({
         {"tie rounds away from zero", "(F5.2)", {0.125}, {" 0.13"}},
         {"negative tie rounds away from zero", "(F5.2)", {-0.125}, {"-0.13"}},
-        {"tie at no decimals", "(F10.)", {12.5}, {sp(7) + "13."}},
+        {"tie at no decimals", "(F10.0)", {12.5}, {sp(7) + "13."}},
         {"negative tie at no decimals", "(F5.0)", {-2.5}, {"  -3."}},
         {"a half rounds up to one", "(F10.0)", {0.5}, {sp(8) + "1."}},
         {"1.005 lies below the tie", "(F6.2)", {1.005}, {"  1.00"}},
@@ -195,8 +195,15 @@ TEST(FormatOut, Slashes) {
         {"leading slashes", "(///,1X,'X')", {}, {"", "", "", " X"}},
         {"trailing slashes", "(1X,'A',//)", {}, {" A", "", ""}},
         {"a lone slash", "(/)", {}, {"", ""}},
-        {"slash before a data descriptor without item", "(1X,/1X,34A2)", {}, {" ", " "}},
-        {"slash then a blank record", "(' CC',I2/1X)", {3}, {" CC 3", " "}},
+        // An X only positions: its blanks are written when more output follows
+        // in the record, so a record never ends in them.
+        {"slash before a data descriptor without item", "(1X,/1X,34A2)", {}, {"", ""}},
+        {"slash then an empty record", "(' CC',I2/1X)", {3}, {" CC 3", ""}},
+        {"X before a slash", "(1X,'A',3X/'B')", {}, {" A", "B"}},
+        {"trailing X", "(I2,5X)", {7}, {" 7"}},
+        {"X alone", "(1X)", {}, {""}},
+        {"X then a literal", "(3X,'B',2X,'C',4X)", {}, {"   B  C"}},
+        {"X then an item", "(2X,I1,2X,I1)", {1, 2}, {"  1  2"}},
         {"slash with commas", "(/,10X,'>>> UPDATES SAVED <<<')", {}, {"", sp(10) + ">>> UPDATES SAVED <<<"}},
     });
 }
@@ -207,7 +214,7 @@ TEST(FormatOut, Groups) {
         {"group of literal and integer", "(1X,I2,2(':',I2))", {1, 2, 3}, {"  1: 2: 3"}},
         {"nested groups", "(2(I1,2(I1)))", {1, 2, 3, 4, 5, 6}, {"123456"}},
         {"group with a repeated descriptor", "(2X,4(3X,2F8.1))", {1.0, 2.0},
-         {sp(2) + sp(3) + "     1.0     2.0" + sp(3)}},
+         {sp(2) + sp(3) + "     1.0     2.0"}},
         {"station heading", "(/,12X,20('-'),' STATION ',I5,'+',F5.2,1X,20('-'))", {12, 34.5},
          {"", sp(12) + rep(20, '-') + " STATION    12+34.50 " + rep(20, '-')}},
         {"empty group", "(I1,(),I1)", {1, 2}, {"12"}},
@@ -259,7 +266,7 @@ TEST(FormatOut, BadLayouts) {
     const char* bad[] = {
         "", "   ", "1X,A", "(1X,A", "1X,A)", "(1X,A))", "(1X,A) X", "((A)", "(2(I2)",
         "(I0)", "(F0.2)", "(D0.3)", "(A0)", "(0I5)", "(0X)", "(0(I2))", "(0H)",
-        "(X)", "(H)", "(I)", "(F10)", "(F.2)", "(D10)", "(D10.)", "(F10.2.1)",
+        "(X)", "(H)", "(I)", "(F10)", "(F.2)", "(D10)", "(D10.)", "(F10.2.1)", "(F5.)", "(2F5. )", "(F20.)",
         "(Q5)", "(E10.3)", "(T5)", "(\"A\")", "(:)", "(2'AB')", "(2/)",
         "('abc)", "(1X,'IT''S)", "(5HABC)", "(1H)",
         "(1X,,A)", "(,A)", "(A,)", "(1X'A')", "(I5 I5)", "(I2F5.1)",
@@ -279,7 +286,7 @@ TEST(FormatOut, BadLayouts) {
 
 TEST(FormatOut, GoodLayoutsAsTheProgramsWriteThem) {
     const char* good[] = {
-        "()", "(/)", "(//)", "( 1 X )", "(F20.)", "(F20.9)", "(1x,a)", "(A,/,A)", "(/,A)", "(3H,/))",
+        "()", "(/)", "(//)", "( 1 X )", "(F20.0)", "(F20.9)", "(1x,a)", "(A,/,A)", "(/,A)", "(3H,/))",
         "(' -KZPFA- IRW=',I2,', NREC=',I5,', N=',I5,', X=',F10.2,', Y=',F10.2/9X,'KVUD=',I5,'(',A1,')',"
         "', KRSZ=',I5,', NMSZ=',I5,/'  ')",
         "(1X,39('--'),/1X,24A2,' (',I2,2('-',I2),1X,I2,2(':',I2),')',2X,'PAGE',I4,/1X,39A2,/1X,39A2,/1X,"

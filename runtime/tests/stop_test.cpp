@@ -1,18 +1,37 @@
 // The stop's message and exit status, the pause, and Ctrl-Break.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "tools/testkit/testkit.h"
 
 namespace {
 
-testkit::RunResult drive(std::vector<std::string> args, std::string input = "", int signal_after_ms = -1) {
+testkit::RunResult drive(std::vector<std::string> args, std::string input = "", int signal_after_ms = -1,
+                         int signal_number = SIGINT) {
     testkit::RunSpec spec;
     spec.program = RT_DRIVER;
     spec.args = std::move(args);
     spec.input = std::move(input);
     spec.signal_after_ms = signal_after_ms;
+    spec.signal_number = signal_number;
     return testkit::run(spec);
 }
+
+// Ctrl-Break, and the two signals that end a run the same way.
+struct BreakCase {
+    int signal_number;
+    const char* message;
+    int status;
+};
+const BreakCase kBreaks[] = {
+    {SIGINT, "Execution terminated because of CTRL-BREAK\n", 130},
+    {SIGTERM, "Execution terminated because of SIGTERM\n", 143},
+    {SIGHUP, "Execution terminated because of SIGHUP\n", 129},
+};
 
 struct StopCase {
     std::vector<std::string> args;
@@ -39,6 +58,78 @@ TEST(Stop, MessageComesAfterEverythingWrittenAndStatusTellsNormalFromFailure) {
 TEST(Stop, ClosesFilesSoTheirRecordsAreKept) {
     auto r = drive({"stop-text", "NORMALLY", "normal"});
     EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");
+    EXPECT_EQ(r.files["OUT.DA"], "RECORD 1RECORD 2");
+}
+
+// ---- Records that cannot be written out ----
+
+// The bytes of the first `count` records of ten the driver writes to each kind of file.
+std::string driver_records(const std::string& kind, int count) {
+    std::string all;
+    for (int n = 1; n <= count; ++n) {
+        char text[32];
+        if (kind == "direct") {
+            std::snprintf(text, sizeof text, "RECORD %03d", n);
+            all += text;
+        } else if (kind == "binary") {
+            std::snprintf(text, sizeof text, "%02d", n % 100);
+            all += std::string("\x0a\0\0\0", 4) + text + std::string("\x0a\0\0\0", 4);
+        } else {
+            std::snprintf(text, sizeof text, "LINE %04d\n", n);
+            all += text;
+        }
+    }
+    return all;
+}
+
+std::string failure_end(const std::string& file, int record, int error_number) {
+    return "Execution terminated : ***ERROR*** " + file + " record " + std::to_string(record) +
+           " cannot be written: write error (" + std::strerror(error_number) + ")\n";
+}
+
+// Under a file-size limit of 95 bytes nine records of ten fit and the tenth
+// is cut: the normal end becomes a failure that names record 10, and the 95
+// bytes written stay on disk.
+TEST(Stop, AFileThatCannotTakeItsRecordsTurnsTheEndIntoAFailureNamingTheFirstRecordLost) {
+    struct Case {
+        const char* kind;
+        const char* file;
+    } cases[] = {{"text", "OUT.TXT"}, {"direct", "OUT.DA"}, {"binary", "OUT.BIN"}};
+    for (const Case& c : cases) {
+        testkit::RunSpec spec;
+        spec.program = RT_DRIVER;
+        spec.args = {"write", c.kind, "20"};
+        spec.file_size_limit = 95;
+        auto r = testkit::run(spec);
+        EXPECT_EQ(r.output, failure_end(c.file, 10, EFBIG)) << c.kind;
+        EXPECT_EQ(r.exit_status, 1) << c.kind;
+        EXPECT_EQ(r.files[c.file], driver_records(c.kind, 20).substr(0, 95)) << c.kind;
+        // Without the limit every record is kept and the end is normal.
+        spec.file_size_limit = -1;
+        r = testkit::run(spec);
+        EXPECT_EQ(r.output, "Execution terminated : NORMALLY\n") << c.kind;
+        EXPECT_EQ(r.exit_status, 0) << c.kind;
+        EXPECT_EQ(r.files[c.file], driver_records(c.kind, 20)) << c.kind;
+    }
+}
+
+TEST(Stop, AFullPrinterOrScreenTurnsTheEndIntoAFailure) {
+    testkit::RunSpec spec;
+    spec.program = RT_DRIVER;
+    spec.args = {"write", "printer", "3"};
+    spec.env["DOS_PRN"] = "/dev/full";
+    auto r = testkit::run(spec);
+    EXPECT_EQ(r.output, failure_end("PRN", 1, ENOSPC));
+    EXPECT_EQ(r.exit_status, 1);
+
+    // When the screen itself cannot be written, the message goes to
+    // standard error.
+    spec.args = {"write", "screen", "3"};
+    spec.env.clear();
+    spec.output_path = "/dev/full";
+    r = testkit::run(spec);
+    EXPECT_EQ(r.errors, failure_end("CON", 1, ENOSPC));
+    EXPECT_EQ(r.exit_status, 1);
 }
 
 TEST(Pause, RunsEachTypedLineOnceAndResumesOnAnEmptyLine) {
@@ -62,11 +153,14 @@ TEST(Pause, TypedLineIsOneShellArgumentAndCannotReadTheProgramsInput) {
     EXPECT_NE(r.output.find("NEXT LATER"), std::string::npos);
 }
 
-TEST(Break, PrintsItsMessageRunsRestoreStepsAndFails) {
-    auto r = drive({"break"}, "", 300);
-    EXPECT_EQ(r.output, "READY\nExecution terminated because of CTRL-BREAK\nrestored\n");
-    EXPECT_NE(r.exit_status, 0);
-    EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");
+TEST(Break, WritesOutTheRecordsPrintsItsMessageRunsRestoreStepsAndFails) {
+    for (const BreakCase& c : kBreaks) {
+        auto r = drive({"break"}, "", 300, c.signal_number);
+        EXPECT_EQ(r.output, std::string("READY\n") + c.message + "restored\n");
+        EXPECT_EQ(r.exit_status, c.status) << c.message;
+        EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n") << c.message;
+        EXPECT_EQ(r.files["OUT.DA"], "RECORD 1RECORD 2") << c.message;
+    }
 }
 
 TEST(Break, ComingWhileBuffersAreHeldItWaitsForThemToBeLetGo) {
@@ -76,22 +170,25 @@ TEST(Break, ComingWhileBuffersAreHeldItWaitsForThemToBeLetGo) {
 }
 
 TEST(Break, RecordsWrittenUpToTheBreakAreWholeAndInOrder) {
-    auto r = drive({"break-busy"}, "", 100);
-    EXPECT_EQ(r.output, "READY\nExecution terminated because of CTRL-BREAK\n");
-    EXPECT_EQ(r.exit_status, 130);
-    const std::string& text = r.files["OUT.TXT"];
-    ASSERT_FALSE(text.empty());
-    // Every line is "LINE n " and n % 37 letters x, n counting from 1; the
-    // file ends with a whole line.
-    std::size_t at = 0;
-    int n = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        ASSERT_NE(end, std::string::npos) << "last line cut at byte " << at;
-        ++n;
-        const std::string want = "LINE " + std::to_string(n) + " " + std::string(static_cast<std::size_t>(n % 37), 'x');
-        ASSERT_EQ(text.substr(at, end - at), want) << "line " << n;
-        at = end + 1;
+    for (const BreakCase& c : kBreaks) {
+        SCOPED_TRACE(c.message);
+        auto r = drive({"break-busy"}, "", 100, c.signal_number);
+        EXPECT_EQ(r.output, std::string("READY\n") + c.message);
+        EXPECT_EQ(r.exit_status, c.status);
+        const std::string& text = r.files["OUT.TXT"];
+        ASSERT_FALSE(text.empty());
+        // Every line is "LINE n " and n % 37 letters x, n counting from 1; the
+        // file ends with a whole line.
+        std::size_t at = 0;
+        int n = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            ASSERT_NE(end, std::string::npos) << "last line cut at byte " << at;
+            ++n;
+            const std::string want = "LINE " + std::to_string(n) + " " + std::string(static_cast<std::size_t>(n % 37), 'x');
+            ASSERT_EQ(text.substr(at, end - at), want) << "line " << n;
+            at = end + 1;
+        }
     }
 }
 

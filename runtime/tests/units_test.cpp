@@ -7,12 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "runtime/checked.h"
 #include "runtime/units.h"
 #include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
@@ -81,7 +85,7 @@ protected:
         ::setenv("DOS_PRN", prn_.c_str(), 1);
     }
     void TearDown() override {
-        rt::close_all();
+        EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         TempFolderTest::TearDown();
         ::unsetenv("DOS_ROOT");
         ::unsetenv("DOS_PRN");
@@ -206,23 +210,23 @@ TEST_F(Units, UnknownOpensAnExistingFileOrCreatesOne) {
     std::string line;
     EXPECT_EQ(rt::read_line(9, line), rt::IOS_OK);
     EXPECT_EQ(line, "FIRST");
-    rt::close(9);
+    EXPECT_EQ(rt::close(9), rt::IOS_OK);
     EXPECT_EQ(read("KEEP.TXT"), "FIRST\nSECOND\n");
 
     ASSERT_EQ(rt::open(9, text("Fresh.Txt")), rt::IOS_OK);
-    rt::write_line(9, "X");
-    rt::close(9);
+    EXPECT_EQ(rt::write_line(9, "X"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(9), rt::IOS_OK);
     EXPECT_EQ(read("Fresh.Txt"), "X\n");
 }
 
 TEST_F(Units, CloseKeepsOrDeletes) {
     ASSERT_EQ(rt::open(8, text("GONE.TXT", Status::New)), rt::IOS_OK);
-    rt::write_line(8, "DATA");
+    EXPECT_EQ(rt::write_line(8, "DATA"), rt::IOS_OK);
     EXPECT_EQ(rt::close(8, true), rt::IOS_OK);
     EXPECT_FALSE(file_exists("GONE.TXT"));
 
     ASSERT_EQ(rt::open(8, binary("KEPT.BIN", Status::New)), rt::IOS_OK);
-    rt::write_binary(8, Bytes{1, 2});
+    EXPECT_EQ(rt::write_binary(8, Bytes{1, 2}), rt::IOS_OK);
     EXPECT_EQ(rt::close(8, false), rt::IOS_OK);
     EXPECT_EQ(read("KEPT.BIN").size(), 10u);
 
@@ -283,7 +287,7 @@ TEST_F(Units, TextInputDropsATrailingCrAndEndsAtControlZ) {
         int end = 0;
         EXPECT_EQ(all_lines(13, end), c.lines) << testing::PrintToString(c.bytes);
         EXPECT_EQ(end, rt::IOS_END);
-        rt::close(13);
+        EXPECT_EQ(rt::close(13), rt::IOS_OK);
     }
 }
 
@@ -362,8 +366,8 @@ TEST_F(Units, RewindAndBackspaceOnText) {
     write("S.TXT", "ONE\nTWO");
     ASSERT_EQ(rt::open(15, text("S.TXT", Status::Old)), rt::IOS_OK);
     all_lines(15, end);
-    rt::backspace(15);
-    rt::backspace(15);
+    EXPECT_EQ(rt::backspace(15), rt::IOS_OK);
+    EXPECT_EQ(rt::backspace(15), rt::IOS_OK);
     EXPECT_EQ(rt::read_line(15, line), rt::IOS_OK);
     EXPECT_EQ(line, "TWO");
 }
@@ -378,7 +382,7 @@ TEST_F(Units, ReadOnlyFileReadsButRefusesWrites) {
     if (::geteuid() != 0) {  // the super-user may write any file
         EXPECT_EQ(rt::write_line(16, "MORE"), rt::IOS_WRITE_ERROR);
     }
-    rt::close(16);
+    EXPECT_EQ(rt::close(16), rt::IOS_OK);
     if (::geteuid() != 0) {
         EXPECT_EQ(read("RO.TXT"), "LINE\n");
     }
@@ -504,7 +508,7 @@ TEST_F(Units, BadFramesAreReadErrorsNeverData) {
             EXPECT_EQ(got, (Bytes{9, 9})) << c.what;
         }
         EXPECT_EQ(rt::read_binary(22, got), c.second) << c.what;
-        rt::close(22);
+        EXPECT_EQ(rt::close(22), rt::IOS_OK);
     }
 }
 
@@ -538,7 +542,7 @@ TEST_F(Units, AppendOnBinaryWritesAfterTheLastRecord) {
     spec.append = true;
     ASSERT_EQ(rt::open(24, spec), rt::IOS_OK);
     ASSERT_EQ(rt::write_binary(24, Bytes{2}), rt::IOS_OK);
-    rt::close(24);
+    EXPECT_EQ(rt::close(24), rt::IOS_OK);
     EXPECT_EQ(read("A.BIN"), word(9) + "\x01" + word(9) + word(9) + "\x02" + word(9));
 }
 
@@ -547,11 +551,13 @@ TEST_F(Units, AppendOnBinaryWritesAfterTheLastRecord) {
 TEST_F(Units, DirectRecordsSitAtFixedOffsetsWithPadding) {
     ASSERT_EQ(rt::open(25, direct("D.DA", 8, Status::New)), rt::IOS_OK);
     EXPECT_EQ(rt::write_direct(25, 3, bytes("CCCCCCCC")), rt::IOS_OK);  // extends the file
+    EXPECT_EQ(rt::flush(25), rt::IOS_OK);
     EXPECT_EQ(read("D.DA"), std::string(16, '\0') + "CCCCCCCC");
     EXPECT_EQ(rt::write_direct(25, 1, bytes("AAA")), rt::IOS_OK);  // padded with zeros
     EXPECT_EQ(rt::write_direct(25, 2, bytes("BBBBBBBBB")), rt::IOS_LONG_RECORD);
     EXPECT_EQ(rt::write_direct(25, 0, bytes("X")), rt::IOS_BAD_RECNO);
     EXPECT_EQ(rt::write_direct(25, -5, bytes("X")), rt::IOS_BAD_RECNO);
+    EXPECT_EQ(rt::flush(25), rt::IOS_OK);
     EXPECT_EQ(read("D.DA"), std::string("AAA\0\0\0\0\0", 8) + std::string(8, '\0') + "CCCCCCCC");
 
     Bytes rec(8), part(4), more(9);
@@ -564,7 +570,7 @@ TEST_F(Units, DirectRecordsSitAtFixedOffsetsWithPadding) {
     EXPECT_EQ(rt::read_direct(25, 1, more), rt::IOS_SHORT_RECORD);
     EXPECT_EQ(rt::read_direct(25, 4, rec), rt::IOS_PAST_END);
     EXPECT_EQ(rt::read_direct(25, 0, rec), rt::IOS_BAD_RECNO);
-    rt::close(25);
+    EXPECT_EQ(rt::close(25), rt::IOS_OK);
 
     // A record only partly in the file is beyond its end.
     write("SHORT.DA", std::string(20, 'Z'));
@@ -575,24 +581,131 @@ TEST_F(Units, DirectRecordsSitAtFixedOffsetsWithPadding) {
     EXPECT_EQ(rec, Bytes(8, 1));  // nothing taken from the partial record
 }
 
-TEST_F(Units, TenThousandDirectRecordsAreQuick) {
-    auto begin = std::chrono::steady_clock::now();
+// The read and write system calls this process has made so far (the
+// kernel's count), or -1 where the system does not keep it.
+long io_system_calls() {
+    std::ifstream in("/proc/self/io");
+    long total = -1;
+    for (std::string key; in >> key;) {
+        long n = 0;
+        in >> n;
+        if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
+    }
+    return total;
+}
+
+// Records cost memory, not system calls: ten thousand direct records
+// written and read back in any order, and ten thousand lines, take a handful
+// of calls in all; everything is on disk after the close.
+TEST_F(Units, TenThousandRecordsCostNoSystemCallEach) {
     constexpr int kRecords = 10000, kLength = 64;
+    const long before = io_system_calls();
     ASSERT_EQ(rt::open(26, direct("WORK.DA", kLength, Status::New)), rt::IOS_OK);
+    ASSERT_EQ(rt::open(27, text("WORK.TXT", Status::New)), rt::IOS_OK);
     Bytes rec(kLength);
     for (int r = 1; r <= kRecords; ++r) {
         for (int i = 0; i < kLength; ++i) rec[i] = static_cast<std::uint8_t>(r * 31 + i);
         ASSERT_EQ(rt::write_direct(26, r, rec), rt::IOS_OK);
+        ASSERT_EQ(rt::write_line(27, "LINE " + std::to_string(r)), rt::IOS_OK);
     }
     for (int r = kRecords; r >= 1; --r) {
         ASSERT_EQ(rt::read_direct(26, r, rec), rt::IOS_OK);
         ASSERT_EQ(rec[0], static_cast<std::uint8_t>(r * 31));
         ASSERT_EQ(rec[kLength - 1], static_cast<std::uint8_t>(r * 31 + kLength - 1));
     }
-    rt::close(26);
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    EXPECT_LT(seconds, 3.0);
-    EXPECT_EQ(read("WORK.DA").size(), static_cast<std::size_t>(kRecords * kLength));
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
+    EXPECT_EQ(rt::close(27), rt::IOS_OK);
+    const long after = io_system_calls();
+    if (before >= 0) {
+        EXPECT_LT(after - before, 20);
+    }
+    const std::string all = read("WORK.DA");
+    ASSERT_EQ(all.size(), static_cast<std::size_t>(kRecords * kLength));
+    for (int r = 1; r <= kRecords; ++r)
+        ASSERT_EQ(static_cast<std::uint8_t>(all[static_cast<std::size_t>((r - 1) * kLength)]), static_cast<std::uint8_t>(r * 31));
+    EXPECT_EQ(read("WORK.TXT").substr(0, 14), "LINE 1\nLINE 2\n");
+}
+
+// A direct-access file that outgrows its 16 MiB buffer goes on record by
+// record in the file itself: nothing held before is lost, and every record
+// reads back.
+TEST_F(Units, ADirectFileThatOutgrowsItsBufferKeepsEveryRecord) {
+    constexpr int kLength = 4096, kRecords = 4200;  // 17.2 MB
+    ASSERT_EQ(rt::open(26, direct("BIG.DA", kLength, Status::New)), rt::IOS_OK);
+    Bytes rec(kLength);
+    auto fill = [&](int r) {
+        for (int i = 0; i < kLength; i += 512) rec[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(r + i / 512);
+    };
+    for (int r = 1; r <= kRecords; ++r) {
+        fill(r);
+        ASSERT_EQ(rt::write_direct(26, r, rec), rt::IOS_OK) << r;
+    }
+    Bytes got(kLength);
+    for (int r : {1, 2, 4095, 4096, 4097, 4200}) {
+        fill(r);
+        ASSERT_EQ(rt::read_direct(26, r, got), rt::IOS_OK) << r;
+        EXPECT_EQ(got, rec) << r;
+    }
+    EXPECT_EQ(rt::read_direct(26, kRecords + 1, got), rt::IOS_PAST_END);
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
+    EXPECT_EQ(std::filesystem::file_size(work_ + "/BIG.DA"), static_cast<std::uintmax_t>(kLength) * kRecords);
+}
+
+// What another program changed in a file (at the pause) is seen after the
+// buffers are written out and forgotten; what the run wrote before is there.
+TEST_F(Units, AfterFlushAndForgetTheFilesAreReadAsOnDisk) {
+    ASSERT_EQ(rt::open(26, direct("SHARED.DA", 4, Status::New)), rt::IOS_OK);
+    ASSERT_EQ(rt::write_direct(26, 1, bytes("MINE")), rt::IOS_OK);
+    Bytes rec(4);
+    ASSERT_EQ(rt::read_direct(26, 1, rec), rt::IOS_OK);
+    ASSERT_EQ(rt::flush_and_forget(), rt::IOS_OK);
+    EXPECT_EQ(read("SHARED.DA"), "MINE");
+    write("SHARED.DA", "MINEYOUR");
+    ASSERT_EQ(rt::read_direct(26, 2, rec), rt::IOS_OK);
+    EXPECT_EQ(str(rec), "YOUR");
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
+}
+
+// A buffer that cannot be written out fails its unit: the failure names the
+// file, the first record lost and the system's reason, and comes back from
+// every later write, flush and close of the unit.
+TEST_F(Units, AFailedBufferFailsItsUnitUntilItIsClosed) {
+    ::setenv("DOS_PRN", "/dev/full", 1);
+    ASSERT_EQ(rt::open(30, text("PRN", Status::New)), rt::IOS_OK);
+    EXPECT_EQ(rt::write_line(30, "ONE"), rt::IOS_OK);  // buffered
+    EXPECT_EQ(rt::write_line(30, "TWO"), rt::IOS_OK);
+    EXPECT_EQ(rt::flush(30), rt::IOS_WRITE_ERROR);
+    const rt::IoFailure first = rt::last_failure();
+    EXPECT_EQ(first.status, rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(first.file, "PRN");
+    EXPECT_EQ(first.record, 1);
+    EXPECT_EQ(first.error_number, ENOSPC);
+    EXPECT_EQ(rt::write_line(30, "THREE"), rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(rt::last_failure().record, 1);
+    EXPECT_EQ(rt::flush_all(), rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(rt::close(30), rt::IOS_WRITE_ERROR);
+    EXPECT_EQ(rt::last_failure().file, "PRN");
+    // The unit is free again, and a fresh file on it works.
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
+    ASSERT_EQ(rt::open(30, text("FRESH.TXT", Status::New)), rt::IOS_OK);
+    EXPECT_EQ(rt::write_line(30, "FINE"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(30), rt::IOS_OK);
+    EXPECT_EQ(read("FRESH.TXT"), "FINE\n");
+}
+
+// A file the system cannot read gives a read error naming the record, never
+// its end.
+TEST_F(Units, AReadErrorIsNoEndOfFile) {
+    std::error_code no_mem;
+    std::filesystem::create_symlink("/proc/self/mem", work_ + "/MEM.TXT", no_mem);
+    ASSERT_FALSE(no_mem);
+    if (rt::open(31, text("MEM.TXT", Status::Old)) != rt::IOS_OK) GTEST_SKIP() << "the system gives no /proc/self/mem";
+    std::string line;
+    EXPECT_EQ(rt::read_line(31, line), rt::IOS_READ_ERROR);
+    EXPECT_EQ(rt::last_failure().file, "MEM.TXT");
+    EXPECT_EQ(rt::last_failure().record, 1);
+    EXPECT_EQ(rt::last_failure().error_number, EIO);
+    EXPECT_EQ(rt::close(31), rt::IOS_OK);
 }
 
 TEST_F(Units, OperationsOfTheWrongKindAreRefused) {
@@ -626,7 +739,7 @@ TEST_F(Units, PrinterBytesAreAppendedUnchangedToItsTarget) {
     ASSERT_EQ(rt::close(30, true), rt::IOS_OK);  // the device is never deleted
     ASSERT_EQ(rt::open(31, text("lpt1.txt")), rt::IOS_OK);
     ASSERT_EQ(rt::write_line(31, "SECOND"), rt::IOS_OK);
-    rt::close(31);
+    EXPECT_EQ(rt::close(31), rt::IOS_OK);
     EXPECT_EQ(read(prn_), "EARLIER\n" + std::string("\x1b@\x00\xff", 4) + "REPORT LINE\nSECOND\n");
     EXPECT_EQ(rt::delete_file("PRN:"), rt::IOS_DELETE_FAILED);
     EXPECT_TRUE(file_exists(prn_));
@@ -634,8 +747,8 @@ TEST_F(Units, PrinterBytesAreAppendedUnchangedToItsTarget) {
     // Without the setting the printer is PRN.OUT in the working folder, created when missing.
     ::unsetenv("DOS_PRN");
     ASSERT_EQ(rt::open(31, text("LPT2:", Status::Old)), rt::IOS_OK);
-    rt::write_line(31, "DEFAULT");
-    rt::close(31);
+    EXPECT_EQ(rt::write_line(31, "DEFAULT"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(31), rt::IOS_OK);
     EXPECT_EQ(read("PRN.OUT"), "DEFAULT\n");
 }
 
@@ -681,7 +794,7 @@ TEST_F(Units, ExistsAnswersAsAnOpenOfAnOldFileWould) {
         if (!serial) {
             EXPECT_EQ(st == rt::IOS_OK, c.exists) << c.name;
         }
-        rt::close(33);
+        EXPECT_EQ(rt::close(33), rt::IOS_OK);
     }
 }
 
@@ -710,7 +823,7 @@ TEST_F(Units, AUnitKnowsItsDosNameAndWhichNamesReachItsFile) {
         {"NUL", 13, false},          {"MODEL.PNT", 14, false},     {"MODEL.PNT", 200, false},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::names_unit_file(c.name, c.unit), c.reaches) << c.name << " " << c.unit;
-    rt::close(11);
+    EXPECT_EQ(rt::close(11), rt::IOS_OK);
     EXPECT_EQ(rt::unit_name(11), "");
     EXPECT_FALSE(rt::names_unit_file("MODEL.PNT", 11));
 }
@@ -759,7 +872,7 @@ std::string with_console(Body body, const std::string& wait_for, const std::stri
                          const std::string& check_file = "", std::string* file_at_prompt = nullptr) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return "PIPE";
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -770,7 +883,7 @@ std::string with_console(Body body, const std::string& wait_for, const std::stri
         ::close(out[0]);
         ::close(out[1]);
         body();
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         ::_exit(0);
     }
     ::close(in[0]);
@@ -812,13 +925,13 @@ std::string with_console(Body body, const std::string& wait_for, const std::stri
 
 TEST_F(Units, EverythingIsFlushedBeforeTheKeyboardIsRead) {
     auto body = [] {
-        rt::open(40, text("LOG.TXT", Status::New));
-        rt::write_line(40, "LOGGED BEFORE");
-        rt::write_bytes(rt::kScreen, "NAME? ");
+        if (rt::open(40, text("LOG.TXT", Status::New)) != rt::IOS_OK) return;
+        rt::checked::write_line(40, "LOGGED BEFORE");
+        rt::checked::write_bytes(rt::kScreen, "NAME? ");
         std::string line;
         int st = rt::read_line(rt::kKeyboard, line);
-        rt::write_line(rt::kScreen, "GOT " + std::to_string(st) + " [" + line + "]");
-        rt::close(40);
+        rt::checked::write_line(rt::kScreen, "GOT " + std::to_string(st) + " [" + line + "]");
+        rt::checked::close(40);
     };
     std::string log_at_prompt;
     std::string screen = with_console(body, "NAME? ", "SMITH\r\nMORE\n", "LOG.TXT", &log_at_prompt);
@@ -829,16 +942,16 @@ TEST_F(Units, EverythingIsFlushedBeforeTheKeyboardIsRead) {
 TEST_F(Units, KeyboardInputEndsAndStaysEnded) {
     auto body = [] {
         std::string line;
-        rt::open(41, text("CON", Status::New));  // the console on another unit shares the keyboard
+        if (rt::open(41, text("CON", Status::New)) != rt::IOS_OK) return;  // the console on another unit shares the keyboard
         for (int i = 0; i < 5; ++i) {
             int unit = i % 2 == 0 ? rt::kKeyboard : 41;
             line = "-";
             int st = rt::read_line(unit, line);
-            rt::write_line(i % 2 == 0 ? rt::kScreen : 41, std::to_string(st) + " " + line);
+            rt::checked::write_line(i % 2 == 0 ? rt::kScreen : 41, std::to_string(st) + " " + line);
         }
-        rt::close(41);
-        rt::close(rt::kScreen);
-        rt::write_line(rt::kScreen, "STILL HERE");
+        rt::checked::close(41);
+        rt::checked::close(rt::kScreen);
+        rt::checked::write_line(rt::kScreen, "STILL HERE");
     };
     // A 0x1A byte ends the keyboard input like the end of the pipe.
     EXPECT_EQ(with_console(body, "", "ONE\nTWO\n\x1aTHREE\n"), "0 ONE\n0 TWO\n-1 -\n-1 -\n-1 -\nSTILL HERE\n");
@@ -847,13 +960,13 @@ TEST_F(Units, KeyboardInputEndsAndStaysEnded) {
 
 TEST_F(Units, ScreenOutputKeepsItsOrder) {
     auto body = [] {
-        rt::write_bytes(rt::kScreen, "AB");
-        rt::write_line(rt::kScreen, "C");
-        rt::write_line(rt::kKeyboard, "TO FIVE");
-        rt::write_formatted(rt::kScreen, "(1X,A,I3)", {"N=", 5});
-        rt::write_list(rt::kScreen, {" DELETE ERROR =", 2});
-        for (int i = 0; i < 20000; ++i) rt::write_line(rt::kScreen, "L" + std::to_string(i));
-        rt::write_line(rt::kScreen, "LAST");
+        rt::checked::write_bytes(rt::kScreen, "AB");
+        rt::checked::write_line(rt::kScreen, "C");
+        rt::checked::write_line(rt::kKeyboard, "TO FIVE");
+        rt::checked::write_formatted(rt::kScreen, "(1X,A,I3)", {"N=", 5});
+        rt::checked::write_list(rt::kScreen, {" DELETE ERROR =", 2});
+        for (int i = 0; i < 20000; ++i) rt::checked::write_line(rt::kScreen, "L" + std::to_string(i));
+        rt::checked::write_line(rt::kScreen, "LAST");
     };
     std::string expected = "ABC\nTO FIVE\n N=  5\n  DELETE ERROR = 2\n";
     for (int i = 0; i < 20000; ++i) expected += "L" + std::to_string(i) + "\n";

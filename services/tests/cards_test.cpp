@@ -29,7 +29,7 @@ protected:
     }
 
     void open_cards(const std::string& text) {
-        if (rt::is_open(15)) rt::close(15);
+        if (rt::is_open(15)) { EXPECT_EQ(rt::close(15), rt::IOS_OK); }
         put("CARDS.TXT", text);
         bool failed = true;
         svc::TXOPEN(15, "CARDS.TXT", false, false, failed);

@@ -77,7 +77,7 @@ TEST_F(FileOpen, AppendAddsALineAtTheEnd) {
         bool failed = true;
         svc::TXAPND(12, "log.txt", failed);
         ASSERT_FALSE(failed) << c.what;
-        rt::write_line(12, "c");
+        EXPECT_EQ(rt::write_line(12, "c"), rt::IOS_OK);
         EXPECT_EQ(closed(12, "LOG.TXT"), c.after) << c.what;
     }
 }
@@ -152,7 +152,7 @@ TEST_F(FileOpen, AreadCutsOrPadsToTheTextAndLeavesItAtTheEnd) {
     EXPECT_TRUE(end);
     EXPECT_EQ(line, std::string(10, 'x'));  // unchanged
 
-    rt::rewind(11);
+    EXPECT_EQ(rt::rewind(11), rt::IOS_OK);
     std::string whole;  // an empty text takes the whole line
     svc::AREAD(11, whole, end);
     EXPECT_EQ(whole, "first");

@@ -35,7 +35,7 @@ protected:
 
     void TearDown() override {
         for (int unit = 7; unit <= 40; ++unit)
-            if (rt::is_open(unit)) rt::close(unit);
+            if (rt::is_open(unit)) { EXPECT_EQ(rt::close(unit), rt::IOS_OK); }
         unsetenv("SOURCE_DATE_EPOCH");
         TempFolderTest::TearDown();
     }
@@ -45,7 +45,7 @@ protected:
     bool has(const std::string& name) { return access((folder_ + "/" + name).c_str(), F_OK) == 0; }
     // Closes the unit so that what was written to it is in its file.
     std::string closed(int unit, const std::string& name) {
-        rt::close(unit);
+        EXPECT_EQ(rt::close(unit), rt::IOS_OK);
         return file(name);
     }
 

@@ -93,7 +93,7 @@ TEST_F(Messages, EachFormLaysOutItsItemsAfterThePrefix) {
         EXPECT_EQ(closed(12, "LIST.TXT"), expect) << c.number;
         EXPECT_EQ(closed(13, "SCREEN.TXT"), expect) << c.number;
         EXPECT_EQ(svc::EMSGCM.error_seen, c.error_seen) << c.number;
-        rt::close(19);
+        EXPECT_EQ(rt::close(19), rt::IOS_OK);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(Messages, ANumberWithoutAMessageSaysSoAndCounts) {
         EXPECT_TRUE(svc::EMSGCM.error_seen) << c.number;
         EXPECT_EQ(closed(12, "LIST.TXT"), c.line + "\n") << c.number;
         EXPECT_EQ(closed(13, "SCREEN.TXT"), c.line + "\n") << c.number;
-        rt::close(19);
+        EXPECT_EQ(rt::close(19), rt::IOS_OK);
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(Heading, PageHeadingLineNoticeAndCounters) {
         bool failed = true;
         svc::TXOPEN(12, "BANNER.TXT", true, false, failed);
         svc::BANNER(12, c.title);
-        rt::close(12);
+        EXPECT_EQ(rt::close(12), rt::IOS_OK);
         svc::HDNGCM.year_offset = static_cast<std::int16_t>(c.year_offset);
         svc::set_notice(c.notice);
         svc::TXOPEN(14, "LISTING.TXT", true, false, failed);

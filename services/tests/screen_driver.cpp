@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/answers.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr std::int16_t kResultUnit = 30;
 constexpr int kMostQuestions = 20;
 
-void result(const std::string& line) { rt::write_line(kResultUnit, line); }
+void result(const std::string& line) { rt::checked::write_line(kResultUnit, line); }
 
 void start_up() {
     svc::EVLOAD(10);

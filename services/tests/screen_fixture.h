@@ -93,7 +93,7 @@ protected:
 class CapturedOutput {
 public:
     explicit CapturedOutput(const std::string& path) : path_(path) {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         std::fflush(stdout);
         file_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         saved_ = ::dup(STDOUT_FILENO);
@@ -108,7 +108,7 @@ public:
 private:
     void restore() {
         if (saved_ < 0) return;
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         std::fflush(stdout);
         ::dup2(saved_, STDOUT_FILENO);
         ::close(saved_);

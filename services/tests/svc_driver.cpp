@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/fileopen.h"
@@ -34,14 +35,14 @@ int main(int argc, char** argv) {
     if (mode == "evload") {
         svc::select_name_form(std::string(argv[2]) == "short" ? svc::NameForm::Short : svc::NameForm::Long);
         svc::EVLOAD(10);
-        rt::write_line(rt::kScreen, "LOADED " + std::to_string(svc::ENVTCM.count));
+        rt::checked::write_line(rt::kScreen, "LOADED " + std::to_string(svc::ENVTCM.count));
     } else if (mode == "opnerr") {
         open_messages(static_cast<std::int16_t>(std::atoi(argv[2])));
-        rt::write_line(rt::kScreen, "OPENED");
+        rt::checked::write_line(rt::kScreen, "OPENED");
     } else if (mode == "error" && argc > 3) {
         open_messages(static_cast<std::int16_t>(std::atoi(argv[2])));
         svc::ERROR(static_cast<std::int16_t>(std::atoi(argv[3])), "DRIVER", "SITE.DAT", 1234.5f, 42);
-        rt::write_line(rt::kScreen, "RETURNED");
+        rt::checked::write_line(rt::kScreen, "RETURNED");
     } else {
         return 2;
     }

@@ -70,7 +70,8 @@ bool numbers_header(const Catalogue& catalogue, std::string& text, std::string& 
 
 // The records of the command-table file, each a list of 16-bit words, in
 // file order. Each distinct command word is stored once in the characters,
-// and every command that uses it points to it there. False with a message when the tables would not fit.
+// and every command that uses it points to it there. False with a message
+// when the tables would not fit.
 bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int16_t>>& records, std::string& error);
 
 }  // namespace palvcmd

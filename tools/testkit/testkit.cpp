@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +28,12 @@ std::vector<std::string>& temp_dirs() {
     return dirs;
 }
 
+// The process that made the folders; a child forked by a death test that
+// ends through exit() must not remove them from under its parent.
+const pid_t owner = getpid();
+
 void remove_temp_dirs() {
-    if (std::getenv("KEEP_TEST_DIRS")) return;
+    if (std::getenv("KEEP_TEST_DIRS") || getpid() != owner) return;
     std::error_code ec;
     for (auto& d : temp_dirs()) fs::remove_all(d, ec);
 }
@@ -70,6 +75,7 @@ RunResult run(const RunSpec& spec) {
     RunResult result;
     result.folder = make_temp_dir();
     for (auto& [name, bytes] : spec.files) write_file(result.folder + "/" + name, bytes);
+    for (auto& [name, target] : spec.links) fs::create_symlink(target, result.folder + "/" + name);
 
     std::string program = spec.program.find('/') == std::string::npos ? bin_dir() + "/" + spec.program : spec.program;
 
@@ -82,6 +88,17 @@ RunResult run(const RunSpec& spec) {
         dup2(in_pipe[0], 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
+        if (!spec.output_path.empty()) {
+            int out = open(spec.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (out < 0) _exit(126);
+            dup2(out, 1);
+            close(out);
+        }
+        if (spec.file_size_limit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the program
+            rlimit limit{static_cast<rlim_t>(spec.file_size_limit), static_cast<rlim_t>(spec.file_size_limit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
         if (chdir(result.folder.c_str()) != 0) _exit(126);
         setenv("DOS_ROOT", dos_dir().c_str(), 1);
@@ -115,7 +132,7 @@ RunResult run(const RunSpec& spec) {
     while (out_open || err_open) {
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (!signalled && spec.signal_after_ms >= 0 && elapsed >= spec.signal_after_ms) {
-            kill(pid, SIGINT);
+            kill(pid, spec.signal_number);
             signalled = true;
         }
         if (elapsed > spec.timeout_seconds * 1000L) {

@@ -3,6 +3,7 @@
 // status and the files it left there.
 #pragma once
 
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,9 +15,15 @@ struct RunSpec {
     std::vector<std::string> args;
     std::string input;                          // typed input; standard input ends after it
     std::map<std::string, std::string> files;   // job-folder files: relative name -> bytes
+    std::map<std::string, std::string> links;   // job-folder symbolic links: relative name -> target
     std::map<std::string, std::string> env;     // extra settings; DOS_ROOT defaults to the prepared data folder
     int timeout_seconds = 30;                   // the program is killed after this
-    int signal_after_ms = -1;                   // when >= 0: send SIGINT this long after the start
+    int signal_after_ms = -1;                   // when >= 0: send a signal this long after the start
+    int signal_number = SIGINT;                 // the signal sent
+    long file_size_limit = -1;                  // when >= 0: the largest file the program may write
+                                                // (RLIMIT_FSIZE, bytes), with SIGXFSZ ignored
+    std::string output_path;                    // when set: standard output goes to this file or
+                                                // device (such as /dev/full) instead of `output`
 };
 
 struct RunResult {

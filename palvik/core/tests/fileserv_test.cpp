@@ -181,7 +181,7 @@ TEST_F(FileServiceTest, DeleteAndCreateReplacesAFile) {
     DSKOC(7, words, 0, unit, ier);
     EXPECT_EQ(ier, kDone);
     EXPECT_EQ(unit, 7);
-    rt::close(unit);
+    EXPECT_EQ(rt::close(unit), rt::IOS_OK);
     EXPECT_EQ(file("LIST.TXT"), "");
 }
 

@@ -224,8 +224,8 @@ TEST_F(PointStoreTest, PointLinesInTheUsersFormOnlyDuringARun) {
     KZPCD(12);
     KZPCD(13);
     KZPCD(14);  // undefined: reported, no point line
-    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{"      12     200000.5000     100000.2500", " ",
-                                                            "      13     199998.0000      99999.0000       55.1250", " ",
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{"      12     200000.5000     100000.2500", "",
+                                                            "      13     199998.0000      99999.0000       55.1250", "",
                                                             " ---------- ERROR", "  POINT    14 UNDEFINED"}));
     LINECM.listing_switch = -1;
     KZPCD(12);
@@ -275,12 +275,12 @@ TEST_F(TableTest, OpenRecreatesAMissingStationFileAndFailsWithoutTheOthers) {
     std::int16_t ier = 0;
     PALTB(2, 1, 8, ier);
     PALTB(3, 1, 8, ier);
-    rt::delete_file("KZ008KZS");
+    (void)rt::delete_file("KZ008KZS");
     PALTB(1, 1, 8, ier);
     EXPECT_EQ(ier, 3);
     EXPECT_TRUE(rt::exists("KZ008KZS"));
     PALTB(3, 1, 8, ier);
-    rt::delete_file("KZ008KZC");
+    (void)rt::delete_file("KZ008KZC");
     PALTB(1, 1, 8, ier);
     EXPECT_EQ(ier, 2);
     EXPECT_EQ(JOBTCM.table[0], -1);

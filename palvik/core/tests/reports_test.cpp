@@ -39,7 +39,7 @@ protected:
         PAGECM.hour = 14, PAGECM.minute = 7, PAGECM.second = 9;
     }
     std::vector<std::string> listing() {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         std::vector<std::string> lines;
         std::istringstream in(file("LIST.TXT"));
         for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -48,13 +48,14 @@ protected:
     // One report line as a routine writes it: the page check, then the line.
     void report(const std::string& text) {
         KZCLI();
-        rt::write_line(LINECM.MOUT, text);
+        EXPECT_EQ(rt::write_line(LINECM.MOUT, text), rt::IOS_OK);
     }
     // The eight lines of a page head, from the page-head layout.
     static std::vector<std::string> head(int page, const std::string& heading1 = "", const std::string& heading2 = "") {
         char title_tail[40];
         std::snprintf(title_tail, sizeof title_tail, " ( 3- 5-24 14: 7: 9)  PAGE%4d", page);
-        return {" ",
+        // The head's first record is "1X" before a "/": empty.
+        return {"",
                 " " + pad("SURVEY OFFICE", 68),
                 dashes(),
                 " " + pad("PALVIK  REVISION 1.0", 48) + title_tail,
@@ -95,7 +96,7 @@ TEST_F(ReportTest, ABlockThatDoesNotFitStartsANewPage) {
     for (int i = 1; i <= 49; ++i) report(" LINE " + std::to_string(i));
     ASSERT_EQ(PAGECM.NLINE, 57);  // 5 lines left before the page must end
     PALHD(0, 10);
-    for (int i = 1; i <= 10; ++i) rt::write_line(LINECM.MOUT, " BLOCK " + std::to_string(i));
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(rt::write_line(LINECM.MOUT, " BLOCK " + std::to_string(i)), rt::IOS_OK);
     auto lines = listing();
     ASSERT_EQ(lines.size(), 66u + 8 + 10);
     for (int i = 57; i < 66; ++i) { EXPECT_EQ(lines[static_cast<std::size_t>(i)], " ") << i; }

@@ -8,6 +8,7 @@
 #include "palvik/core/blocks.h"
 #include "palvik/core/trace.h"
 #include "palvik/exec/tests/shell_fixture.h"
+#include "runtime/units.h"
 
 namespace palvik_test {
 namespace {
@@ -34,6 +35,10 @@ TEST_F(TraceTest, TraceCommandsSwitchAndMoveUnits) {
         {"on, then printer, then off", {120, 122, 121}, 2, screen, screen},
         {"a number outside the four turns it on", {124}, 1, screen, screen},
     };
+    // The printer is open, as start-up leaves it (or the terminal in its place).
+    rt::OpenSpec nul;
+    nul.name = "NUL";
+    ASSERT_EQ(rt::open(printer, nul), rt::IOS_OK);
     for (const auto& c : cases) {
         reset_blocks();
         TRSVCM = {};
@@ -47,6 +52,7 @@ TEST_F(TraceTest, TraceCommandsSwitchAndMoveUnits) {
         EXPECT_EQ(UNITCM.NTERM, c.terminal_after) << c.name;
         EXPECT_EQ(UNITCM.NERMS, c.message_after) << c.name;
     }
+    EXPECT_EQ(rt::close(printer), rt::IOS_OK);
 }
 
 TEST_F(TraceTest, TraceLinesOnlyWhileOn) {

@@ -184,7 +184,7 @@ TEST_F(CommandFilesTest, DefineStoresRecordsAndRefusesBadDefinitions) {
     define("N 99");                // a second N: stored, never found first
     ASSERT_GE(DEFNCM.unit, 0);
     EXPECT_EQ(DEFNCM.count, 5);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     auto records = decode_definitions(file("KZDEFLKZ"));
     ASSERT_EQ(records.size(), 5u);
     const DefinitionRecord expected[] = {

@@ -63,7 +63,7 @@ TEST_F(DevicesTest, ListingFileTakesTheReportsUntilTheTerminalIsChosen) {
     std::int16_t listing = LINECM.MOUT;
     EXPECT_GE(listing, kFirstFileUnit);
     PALHD(0, 1);
-    rt::write_formatted(LINECM.MOUT, "(' A REPORT LINE')", {});
+    EXPECT_EQ(rt::write_formatted(LINECM.MOUT, "(' A REPORT LINE')", {}), rt::IOS_OK);
     command(113);
     EXPECT_EQ(LINECM.MOUT, kScreenUnit);
     EXPECT_FALSE(rt::is_open(listing));  // the listing file is closed
@@ -208,7 +208,7 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     ASSERT_EQ(start(), 1);
     command(167, "TEMPLATE 'TMP1'", {12.7, 0, 3, 0, -4});
     ASSERT_GE(TMPCM.unit, kFirstFileUnit);
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     // Record 1 decoded by its own offsets: ten 16-bit words.
     std::string bytes = file("TMP1");
     ASSERT_EQ(bytes.size(), 20u);
@@ -226,7 +226,7 @@ TEST_F(DevicesTest, TemplateFileHeaderAndReopening) {
     EXPECT_EQ(TMPCM.name_length, 4);
 
     command(172, "SURFACE 'SRF'");
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     bytes = file("SRF");
     ASSERT_EQ(bytes.size(), 20u);
     const std::int16_t surface[10] = {0x2053, 0, 0, 0, 20, 0, 0, 0, 0, 0};

@@ -4,6 +4,9 @@
 // offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -123,10 +126,10 @@ TEST(FilesSession, ListingFilePagesAtSixtySixLines) {
     for (std::size_t p = 0; (p + 1) * 66 <= out.size() || p * 66 + 8 <= out.size(); ++p, ++pages) {
         std::size_t at = p * 66;
         if (at + 8 > out.size()) break;
-        // The page head: a blank line, the header with the job, a rule, the
+        // The page head: an empty line, the header with the job, a rule, the
         // title with the date, time and page number, the two heading lines,
         // a rule and a blank.
-        EXPECT_EQ(out[at], " ") << "page " << p + 1;
+        EXPECT_EQ(out[at], "") << "page " << p + 1;
         EXPECT_EQ(rt::fixtext::trim(out[at + 1]), header) << "page " << p + 1;
         EXPECT_EQ(out[at + 2], rule) << "page " << p + 1;
         std::string page = "PAGE" + std::string(p + 1 < 10 ? "   " : "  ") + std::to_string(p + 1);
@@ -256,6 +259,70 @@ TEST(FilesSession, FailuresAreReportedAndLoseNothing) {
     EXPECT_TRUE(has_line(o, point_line(1, "10.0000", "20.0000")));
     EXPECT_TRUE(has_line(o, " FOR TABLE    1: HIGHEST NUMBERED PT =     1"));
     EXPECT_TRUE(has_line(o, "        8 ERROR(S) DURING RUN")) << o;
+}
+
+// ---- Files that cannot be written or read ----
+
+std::string write_failure(const std::string& file, std::size_t record, int error_number) {
+    return "Execution terminated : ***ERROR*** " + file + " record " + std::to_string(record) +
+           " cannot be written: write error (" + std::strerror(error_number) + ")\n";
+}
+
+// Under a file-size limit of 512 bytes the listing is cut there: the run
+// ends at once naming the first line that did not reach the disk, never with
+// a completed run, and what was written stays on disk, the points included.
+TEST(FilesSession, AListingFileThatCannotBeWrittenEndsTheRunNamingTheRecord) {
+    const std::string typed = text({"START OF RUN 1 2 1", "LISTING FILE 'LOT.LST'", "DEFINE W = 200", "DEFINE D = 100",
+                                    "EXECUTE 'LOT'", "LIST POINTS 1 4", "REPORTS TO TERMINAL", "END OF RUN", "E O S"});
+    auto whole = palvik(typed, {{"LOT", kLot}});
+    ASSERT_EQ(whole.exit_status, 0) << whole.output;
+    const std::string listing = whole.files["LOT.LST"];
+    constexpr std::size_t kLimit = 512;  // more than each job file and the copy of the command file hold
+    ASSERT_GT(listing.size(), kLimit);
+
+    testkit::RunSpec spec = palvik_session::palvik_spec(typed, {{"LOT", kLot}});
+    spec.file_size_limit = kLimit;
+    auto r = testkit::run(spec);
+    const auto record = static_cast<std::size_t>(std::count(listing.begin(), listing.begin() + kLimit, '\n')) + 1;
+    EXPECT_TRUE(r.output.ends_with(write_failure("LOT.LST", record, EFBIG))) << r.output;
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.output.find("COMPLETED"), std::string::npos);
+    EXPECT_EQ(r.files["LOT.LST"], listing.substr(0, kLimit));
+    // Point 3 (north 100, east 200) is in its coordinate record: X, Y at 0, 8.
+    const std::string& c = r.files["KZ001KZC"];
+    ASSERT_GE(c.size(), 5u * 32u);
+    EXPECT_EQ(le_f64(c, 3 * 32), 200.0);
+    EXPECT_EQ(le_f64(c, 3 * 32 + 8), 100.0);
+}
+
+// Reports sent to a printer that takes nothing: the session goes on to its
+// end, which names the printer and fails.
+TEST(FilesSession, ReportsToAFullPrinterEndTheSessionWithAFailure) {
+    testkit::RunSpec spec = palvik_session::palvik_spec(
+        text({"START OF RUN 1 2 1", "POINT 1 10 20", "REPORTS TO PRINTER", "LIST POINTS 1 1", "REPORTS TO TERMINAL",
+              "END OF RUN", "E O S"}));
+    spec.env["DOS_PRN"] = "/dev/full";
+    auto r = testkit::run(spec);
+    EXPECT_TRUE(has_line(r.output, " END OF SESSION")) << r.output;
+    EXPECT_TRUE(r.output.ends_with(write_failure("PRN:", 1, ENOSPC))) << r.output;
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+// A command file that cannot be read is no shorter file: it is reported as
+// an error, and nothing of it is run.
+TEST(FilesSession, ACommandFileThatCannotBeReadIsReportedAndNotRun) {
+    testkit::RunSpec spec = palvik_session::palvik_spec(
+        text({"START OF RUN 1 2 1", "SET MAXIMUM ERRORS 9", "DEFINE Q = 1", "EXECUTE 'BAD'", "POINT 1 10 20",
+              "LIST POINTS 1 1", "END OF RUN", "E O S"}));
+    spec.links["BAD"] = "/proc/self/mem";  // a file whose every read is an error
+    auto r = testkit::run(spec);
+    if (has_line(r.output, " ...FILE \"BAD     \" CAN NOT BE OPENED")) GTEST_SKIP() << "no /proc/self/mem here";
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_TRUE(has_line(r.output, " ...FILE \"BAD     \" CAN NOT BE READ")) << r.output;
+    EXPECT_EQ(r.files["KZTXEQKZ"], "");
+    EXPECT_EQ(r.files.count("KZDEFLKZ"), 0u);
+    EXPECT_TRUE(has_line(r.output, point_line(1, "10.0000", "20.0000")));
+    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
         return unit;
     }
     std::string log() {
-        rt::flush_all();
+        EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         return file("PALVIK.LOG");
     }
 };
@@ -101,7 +101,7 @@ TEST_F(ReaderTest, TheEndOfTheKeyboardReadsAsEndOfSession) {
         EXPECT_EQ(line_text(), "E O S");
         EXPECT_TRUE(input_has_ended());  // a second end in a row ends the session for good
         EXPECT_EQ(log(), "E O S\nE O S\n");
-        rt::close(32);
+        EXPECT_EQ(rt::close(32), rt::IOS_OK);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(ReaderTest, MarkersAreReplacedByTypedText) {
         {"@ without K", "A@B\n", "A@B", "", 1},
     };
     for (const auto& c : cases) {
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;

@@ -35,7 +35,7 @@ protected:
         return recognise(typed, ihpsw);
     }
     void clear_screen() {
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -95,7 +95,7 @@ TEST_F(RecogniseTest, TypedWordsAreAbbreviationsOfCommandWords) {
 }
 
 TEST_F(RecogniseTest, WithOnlyLineAndListInTheTables) {
-    rt::close(1);
+    EXPECT_EQ(rt::close(1), rt::IOS_OK);
     ASSERT_EQ(start("", "header T\nprinter PRN:\n"
                         "command 4 outside 0000 0000 0000 7.2 END OF SESSION\n"
                         "command 132 outside 0000 0000 0000 1.0 LINE\n"

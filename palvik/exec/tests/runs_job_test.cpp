@@ -253,7 +253,7 @@ TEST_F(RunTest, EditModeAndTheErrorCeiling) {
         EXPECT_EQ(RUNCM.error_ceiling, c.ceiling);
         char line[40];
         std::snprintf(line, sizeof line, "          MAXIMUM ERRORS =%6d", c.ceiling);
-        EXPECT_EQ(new_screen_lines(), (Lines{" ", std::string(line), " "}));
+        EXPECT_EQ(new_screen_lines(), (Lines{" ", std::string(line), ""}));
     }
     DATACM.NMCMD = 159;
     PALSL();

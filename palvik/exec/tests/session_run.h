@@ -14,14 +14,18 @@ namespace palvik_session {
 
 constexpr long kNineOClock = 1709596800 + 9 * 3600;  // 2024-03-05 09:00:00 UTC
 
-inline testkit::RunResult palvik(const std::string& typed, std::map<std::string, std::string> files = {}) {
+inline testkit::RunSpec palvik_spec(const std::string& typed, std::map<std::string, std::string> files = {}) {
     testkit::RunSpec spec;
     spec.program = "palvik";
     spec.input = typed;
     spec.files = std::move(files);
     spec.env["SOURCE_DATE_EPOCH"] = std::to_string(kNineOClock);
     spec.env["TZ"] = "UTC";
-    return testkit::run(spec);
+    return spec;
+}
+
+inline testkit::RunResult palvik(const std::string& typed, std::map<std::string, std::string> files = {}) {
+    return testkit::run(palvik_spec(typed, std::move(files)));
 }
 
 // The lines, each ended by a line feed.

@@ -95,14 +95,14 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
     for (int u : {1, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, kScreenUnit, kKeysUnit, 32, 33})
-        rt::close(u);
+        EXPECT_EQ(rt::close(u), rt::IOS_OK);
     reset_blocks();
     unsetenv("DOS_ROOT");
     TempFolderTest::TearDown();
 }
 
 void ShellTest::keyboard(std::string_view typed) {
-    rt::close(kKeysUnit);
+    EXPECT_EQ(rt::close(kKeysUnit), rt::IOS_OK);
     put_file("KEYS.TXT", std::string(typed));
     rt::OpenSpec spec;
     spec.name = "KEYS.TXT";
@@ -121,7 +121,7 @@ std::int16_t ShellTest::start(std::string_view typed, std::string_view source) {
 }
 
 std::string ShellTest::screen() {
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     return file("SCREEN.TXT");
 }
 

@@ -117,7 +117,7 @@ TEST_F(StartupTest, OtherConventions) {
         EXPECT_EQ(CONVCM.coordinate_order, c.order) << c.letters;
         EXPECT_EQ(CONVCM.angle_sense, c.sense) << c.letters;
         EXPECT_DOUBLE_EQ(CONVCM.zero_offset, c.offset) << c.letters;
-        rt::close(1);
+        EXPECT_EQ(rt::close(1), rt::IOS_OK);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(StartupTest, ABadLetterStopsTheStart) {
         {"RUVURNESE", "  ERROR IN KZPAR.  M270 = (E)"},  // the fourth equals the second
     };
     for (const auto& c : cases) {
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -220,7 +220,7 @@ TEST_F(StartupTest, ABadTableFileIsRefused) {
         Records records = good;
         c.spoil(records);
         put_file("PALVCMD.DAT", framed(records));
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -233,7 +233,7 @@ TEST_F(StartupTest, ABadTableFileIsRefused) {
     std::string bytes = framed(good);
     for (std::size_t cut : {std::size_t{3}, std::size_t{20}, bytes.size() - 5}) {
         put_file("PALVCMD.DAT", bytes.substr(0, cut));
-        rt::close(kScreenUnit);
+        EXPECT_EQ(rt::close(kScreenUnit), rt::IOS_OK);
         rt::OpenSpec spec;
         spec.name = "SCREEN.TXT";
         spec.status = rt::Status::New;
@@ -246,8 +246,8 @@ TEST_F(StartupTest, ABadTableFileIsRefused) {
 TEST_F(StartupTest, ThePrinterIsNamedByTheTableFile) {
     write_tables("header H\nprinter LIST.PRN\ncommand 4 outside 0000 0000 0000 7.2 END OF SESSION\n");
     EXPECT_EQ(begin(), 1);
-    rt::write_line(LINECM.printer, "TO THE PRINTER");
-    rt::close(1);
+    EXPECT_EQ(rt::write_line(LINECM.printer, "TO THE PRINTER"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(1), rt::IOS_OK);
     EXPECT_EQ(file("LIST.PRN"), "TO THE PRINTER\n");
 }
 

@@ -42,7 +42,7 @@ const std::map<int, std::string> kPoint = {
 
 std::string points(std::initializer_list<int> numbers) {
     std::string s;
-    for (int n : numbers) s += kPoint.at(n) + "\n \n";
+    for (int n : numbers) s += kPoint.at(n) + "\n\n";  // each point line ends with an empty record
     return s;
 }
 
@@ -162,8 +162,8 @@ TEST(SurveyTest, BadDataMissingFieldsEditModeAndCommandsOutsideARun) {
               "  BAD DATA",  // the previous command itself: not executed
               " >", " LIST POINTS", "             1 5 ?", "                --", " ---------- ERROR", "  BAD DATA",
               // after the placeholder the command runs with the bad field zero
-              "       1       1000.5000       2000.2500", " ", " >", " COPY POINT", " >",
-              "       6       1000.5000       2000.2500", " ", " >", " LOCATE AZIMUTH", " ---------- ERROR",
+              "       1       1000.5000       2000.2500", "", " >", " COPY POINT", " >",
+              "       6       1000.5000       2000.2500", "", " >", " LOCATE AZIMUTH", " ---------- ERROR",
               "  POINT     9 UNDEFINED",
               // the first counted error of the run: from now on commands are only checked
               " ...SORRY, OVER   0 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " POINT",
@@ -172,7 +172,7 @@ TEST(SurveyTest, BadDataMissingFieldsEditModeAndCommandsOutsideARun) {
               "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " FOR TABLE    7: HIGHEST NUMBERED PT =     6",
               "                 NUMBER OF FIGURE FILE RECORDS =     0", "  ...TABLE    7 CLOSED", " >"}) +
         warning_outside +
-        text({" >", " ", "          MAXIMUM ERRORS =     2", " ", " >", " START OF RUN FOR JOB  1024     3",
+        text({" >", " ", "          MAXIMUM ERRORS =     2", "", " >", " START OF RUN FOR JOB  1024     3",
               "  ...TABLE    7 OPENED (HIGHEST NUMBERED PT IS    6)", " >", " LOCATE AZIMUTH", " ---------- ERROR",
               "  POINT     9 UNDEFINED", " >", " POINT", "       4", " >", " END OF SESSION",
               "  RUN FOR JOB  1024     3 COMPLETED", "        1 ERROR(S) DURING RUN",
@@ -234,7 +234,7 @@ TEST(SurveyTest, DataLinesOutsideARunFollowTheRunRules) {
 // list position 0 (the letter starts the next command): the listing shows
 // nothing, not even a working list left from before, and the run goes on.
 TEST(SurveyTest, AFailedFigureDatumListsNothing) {
-    const std::string point1 = "       1         10.0000         10.0000\n \n";
+    const std::string point1 = "       1         10.0000         10.0000\n\n";
     struct Case {
         const char* lines;  // after POINT 1 10 10
         int point_lines;    // point 1 listed before the final LIST POINTS

@@ -49,20 +49,11 @@ protected:
         put_point(3, 5000 + 1000 * std::sin(deg(120)), 5000 + 1000 * std::cos(deg(120)));  // F, azimuth 120
         new_screen_lines();
     }
-    void run(void (*routine)(), std::int16_t command, std::vector<double> fields) {
-        DATACM.NMCMD = command;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+    void run(void (*routine)(), std::int16_t command, const std::vector<double>& fields) {
+        decode(command, fields);
         routine();
     }
-    // A working list after the ones made before in the test.
-    std::int16_t list(std::vector<std::int16_t> entries) {
-        std::int16_t first = append_working_entry(entries[0]);
-        for (std::size_t i = 1; i < entries.size(); ++i) append_working_entry(entries[i]);
-        append_working_entry(kEndMark);
-        return first;
-    }
+    std::int16_t list(const std::vector<std::int16_t>& entries) { return working_list(entries); }
     void expect_point(std::int16_t n, double x, double y, double tolerance = 1e-6) {
         double px = 0, py = 0;
         KZGET(static_cast<std::int16_t>(-n), px, py);
@@ -219,18 +210,18 @@ TEST_F(AlignmentCommands, SimpleCurvesAndTheirRefusals) {
     expect_point(30, 5000 - kT + t, 5000);
     expect_point(31, 5000 - kT + t + t * std::cos(deg(30)), 5000 - t * std::sin(deg(30)));
     EXPECT_EQ(new_screen_lines(), (Lines{"   SIMPLE CURVE    2",
-                                         " ",
+                                         "",
                                          "       4       5000.0000       4732.0508",
-                                         " ",
+                                         "",
                                          "      30       5000.0000       5039.0980",
-                                         " ",
+                                         "",
                                          "      31       4846.4764       5305.0086",
-                                         " ",
+                                         "",
                                          "        TAN LENGTH =       307.0472     CURVE LENGTH =       600.0000",
                                          " ",
                                          "                                       BACK AZIMUTH =  90- 0- 0.00",
                                          "                                    FORWARD AZIMUTH = 120- 0- 0.00",
-                                         " "}));
+                                         ""}));
     struct Case {
         const char* name;
         double degree, delta;
@@ -299,7 +290,7 @@ TEST_F(AlignmentCommands, PointsOnTheCurrentCurve) {
     expect_point(40, 4500, 4990);
     EXPECT_EQ(values(40).offset, 10);
     run(KZOFF, cmd::kStationOnCurve, {40});
-    EXPECT_EQ(new_screen_lines().back(), " ");
+    EXPECT_EQ(new_screen_lines().back(), "");
     // The foot of a point on the arc's radius, 20 outside it.
     const double a = deg(10);  // 10 degrees round from the PC
     put_point(41, 5000 - kT + 1020 * std::sin(a), 4000 + 1020 * std::cos(a));
@@ -431,7 +422,7 @@ TEST_F(AlignmentCommands, PointAttributesAndTheInstrumentHeight) {
     run(PALSS, cmd::kSetHi, {5.25});
     EXPECT_EQ(JOBCM.HI, 5.25);
     run(PALSS, cmd::kShowHi, {});
-    EXPECT_EQ(new_screen_lines(), (Lines{"          HI =     5.250", " ", "          HI =     5.250", " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{"          HI =     5.250", "", "          HI =     5.250", ""}));
 }
 
 TEST_F(AlignmentCommands, SegmentsOfAFigure) {

@@ -30,8 +30,8 @@ constexpr std::size_t kCurveLines = 5;
 const std::string kAlignment = "(1 4 C 5 R 6 3)";
 // The data of its arc in a listing.
 const std::string kArcData = text({" CC    5      4000.0000      4732.0508    RAD= 1000.0000   30- 0- 0.00 R", " ",
-                                   "  DEGREE (CHORD)=  5-43-55.08   DEGREE (ARC)=  5-43-46.48   L=  523.5988", " ",
-                                   " PI           5000.0000      5000.0000    TAN=  267.9492   EXT=  35.2762", " "});
+                                   "  DEGREE (CHORD)=  5-43-55.08   DEGREE (ARC)=  5-43-46.48   L=  523.5988", "",
+                                   " PI           5000.0000      5000.0000    TAN=  267.9492   EXT=  35.2762", ""});
 
 std::vector<std::string> session(const std::string& typed) {
     auto r = palvik(kCurve + typed + text({"E O R", "E O S"}));
@@ -47,13 +47,13 @@ TEST(AlignmentSession, TheTextbookCurveAndItsListing) {
                                         " CURVE    1  SIGN  1   R=  1000.0000   TAN=   267.9492",
                                         "  NB TO PC=  732.0508   CURVE LENGTH=  523.5988   DEFL= 30- 0- 0.00",
                                         "  STA PC=      107+32.051          STA PT=      112+55.650",
-                                        " ",
+                                        "",
                                         "       4       5000.0000       4732.0508        0.0000",
-                                        " ",
+                                        "",
                                         "       6       4866.0254       5232.0508        0.0000",
-                                        " ",
+                                        "",
                                         "       5       4000.0000       4732.0508",
-                                        " "}));
+                                        ""}));
     EXPECT_EQ(b[kCurveLines],
               text({" STATION ALIGNMENT",
                     " ",
@@ -168,25 +168,25 @@ TEST(AlignmentSession, PointsSetOutAndStationedBack) {
     ASSERT_GT(b.size(), kCurveLines + 9);
     const std::size_t at = kCurveLines;
     // 10 right of the back tangent heading east is south of it.
-    EXPECT_EQ(b[at], text({" POINT ON CURVE", "       7       4990.0000       4500.0000", " "}));
+    EXPECT_EQ(b[at], text({" POINT ON CURVE", "       7       4990.0000       4500.0000", ""}));
     EXPECT_EQ(b[at + 3], text({" STATION ON CURVE", "      POINT    7     STATION =      105+00.000     OFFSET =   10.0000",
-                               " "}));
+                               ""}));
     EXPECT_EQ(b[at + 4], text({" STATION ON CURVE", "      POINT    8     STATION =      110+00.000     OFFSET =  -10.0000",
-                               " "}));
+                               ""}));
     EXPECT_EQ(b[at + 5], text({" STATION ON CURVE", "      POINT    9     STATION =      115+00.000     OFFSET =    5.0000",
-                               " "}));
+                               ""}));
     // The foot of 8 is the arc's point at 110+00 (4964.3159, 4996.8052).
     EXPECT_EQ(b[at + 6], text({" FOOT ON CURVE", "      POINT    8     STATION =      110+00.000     OFFSET =  -10.0000",
-                               " ", "      10       4964.3159       4996.8052", " "}));
+                               "", "      10       4964.3159       4996.8052", ""}));
     // The point put at 11's station is stationed back there, offset 0.
     EXPECT_EQ(b[at + 9], text({" STATION POINTS",
                                " ",
                                "    POINT         STATION            OFFSET      ON SEGMENT",
-                               " ",
+                               "",
                                "      11         111+20.148          27.6901       4 -    6",
-                               " ",
+                               "",
                                "      12         111+20.148           0.0000       4 -    6",
-                               " "}));
+                               ""}));
 }
 
 TEST(AlignmentSession, ASimpleCurveOfFiveDegrees) {
@@ -197,11 +197,11 @@ TEST(AlignmentSession, ASimpleCurveOfFiveDegrees) {
     ASSERT_EQ(r.exit_status, 0) << r.output;
     auto b = blocks(r.output);
     ASSERT_GT(b.size(), 3u);
-    EXPECT_EQ(b[3], text({" SIMPLE CURVE", "   SIMPLE CURVE    2", " ", "       4       5000.0000       4732.0508", " ",
-                          "      70       5000.0000       5039.0980", " ", "      71       4846.4764       5305.0086", " ",
+    EXPECT_EQ(b[3], text({" SIMPLE CURVE", "   SIMPLE CURVE    2", "", "       4       5000.0000       4732.0508", "",
+                          "      70       5000.0000       5039.0980", "", "      71       4846.4764       5305.0086", "",
                           "        TAN LENGTH =       307.0472     CURVE LENGTH =       600.0000", " ",
                           "                                       BACK AZIMUTH =  90- 0- 0.00",
-                          "                                    FORWARD AZIMUTH = 120- 0- 0.00", " "}));
+                          "                                    FORWARD AZIMUTH = 120- 0- 0.00", ""}));
 }
 
 TEST(AlignmentSession, StationTextsInReports) {
@@ -215,9 +215,9 @@ TEST(AlignmentSession, StationTextsInReports) {
     auto blk = blocks(b.output);
     ASSERT_GT(blk.size(), 9u);
     EXPECT_EQ(blk[6], text({" STATION ON CURVE", "      POINT    7     STATION =       -1+23.500     OFFSET =   10.0000",
-                            " "}));
+                            ""}));
     EXPECT_EQ(blk[8], text({" STATION ON CURVE", "      POINT    8     STATION =        0+00.000     OFFSET =    5.0000",
-                            " "}));
+                            ""}));
     EXPECT_NE(blk[9].find("  STA PC=****************          STA PT=****************\n"), std::string::npos) << blk[9];
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,13 +30,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kSecond = kPi / 648000.0;
 double deg(double d) { return d * kPi / 180.0; }
 
-// A point line as the point store prints it: number, then northing and
-// easting (the conventions put the northing first).
-std::string point_line(int n, double x, double y) {
-    char b[80];
-    std::snprintf(b, sizeof b, "    %4d %15.4f %15.4f", n, y, x);
-    return b;
-}
+// The point line of point N at (X, Y): Y is the northing.
+std::string xy_line(int n, double x, double y) { return point_line(n, y, x); }
 
 class CogoCommands : public JobTest {
 protected:
@@ -48,10 +42,7 @@ protected:
         new_screen_lines();
     }
     void run(void (*routine)(), std::int16_t command, std::vector<double> fields) {
-        DATACM.NMCMD = command;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+        decode(command, fields);
         routine();
     }
     void expect_point(std::int16_t n, double x, double y) {
@@ -80,7 +71,7 @@ TEST_F(CogoCommands, OffsetLine) {
     run(KZMDP, cmd::kOffsetLine, {1, 2, 10, 3, 4});
     expect_point(3, 0, -10);
     expect_point(4, 100, -10);
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(3, 0, -10), " ", point_line(4, 100, -10), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(3, 0, -10), "", xy_line(4, 100, -10), ""}));
     run(KZMDP, cmd::kOffsetLine, {1, 2, -10, 5, 6});
     expect_point(5, 0, 10);
     new_screen_lines();
@@ -98,7 +89,7 @@ TEST_F(CogoCommands, DivideLine) {
     run(KZMDP, cmd::kDivideLine, {10, 20, 3});  // the first new number is 11
     expect_point(11, 30, 0);
     expect_point(12, 60, 0);
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(11, 30, 0), " ", point_line(12, 60, 0), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(11, 30, 0), "", xy_line(12, 60, 0), ""}));
     run(KZMDP, cmd::kDivideLine, {10, 20, 4, kNullValue, 500});
     expect_point(500, 22.5, 0);
     expect_point(502, 67.5, 0);
@@ -141,11 +132,11 @@ TEST_F(CogoCommands, PointOnArc) {
     put_point(2, 0, 0);
     run(KZMDP, cmd::kPointOnArc, {1, 2, 30, 50 * kPi});  // clockwise by the conventions
     expect_point(30, 0, -100);
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(30, 0, -100), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(30, 0, -100), ""}));
     // On a circle of no radius: the error, and the centre is stored.
     put_point(3, 7, 8);
     run(KZMDP, cmd::kPointOnArc, {3, 3, 31, 25});
-    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  DISTANCE IS ZERO", point_line(31, 7, 8), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  DISTANCE IS ZERO", xy_line(31, 7, 8), ""}));
     expect_finite(31);
     expect_point(31, 7, 8);
     run(KZMDP, cmd::kPointOnArc, {1, 99, 32, 25});
@@ -160,13 +151,13 @@ TEST_F(CogoCommands, LineIntersectionsWithOffsetsAndFlatAngles) {
     put_point(4, 100, 100);
     run(KZNTR, cmd::kAzimuthIntersection, {10, 1, 0, 2, kPi / 2});
     expect_point(10, 50, 0);
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(10, 50, 0), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(10, 50, 0), ""}));
     run(KZNTR, cmd::kAzimuthIntersection, {11, 1, 0, 2, kPi / 2, kNullValue, 10});
     expect_point(11, 50, -10);
     new_screen_lines();
     run(KZNTR, cmd::kBearingIntersection, {12, 1, 0, 3, deg(183)});
     EXPECT_EQ(new_screen_lines(),
-              (Lines{"      12 INTERSECTION ANGLE =  3- 0- 0.00", point_line(12, 100, 0), " "}));
+              (Lines{"      12 INTERSECTION ANGLE =  3- 0- 0.00", xy_line(12, 100, 0), ""}));
     run(KZNTR, cmd::kAzimuthIntersection, {13, 1, 0, 4, kPi});
     EXPECT_EQ(new_screen_lines(), (Lines{" -------- WARNING", "  NO INTERSECTION"}));
     EXPECT_EQ(RUNCM.error_count, 0);
@@ -225,7 +216,7 @@ TEST_F(CogoCommands, CircleAndLineByTheReferencePoint) {
     put_point(7, -10, 5);
     run(KZNTS, cmd::kCircleAzimuthIntersection, {20, 1, 5, 5, 0, 6});
     expect_point(20, 4, 3);
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(20, 4, 3), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(20, 4, 3), ""}));
     run(KZNTS, cmd::kCircleBearingIntersection, {21, 1, 5, 5, 0, -6});
     expect_point(21, -4, 3);
     run(KZNTS, cmd::kCircleLineIntersection, {22, 1, 5, 5, 6, 6});
@@ -234,13 +225,27 @@ TEST_F(CogoCommands, CircleAndLineByTheReferencePoint) {
     expect_point(23, std::sqrt(21.0), 2);
     new_screen_lines();
     run(KZNTS, cmd::kCircleAzimuthIntersection, {24, 1, 5, 7, 0, 6});  // a tangent
-    EXPECT_EQ(new_screen_lines(), (Lines{"      24 INTERSECTION ANGLE =  0- 0- 0.00", point_line(24, 0, 5), " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{"      24 INTERSECTION ANGLE =  0- 0- 0.00", xy_line(24, 0, 5), ""}));
     run(KZNTS, cmd::kCircleLineIntersection, {25, 1, 5, 5, 5, 6});  // a line of no length
     EXPECT_EQ(new_screen_lines(), (Lines{" -------- WARNING", "  NO INTERSECTION"}));
     run(KZNTS, cmd::kCircleAzimuthIntersection, {26, 1, 5, 5, 0, 99});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  POINT    99 UNDEFINED", " -------- WARNING",
                                          "  NO INTERSECTION"}));
     expect_cleared(26);
+}
+
+TEST_F(CogoCommands, TheCrossingAngleOfALineAndACircleIsReducedIntoOneTurn) {
+    // The line y = -5 cos 3 runs west, its azimuth given as minus a half
+    // turn, and crosses the circle of radius 5 about the origin at 3 degrees
+    // at A = (5 sin 3, -5 cos 3), where the radius points 3 degrees past
+    // south (273 degrees). Folded without the reduction, the sum of 273 - 90
+    // + 180 = 363 degrees gives -3.
+    put_point(1, 0, 0);
+    const double y0 = -5 * std::cos(deg(3));
+    put_point(2, 10, y0);
+    run(KZNTS, cmd::kCircleAzimuthIntersection, {20, 1, 5, 2, -kPi, 2});
+    EXPECT_EQ(new_screen_lines(), (Lines{"      20 INTERSECTION ANGLE =  3- 0- 0.00",
+                                         xy_line(20, 5 * std::sin(deg(3)), y0), ""}));
 }
 
 TEST_F(CogoCommands, TwoCircles) {
@@ -266,7 +271,7 @@ TEST_F(CogoCommands, TangentsBySignedRadiiAndBySideAndKind) {
     run(KZNTF, cmd::kTangentLine, {11, 1, 10, 12, 2, 10});
     expect_point(11, 0, -10);
     expect_point(12, 100, -10);
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(11, 0, -10), " ", point_line(12, 100, -10), " ",
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(11, 0, -10), "", xy_line(12, 100, -10), "",
                                          "     FROM PT   11 TO PT   12  AZ=  90- 0- 0.00  DIST=      100.0000", " "}));
     // Side 1 with angles clockwise: the left of the line from 1 to 2; kind
     // -1 the crossing tangent.
@@ -298,11 +303,11 @@ TEST_F(CogoCommands, PerpendicularOffsets) {
     put_point(4, -30, -5);
     run(KZNTF, cmd::kPerpendicularOffset, {20, 3, 1, 2});
     expect_point(20, 150, 0);
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(20, 150, 0), " ",
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(20, 150, 0), "",
                                          "     FROM PT    1 TO PT   20  DIST=      150.0000 FORWARD EXTENSION", " ",
                                          "     FROM PT   20 TO PT    3  DIST=       20.0000 LEFT ", " "}));
     run(KZNTF, cmd::kPerpendicularOffset, {21, 4, 1, 2});
-    EXPECT_EQ(new_screen_lines(), (Lines{point_line(21, -30, 0), " ",
+    EXPECT_EQ(new_screen_lines(), (Lines{xy_line(21, -30, 0), "",
                                          "     FROM PT    1 TO PT   21  DIST=       30.0000 BACK EXTENSION   ", " ",
                                          "     FROM PT   21 TO PT    4  DIST=        5.0000 RIGHT", " "}));
     run(KZNTF, cmd::kPerpendicularOffset, {22, 3, 1, 1});
@@ -344,10 +349,7 @@ TEST_F(CogoCommands, AnglesAlongAList) {
     put_point(3, 100, 100);
     auto list = [&](std::vector<std::int16_t> entries) {
         JOBCM.last_working_entry = JOBCM.last_stored_entry;
-        std::int16_t first = append_working_entry(entries[0]);
-        for (std::size_t i = 1; i < entries.size(); ++i) append_working_entry(entries[i]);
-        append_working_entry(10000);
-        return double(first);
+        return double(working_list(entries));
     };
     CONVCM.angle_sense = 1;
     run(PALSG, cmd::kFigureAngles, {list({1, 2, 3})});

@@ -38,31 +38,33 @@ TEST(CogoSession, GeometryByWords) {
                           "C I 51 1 100 3 100 -2", "CIRCLE AZIMUTH INTERSECTION 52 1 50 20 0.0 4",
                           "TANGENT LINE 60 1 10 61 2 10", "TANGENT LINE 62 1 30 63 3 0",
                           "PERPENDICULAR OFFSET 70 3 1 2", "ARC AREA 1 2 50", "AREA 1 2 3 4 1", "ADD ARC AREA 1 2 50",
-                          "AREA 1 2 99 1", "SUBTRACT ARC AREA 1 2 50", "FIGURE ANGLES 1 2 3 4 1", "E O R", "E O S"}));
+                          "AREA 1 2 99 1", "SUBTRACT ARC AREA 1 2 50", "FIGURE ANGLES 1 2 3 4 1",
+                          "CIRCLE BEARING INTERSECTION 53 1 50 3 S45-00-00W 3", "LINE BEARING INTERSECTION 46 1 3 2 N45-00-00W",
+                          "E O R", "E O S"}));
     ASSERT_EQ(r.exit_status, 0) << r.output;
     auto b = blocks(r.output);
     ASSERT_GE(b.size(), 30u) << r.output;
     const std::vector<std::string> expected = {
-        text({" OFFSET LINE", "      11        -10.0000          0.0000", " ", "      12        -10.0000        100.0000",
-              " "}),
-        text({" DIVIDE LINE", "      20          0.0000         25.0000", " ", "      21          0.0000         50.0000",
-              " ", "      22          0.0000         75.0000", " "}),
-        text({" DIVIDE ARC", "      30        -70.7107        -70.7107", " "}),
-        text({" POINT ON ARC", "      31       -100.0000          0.0000", " "}),
-        text({" AZIMUTH INTERSECTION", "      40         50.0000         50.0000", " "}),
-        text({" BEARING INTERSECTION", "      41         50.0000         50.0000", " "}),
-        text({" LINE INTERSECTION", "      42         50.0000         50.0000", " "}),
-        text({" LINE INTERSECTION", "      43         42.9289         57.0711", " "}),
+        text({" OFFSET LINE", "      11        -10.0000          0.0000", "", "      12        -10.0000        100.0000",
+              ""}),
+        text({" DIVIDE LINE", "      20          0.0000         25.0000", "", "      21          0.0000         50.0000",
+              "", "      22          0.0000         75.0000", ""}),
+        text({" DIVIDE ARC", "      30        -70.7107        -70.7107", ""}),
+        text({" POINT ON ARC", "      31       -100.0000          0.0000", ""}),
+        text({" AZIMUTH INTERSECTION", "      40         50.0000         50.0000", ""}),
+        text({" BEARING INTERSECTION", "      41         50.0000         50.0000", ""}),
+        text({" LINE INTERSECTION", "      42         50.0000         50.0000", ""}),
+        text({" LINE INTERSECTION", "      43         42.9289         57.0711", ""}),
         text({" LINE INTERSECTION", " -------- WARNING", "  NO INTERSECTION"}),  // parallel
         text({" LINE INTERSECTION", " -------- WARNING", "  NO INTERSECTION"}),  // a line of no length
-        text({" CIRCLE INTERSECTION", "      50          0.0000        100.0000", " "}),
-        text({" CIRCLE INTERSECTION", "      51        100.0000          0.0000", " "}),
-        text({" CIRCLE AZIMUTH INTERSECTION", "      52         43.3013         25.0000", " "}),
-        text({" TANGENT LINE", "      60        -10.0000          0.0000", " ", "      61        -10.0000        100.0000",
-              " ", "     FROM PT   60 TO PT   61  AZ=  90- 0- 0.00  DIST=      100.0000", " "}),
-        text({" TANGENT LINE", "      62        -16.2304         25.2304", " ", "      63        100.0000        100.0000",
-              " ", "     FROM PT   62 TO PT   63  AZ=  32-45- 9.63  DIST=      138.2027", " "}),
-        text({" PERPENDICULAR OFFSET", "      70          0.0000        100.0000", " ",
+        text({" CIRCLE INTERSECTION", "      50          0.0000        100.0000", ""}),
+        text({" CIRCLE INTERSECTION", "      51        100.0000          0.0000", ""}),
+        text({" CIRCLE AZIMUTH INTERSECTION", "      52         43.3013         25.0000", ""}),
+        text({" TANGENT LINE", "      60        -10.0000          0.0000", "", "      61        -10.0000        100.0000",
+              "", "     FROM PT   60 TO PT   61  AZ=  90- 0- 0.00  DIST=      100.0000", " "}),
+        text({" TANGENT LINE", "      62        -16.2304         25.2304", "", "      63        100.0000        100.0000",
+              "", "     FROM PT   62 TO PT   63  AZ=  32-45- 9.63  DIST=      138.2027", " "}),
+        text({" PERPENDICULAR OFFSET", "      70          0.0000        100.0000", "",
               "     FROM PT    1 TO PT   70  DIST=      100.0000                  ", " ",
               "     FROM PT   70 TO PT    3  DIST=      100.0000 LEFT ", " "}),
         text({" ARC AREA", "      SEGMENT AREA=     3926.991 SQ.FT.=   0.09015130 ACRES R=   50.0000", " ",
@@ -78,6 +80,11 @@ TEST(CogoSession, GeometryByWords) {
         text({" FIGURE ANGLES", "   ANGLE    1    2    3       100.0000        90- 0- 0.00        100.0000", " ",
               "   ANGLE    2    3    4       100.0000        90- 0- 0.00        100.0000", " ",
               "   ANGLE    3    4    1       100.0000        90- 0- 0.00        100.0000", " "}),
+        // The diagonal through 1 and 3 meets the circle of radius 50 about 1
+        // at 50 / sqrt 2 = 35.3553 each way, and the line from 2 to the
+        // north-west at (50, 50).
+        text({" CIRCLE BEARING INTERSECTION", "      53         35.3553         35.3553", ""}),
+        text({" LINE BEARING INTERSECTION", "      46         50.0000         50.0000", ""}),
     };
     const std::size_t first = 6;  // after the start, the error ceiling and the four points
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(b[first + i], expected[i]) << "block " << first + i;
@@ -128,9 +135,9 @@ TEST(CogoSession, FiguresByNumbers) {
               "                10 ( 1-4 1)", " "}),
         text({" SAVE FILE", "  ...FILE \"FIG.SAV\" CREATED"}),
         text({" WRITE FIGURES"}),
-        text({" LINE INTERSECTION", "      40         50.0000         50.0000", " "}),
-        text({" LINE AZIMUTH INTERSECTION", "      41        100.0000        100.0000", " "}),
-        text({" CIRCLE LINE INTERSECTION", "      42        100.0000          0.0000", " "}),
+        text({" LINE INTERSECTION", "      40         50.0000         50.0000", ""}),
+        text({" LINE AZIMUTH INTERSECTION", "      41        100.0000        100.0000", ""}),
+        text({" CIRCLE LINE INTERSECTION", "      42        100.0000          0.0000", ""}),
     };
     const std::size_t first = 15;  // two runs' starts, error ceilings, points and the first table's figures
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(b[first + i], expected[i]) << "block " << first + i;

@@ -106,16 +106,10 @@ protected:
     // A command's working lists, as the figure decoder leaves them.
     void working(std::initializer_list<Entries> lists) {
         JOBCM.last_working_entry = JOBCM.last_stored_entry;
-        for (const auto& list : lists) {
-            for (auto e : list) append_working_entry(e);
-            append_working_entry(kEndMark);
-        }
+        for (const auto& list : lists) working_list(list);
     }
     void command(std::int16_t number, std::vector<double> fields) {
-        DATACM.NMCMD = number;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+        decode(number, fields);
         KZSLF(1);
     }
     void store(int n, const Entries& list) {
@@ -174,6 +168,29 @@ TEST_F(FigureStoreCommand, ANewListBehindAnotherWorkingList) {
     EXPECT_EQ(new_screen_lines(), (Lines{"                 5 ( 1 2 3 9)", " "}));
 }
 
+TEST_F(FigureStoreCommand, ADivisionsNewListIsStoredThroughTheWorkingArea) {
+    store(5, {1, 2, 3});
+    new_screen_lines();
+    // A figure division names figure 5, whose list the decoder copies into
+    // the working area; the division appends the list it builds after it and
+    // hands that to the store as command 70 with the new figure's number.
+    working({{1, 2, 3}});
+    working_list({1, 11, 12, 3});
+    DATACM.NMCMD = cmd::kStoreFigure;
+    DATACM.rdata(1) = 6;
+    KZSLF(1);
+    EXPECT_EQ(new_screen_lines(), (Lines{"                6"}));
+    EXPECT_EQ(file_entries(), (Entries{1, 2, 3, 10005, 1, 2, 3, 10000, 1, 11, 12, 3, 10006}))
+        << "the built list is figure 6; figure 5 is left as it was";
+    EXPECT_EQ(DATACM.rdata(1), 9.0) << "the first entry of the stored list";
+    EXPECT_EQ(JOBCM.last_stored_entry, 13);
+    working({{5, -6}});
+    DATACM.NMCMD = cmd::kShowFigures;
+    DATACM.rdata(1) = JOBCM.last_stored_entry + 1;
+    KZSLF(1);
+    EXPECT_EQ(new_screen_lines(), (Lines{"                 5 ( 1 2 3)", " ", "                 6 ( 1 11 12 3)", " "}));
+}
+
 TEST_F(FigureStoreCommand, ListingsInOrderOnTheReportUnitAndTheSaveFile) {
     store(3, {1, 2});
     store(1, {7, -9});
@@ -201,7 +218,7 @@ TEST_F(FigureStoreCommand, ListingsInOrderOnTheReportUnitAndTheSaveFile) {
     ASSERT_EQ(ier, 0);
     LINECM.save_unit = unit;
     list(cmd::kWriteFigures, {2, -3});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_TRUE(new_screen_lines().empty());
     EXPECT_EQ(file("SAVE.TXT"), "                 2 ( 5)\n                 3 ( 1 2)\n");
 }

@@ -45,7 +45,7 @@ TEST(InverseSession, AreaOfALotWithAnArcLeftAndRight) {
                                 "                                             270- 0- 0.00       100.0000",
                                 " ",
                                 " CC    4       100.0000       100.0000 DELTA=180- 0- 0.00 L L=  314.1593",
-                                " ",
+                                "",  // the empty record after the arc line
                                 "                                             270- 0- 0.00       100.0000",
                                 "       5       100.0000         0.0000",
                                 "                                             180- 0- 0.00       100.0000",
@@ -104,7 +104,7 @@ TEST(InverseSession, CoursesDistancesAnglesAndDeflections) {
                                     "                                             270- 0- 0.00       100.0000",
                                     " ",
                                     " CC    4       100.0000       100.0000 DELTA=180- 0- 0.00 R L=  314.1593",
-                                    " ",
+                                    "",  // the empty record after the arc line
                                     "                                             270- 0- 0.00       100.0000",
                                     "       5       100.0000         0.0000",
                                     " ",

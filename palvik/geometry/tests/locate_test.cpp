@@ -34,10 +34,7 @@ protected:
     }
     // The command with its decoded fields (internal radians and lengths).
     void locate(std::int16_t command, std::vector<double> fields) {
-        DATACM.NMCMD = command;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+        decode(command, fields);
         KZLOC();
     }
     void expect_point(std::int16_t n, double x, double y, double elevation = kNullValue) {
@@ -103,7 +100,7 @@ TEST_F(LocateTest, AZeroDistanceStoresTheBasePointWithAWarning) {
     locate(11, {1, 43, 1.0, 0});
     expect_point(43, 100, 100);
     EXPECT_EQ(new_screen_lines(),
-              (Lines{" -------- WARNING", "  DISTANCE IS ZERO", "      43        100.0000        100.0000", " "}));
+              (Lines{" -------- WARNING", "  DISTANCE IS ZERO", "      43        100.0000        100.0000", ""}));
     EXPECT_EQ(RUNCM.error_count, 0);
     locate(11, {1, 44, 1.0, 10, kNullValue, kPi / 2});  // vertical: no horizontal distance left
     EXPECT_EQ(new_screen_lines().size(), 2u) << "cos(pi/2) is not exactly 0: no warning";

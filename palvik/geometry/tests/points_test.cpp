@@ -29,18 +29,12 @@ protected:
         new_screen_lines();
     }
     void command(std::int16_t n, std::vector<double> fields) {
-        DATACM.NMCMD = n;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+        decode(n, fields);
         PALPC();
     }
-    // Point lines as KZPCD prints them, northing first.
-    static Lines point_lines(int n, double north, double east) {
-        char buf[80];
-        std::snprintf(buf, sizeof buf, "    %4d %15.4f %15.4f", n, north, east);
-        return {buf, " "};
-    }
+    // Point lines as KZPCD prints them, northing first, each followed by the
+    // empty record of its layout's trailing "/,1X".
+    static Lines point_lines(int n, double north, double east) { return {point_line(n, north, east), ""}; }
     static Lines joined(std::initializer_list<Lines> parts) {
         Lines out;
         for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -61,7 +55,7 @@ TEST_F(PointsTest, EnteringAPointKeepsItsOtherValues) {
     EXPECT_EQ(new_screen_lines(), (Lines{"       7"})) << "no change report, only the number";
     // Too large to carry four decimals: the full line.
     command(5, {8, kNullValue, 1.0E12, 5});
-    EXPECT_EQ(new_screen_lines(), (Lines{"       8 ***************          5.0000", " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{"       8 ***************          5.0000", ""}));
     // Fewer than four fields: nothing.
     command(5, {9, kNullValue, 1});
     KZGET(-9, x, y);
@@ -126,7 +120,7 @@ TEST_F(PointsTest, ListingFromPositionZeroListsNothing) {
     new_screen_lines();
     command(81, {0.0});
     command(83, {0.0});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_TRUE(new_screen_lines().empty());
     EXPECT_EQ(file("SAVE.TXT"), "");
 }
@@ -148,7 +142,7 @@ TEST_F(PointsTest, TheSaveFile) {
     LINECM.save_unit = unit;
     command(83, {static_cast<double>(start)});
     command(8, {1, 2, kNullValue, 1});
-    rt::flush_all();
+    EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
     EXPECT_EQ(file("SAVE.TXT"), "      1      5000.2500      2000.5000\n      2      5010.0000      1999.0000\n"
                                 "      1      5000.2500      2000.5000\n      2      5010.0000      1999.0000\n");
     EXPECT_EQ(new_screen_lines(), joined({point_lines(1, 5000.25, 2000.5), point_lines(2, 5010, 1999)}));
@@ -169,7 +163,7 @@ TEST_F(PointsTest, CopyingAPoint) {
     EXPECT_EQ(el, 3.5);
     EXPECT_EQ(sta, 40.0);
     EXPECT_EQ(vcl, 2.0);
-    EXPECT_EQ(new_screen_lines(), (Lines{"       4          2.0000          1.0000        3.5000", " "}));
+    EXPECT_EQ(new_screen_lines(), (Lines{"       4          2.0000          1.0000        3.5000", ""}));
     // From an undefined point the destination is cleared.
     command(9, {6, 4});
     PALPG(4, x, y, el, sta, off, vcl, ier);
