@@ -187,7 +187,7 @@ CurveStation station_on_curve(const CurveFrame& C, double X, double Y) {
 
 void KZOFF() {
     auto& D = DATACM;
-    trace("(' =KZOFF ENTRY= NMCMD=',I4)", {D.NMCMD});
+    trace("(' =KZOFF ENTRY=')");
     CurveFrame c;
     if (ALNCM.curve_number < 0) {
         error_line("(2X,'NO CURVE DEFINED')");

@@ -297,7 +297,7 @@ SimpleCurve simple_curve(double PCX, double PCY, double A, int TURN, double D, d
 }
 
 void KZALI() {
-    trace("(' =KZALI ENTRY= NMCMD=',I4)", {DATACM.NMCMD});
+    trace("(' =KZALI ENTRY=')");
     if (DATACM.NMCMD < kFirstPointsCurve) {
         alignment_curve();
     } else {
@@ -373,7 +373,7 @@ bool lay_out_simple_curve() {
 }
 
 void KZSCU() {
-    trace("(' =KZSCU ENTRY= NMCMD=',I4)", {DATACM.NMCMD});
+    trace("(' =KZSCU ENTRY=')");
     if (DATACM.NMCMD == cmd::kCurveFromPoints) {
         curve_from_points();
     } else {

@@ -23,6 +23,7 @@
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/spiral.h"
 #include "palvik/geometry/stakeout.h"
+#include "palvik/geometry/station.h"
 #include "palvik/geometry/stationing.h"
 
 namespace palvik_test {
@@ -452,6 +453,19 @@ TEST_F(AlignmentCommands, SegmentsOfAFigure) {
     KZGSF(list({1}), 0, 5100, 4900, nseg, sta, off);
     EXPECT_EQ(nseg, 0) << "a single point";
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  FIGURE HAS NO SEGMENT"}));
+}
+
+TEST_F(AlignmentCommands, TraceLines) {
+    UNITCM.ITRSW = 1;
+    StationText text{};
+    PALST(1234.5678, text);
+    run([] { std::int16_t ierr = 0; KZSAF(ierr, 1); }, cmd::kStationAlignment, {double(alignment()), 1, 10000});
+    UNITCM.ITRSW = 2;
+    const Lines lines = new_screen_lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " -PALST- STA=   1234.567800,        12+34.568");
+    EXPECT_EQ(lines[1], " =KZSAF ENTRY= RDATA(1-6)=     1.0     1.0 10000.0     0.0     0.0     0.0");
+    EXPECT_EQ(lines.back(), " =KZSAF EXIT= ");
 }
 
 }  // namespace
