@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <optional>
-#include <vector>
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/command_numbers.h"
@@ -106,25 +105,28 @@ void interval_points() {
     const double from = D.ND > 8 ? D.rdata(9) : path.start_station;
     const std::optional<double> to = D.ND > 9 ? std::optional<double>(D.rdata(11)) : std::nullopt;
     const double last = to ? *to : path.end_station();
-    // The stations first, so that the run of numbers is known before any
-    // point is stored.
-    std::vector<double> stations;
-    double s = std::trunc(from / interval) * interval;
-    if (s < from) s += interval;
-    for (; s <= last; s += interval) stations.push_back(s);
-    if (stations.empty()) return;
+    // The stations are counted first, so that the run of numbers is known
+    // before any point is stored.
+    double s0 = std::trunc(from / interval) * interval;
+    if (s0 < from) s0 += interval;
+    int count = 0;
+    for (double s = s0; s <= last; s += interval) ++count;
+    if (count == 0) return;
     const int first = D.integer(5);
-    if (!new_point_range(first, first + static_cast<int>(stations.size()) - 1)) return;
+    if (!new_point_range(first, first + count - 1)) return;
     const double offset = D.rdata(7);
     const bool listing = LINECM.listing_switch >= 0;
     int n = first;
     bool headed = false;
-    for (double station : stations) {
+    PieceCursor cursor(path);
+    double station = s0;
+    for (int k = 0; k < count; ++k, station += interval) {
         KZINT();
         if (INTRCM.go_on < 0) return;
         double x = 0, y = 0;
-        int piece = 0;
-        point_along(path, station, offset, true, x, y, piece);
+        int piece = cursor.at(station);
+        if (piece < 0) piece = static_cast<int>(path.pieces.size()) - 1;  // the extension beyond the last vertex
+        point_at_station(path.pieces[static_cast<std::size_t>(piece)], station, offset, x, y);
         const auto number = static_cast<std::int16_t>(n++);
         store_stationed(number, x, y, kNull, station, offset);
         if (!listing) continue;

@@ -126,6 +126,11 @@ int piece_at_station(const Path& path, double s) {
     return -1;
 }
 
+int PieceCursor::at(double s) {
+    while (next_ < path_.pieces.size() && s > path_.pieces[next_].end_station) ++next_;
+    return next_ < path_.pieces.size() ? static_cast<int>(next_) : -1;
+}
+
 StationOffset station_on_path(const Path& path, double x, double y) {
     Nearest nearest;
     if (path.pieces.empty()) return {};

@@ -61,6 +61,18 @@ void point_at_station(const PathPiece& piece, double s, double offset, double& x
 // the last vertex or the path has no piece.
 int piece_at_station(const Path& path, double s);
 
+// The same for stations that never decrease, in time linear in the
+// stations and pieces together.
+class PieceCursor {
+public:
+    explicit PieceCursor(const Path& path) : path_(path) {}
+    int at(double s);
+
+private:
+    const Path& path_;
+    std::size_t next_ = 0;
+};
+
 // The station, offset and segment (from 1) of a point against a path: the
 // segment nearest to the point, with the first arc's back tangent and the
 // extension of the last segment as candidates. Segment 0 when the path has

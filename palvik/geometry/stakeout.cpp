@@ -22,52 +22,6 @@ namespace palvik {
 
 namespace {
 
-// The interval stations of a stake-out table.
-std::vector<double> interval_stations(const Path& path, double F, std::optional<double> E, double first,
-                                      double regular) {
-    std::vector<double> stations;
-    double i1 = first, i2 = regular;
-    if (!(i1 > 0.0)) i1 = i2;
-    if (!(i1 > 0.0)) {
-        if (!E) return stations;  // no interval, and no end to step to
-        i1 = *E - F;
-        i2 = 0.0;
-    } else if (!(i2 > 0.0)) {
-        i2 = E ? *E - F - i1 : 0.0;
-    }
-    double s = F, step = i1;
-    if (F == path.start_station) {  // the first vertex stands there
-        s = F + i1;
-        step = i2;
-    }
-    for (;;) {
-        if (E && s >= *E) {
-            stations.push_back(*E);
-            break;
-        }
-        if (!E && s > path.end_station()) break;
-        stations.push_back(s);
-        const double next = s + step;
-        step = i2;
-        if (!(next > s)) {  // no further step: the table goes to E at once
-            if (E) stations.push_back(*E);
-            break;
-        }
-        s = next;
-    }
-    return stations;
-}
-
-StakeEvent vertex_event(const PathPoint& v, double station) {
-    StakeEvent e;
-    e.vertex = true;
-    e.number = v.number;
-    e.station = station;
-    e.x = v.x;
-    e.y = v.y;
-    return e;
-}
-
 bool reference_station(const Path& path, std::int16_t point, double station, double& sta0) {
     sta0 = 0.0;
     if (point <= 0) return true;
@@ -79,13 +33,17 @@ bool reference_station(const Path& path, std::int16_t point, double station, dou
     return true;
 }
 
-void list_form(const std::vector<StakeEvent>& events, int first_number, double F) {
+void list_form(const StakeOutWalk& table, int first_number, double F) {
     const bool storing = first_number > 0;
-    int count = 0;
-    for (const StakeEvent& e : events) count += e.vertex ? 0 : 1;
-    if (storing && count > 0 && !new_point_range(first_number, first_number + count - 1)) return;
+    if (storing) {
+        // Counted first, so that a run of numbers that would pass 9999
+        // stores nothing.
+        const int count = table.intervals_left();
+        if (count > 0 && !new_point_range(first_number, first_number + count - 1)) return;
+    }
+    StakeOutWalk walk = table;
     std::int16_t head = 1;
-    for (const StakeEvent& e : events) {
+    for (StakeEvent e; walk.next(e);) {
         const double xy[2] = {e.x, e.y};
         if (e.vertex) {
             PALS1(e.number, xy, e.station, F, head, 1);
@@ -100,7 +58,7 @@ void list_form(const std::vector<StakeEvent>& events, int first_number, double F
     }
 }
 
-void deflection_form(const std::vector<StakeEvent>& events, double sta0) {
+void deflection_form(StakeOutWalk walk, double sta0) {
     auto& D = DATACM;
     double ix = 0, iy = 0, bx = 0, by = 0;
     const bool instrument = read_point(D.integer(4), ix, iy);
@@ -109,7 +67,7 @@ void deflection_form(const std::vector<StakeEvent>& events, double sta0) {
     KZINV(ix, iy, bx, by, backsight, d);
     bool headed = false;
     double px = 0, py = 0;
-    for (const StakeEvent& e : events) {
+    for (StakeEvent e; walk.next(e);) {
         if (!e.written || e.station < sta0) continue;
         double az = 0, distance = 0;
         KZINV(ix, iy, e.x, e.y, az, distance);
@@ -150,34 +108,113 @@ const std::array<std::int16_t, 20> kAttributeNames = packed<20>(std::string("ELE
 
 }  // namespace
 
+StakeOutWalk::StakeOutWalk(const Path& path, double F, std::optional<double> E, double first, double regular)
+    : path_(path), cursor_(path), end_(E) {
+    double i1 = first, i2 = regular;
+    if (!(i1 > 0.0)) i1 = i2;
+    if (!(i1 > 0.0)) {
+        if (!E) {
+            stations_done_ = true;  // no interval, and no end to step to
+            return;
+        }
+        i1 = *E - F;
+        i2 = 0.0;
+    } else if (!(i2 > 0.0)) {
+        i2 = E ? *E - F - i1 : 0.0;
+    }
+    regular_ = i2;
+    s_ = F;
+    step_ = i1;
+    if (F == path.start_station) {  // the first vertex stands there
+        s_ = F + i1;
+        step_ = i2;
+    }
+}
+
+bool StakeOutWalk::next_station(double& s) {
+    if (stations_done_) return false;
+    if (end_ && s_ >= *end_) {  // reaching or passing E: a last point at E
+        s = *end_;
+        stations_done_ = true;
+        return true;
+    }
+    if (!end_ && s_ > path_.end_station()) {
+        stations_done_ = true;
+        return false;
+    }
+    s = s_;
+    const double next = s_ + step_;
+    step_ = regular_;
+    if (!(next > s_)) {
+        // No further step: the table goes on to E at once, or ends.
+        if (end_) {
+            s_ = *end_;
+        } else {
+            stations_done_ = true;
+        }
+        return true;
+    }
+    s_ = next;
+    return true;
+}
+
+StakeEvent StakeOutWalk::vertex(std::size_t v) const {
+    const PathPoint& p = v == 0 ? path_.first : path_.pieces[v - 1].end;
+    StakeEvent e;
+    e.vertex = true;
+    e.number = p.number;
+    e.station = v == 0 ? path_.start_station : path_.pieces[v - 1].end_station;
+    e.x = p.x;
+    e.y = p.y;
+    return e;
+}
+
+int StakeOutWalk::intervals_left() const {
+    StakeOutWalk rest = *this;
+    int count = rest.station_pending_ ? 1 : 0;
+    for (double s = 0.0; rest.next_station(s);) ++count;
+    return count;
+}
+
+bool StakeOutWalk::next(StakeEvent& event) {
+    if (!station_pending_ && next_station(pending_)) station_pending_ = true;
+    const std::size_t vertices = path_.pieces.size() + 1;
+    if (vertex_ < vertices) {
+        const StakeEvent v = vertex(vertex_);
+        // A vertex comes before an interval point at or beyond its station;
+        // with an end, no vertex beyond it is written.
+        const bool before_station = station_pending_ && v.station <= pending_;
+        const bool in_table = !end_ || v.station <= *end_;
+        if (before_station || (!station_pending_ && in_table)) {
+            ++vertex_;
+            event = v;
+            return true;
+        }
+    }
+    if (!station_pending_) return false;
+    station_pending_ = false;
+    const double s = pending_;
+    int piece = cursor_.at(s);
+    if (piece < 0) piece = static_cast<int>(path_.pieces.size()) - 1;  // the extension beyond the last vertex
+    const PathPiece& on = path_.pieces[static_cast<std::size_t>(piece)];
+    event = StakeEvent{};
+    event.interval_index = index_++;
+    event.station = s;
+    point_at_station(on, s, 0.0, event.x, event.y);
+    if (s == on.end_station) {
+        event.written = false;
+        event.stored = on.turn == 0;
+    } else if (s == path_.start_station) {
+        event.written = false;
+    }
+    return true;
+}
+
 std::vector<StakeEvent> stake_out_events(const Path& path, double F, std::optional<double> E, double first,
                                          double regular) {
     std::vector<StakeEvent> events;
-    const std::vector<double> stations = interval_stations(path, F, E, first, regular);
-    std::vector<StakeEvent> vertices;
-    vertices.push_back(vertex_event(path.first, path.start_station));
-    for (const PathPiece& piece : path.pieces) vertices.push_back(vertex_event(piece.end, piece.end_station));
-    std::size_t v = 0;
-    for (std::size_t k = 0; k < stations.size(); ++k) {
-        const double s = stations[k];
-        for (; v < vertices.size() && vertices[v].station <= s; ++v) events.push_back(vertices[v]);
-        int piece = piece_at_station(path, s);
-        if (piece < 0) piece = static_cast<int>(path.pieces.size()) - 1;  // the extension beyond the last vertex
-        const PathPiece& on = path.pieces[static_cast<std::size_t>(piece)];
-        StakeEvent e;
-        e.interval_index = static_cast<int>(k);
-        e.station = s;
-        point_at_station(on, s, 0.0, e.x, e.y);
-        if (s == on.end_station) {
-            e.written = false;
-            e.stored = on.turn == 0;
-        } else if (s == path.start_station) {
-            e.written = false;
-        }
-        events.push_back(e);
-    }
-    // Without an end the table ends at the last vertex; with one, at it.
-    for (; v < vertices.size() && (!E || vertices[v].station <= *E); ++v) events.push_back(vertices[v]);
+    StakeOutWalk walk(path, F, E, first, regular);
+    for (StakeEvent e; walk.next(e);) events.push_back(e);
     return events;
 }
 
@@ -211,11 +248,11 @@ void PALSA() {
     if (read_path(D.integer(1), path) && reference_station(path, reference, reference_sta, sta0)) {
         path.restation(sta0);
         if (deflections) {
-            deflection_form(stake_out_events(path, sta0, std::nullopt, D.rdata(2), D.rdata(3)), sta0);
+            deflection_form(StakeOutWalk(path, sta0, std::nullopt, D.rdata(2), D.rdata(3)), sta0);
         } else {
             const double F = D.ND >= 8 ? D.rdata(8) : sta0;
             const std::optional<double> E = D.ND >= 10 ? std::optional<double>(D.rdata(10)) : std::nullopt;
-            list_form(stake_out_events(path, F, E, D.rdata(4), D.rdata(5)), D.integer(6), F);
+            list_form(StakeOutWalk(path, F, E, D.rdata(4), D.rdata(5)), D.integer(6), F);
         }
     }
     trace("(' =PALSA EXIT=')");

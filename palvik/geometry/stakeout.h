@@ -30,7 +30,31 @@ struct StakeEvent {
 // The events of a figure stationed from STA0 with the first station F,
 // the optional last station E and the two intervals (a first interval not
 // above 0 takes the regular one; without a positive interval the table
-// makes one step from F to E, or none without E).
+// makes one step from F to E, or none without E), one at a time: the table
+// is walked, never held, however many stations it has.
+class StakeOutWalk {
+public:
+    StakeOutWalk(const Path& path, double F, std::optional<double> E, double first, double regular);
+    // The next event; false after the last.
+    bool next(StakeEvent& event);
+    // The number of interval stations from here on.
+    int intervals_left() const;
+
+private:
+    bool next_station(double& s);
+    StakeEvent vertex(std::size_t v) const;
+
+    const Path& path_;
+    PieceCursor cursor_;
+    std::optional<double> end_;
+    double regular_ = 0.0, s_ = 0.0, step_ = 0.0;
+    bool stations_done_ = false, station_pending_ = false;
+    double pending_ = 0.0;
+    int index_ = 0;
+    std::size_t vertex_ = 0;  // the next vertex: 0 the first, k the end of piece k
+};
+
+// All the events of such a table.
 std::vector<StakeEvent> stake_out_events(const Path& path, double F, std::optional<double> E, double first,
                                          double regular);
 
