@@ -417,10 +417,7 @@ void KZCOM() {
     if (swapped) std::swap(d1, d2);
     const double theta1 = d1 * length / 200.0, theta2 = d2 * length / 200.0;
     const double total = theta1 + theta2, change = theta2 - theta1;
-    if (ok && total < kAngleTolerance) {
-        error_line("(2X,'NO CHANGE IN ANGLE')");
-        ok = false;
-    }
+    // Its tangents divide by the sine of the whole turn.
     ok = ok && checked_angle(total);
     double bx = 0, by = 0, sx = 0, sy = 0;
     if (ok) {
