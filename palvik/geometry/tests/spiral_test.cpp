@@ -17,6 +17,7 @@
 #include "palvik/core/primitives.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/spiral.h"
+#include "palvik/geometry/tests/clothoid_reference.h"
 
 namespace palvik_test {
 namespace {
@@ -27,24 +28,8 @@ using Lines = std::vector<std::string>;
 constexpr double kPi = 3.141592653589793;
 double deg(double d) { return d * kPi / 180.0; }
 
-// The clothoid from its tangent end, the tangent turned by THETA over
-// length L: x = integral of cos(THETA (s / L)^2), y of sin, by Simpson's
-// rule on 2000 panels (far below the series' truncation).
-struct Exact {
-    double x, y;
-};
-Exact fresnel(double ell, double L, double theta) {
-    const int n = 2000;
-    const double h = ell / n;
-    double sx = 0, sy = 0;
-    for (int i = 0; i <= n; ++i) {
-        const double s = i * h, t = theta * (s / L) * (s / L);
-        const double w = (i == 0 || i == n) ? 1.0 : (i % 2 ? 4.0 : 2.0);
-        sx += w * std::cos(t);
-        sy += w * std::sin(t);
-    }
-    return {sx * h / 3.0, sy * h / 3.0};
-}
+using clothoid_reference::Exact;
+using clothoid_reference::fresnel;
 
 // The shift p and the tangent distance k of a spiral on a curve of radius R.
 struct Shift {
@@ -258,6 +243,45 @@ TEST_F(SpiralCommands, PointsFoundOnTheSpiralLieOnIt) {
     new_screen_lines();
     run(KZCUR, cmd::kSpiralCircleIntersection, {39, std::hypot(d.x - sc.x, d.y - sc.y), 38, 38});
     on_spiral_at_its_arc(39, d, "about the SC");
+}
+
+TEST_F(SpiralCommands, TheCompoundSpiralBetweenTwoCurves) {
+    // From the curve of R 1000 into the curve of R 500 over 100, from the PI
+    // at (1000, 1000) heading east, turning right. Its tangents against the
+    // spiral integrated here (curvature rising evenly from 1/1000 to 1/500):
+    // the shift's series holds them to a few thousandths.
+    const double L = 100, k1 = 1.0 / 1000, k2 = 1.0 / 500;
+    const int steps = 20000;
+    double x = 0, y = 0;
+    const double h = L / steps;
+    for (int i = 0; i <= steps; ++i) {
+        const double s0 = i * h, phi = k1 * s0 + (k2 - k1) * s0 * s0 / (2 * L);
+        const double w = (i == 0 || i == steps) ? 1.0 : (i % 2 ? 4.0 : 2.0);
+        x += w * std::cos(phi) * h / 3;
+        y += w * std::sin(phi) * h / 3;
+    }
+    const double turned = (k1 + k2) * L / 2;
+    const double t2 = y / std::sin(turned), t1 = x - t2 * std::cos(turned);
+    auto tangents = [&](double d1, double d2, double pi) {
+        new_screen_lines();
+        run(KZCOM, cmd::kCompoundSpiral, {30, 1, 2, pi, pi + 1, L, typed(d1), typed(d2), 1});
+        for (const std::string& line : new_screen_lines()) {
+            if (line.rfind("   TANGENTS T1=", 0) == 0) return std::pair{std::stod(line.substr(15, 14)), std::stod(line.substr(33))};
+        }
+        ADD_FAILURE() << "no tangents";
+        return std::pair{0.0, 0.0};
+    };
+    const auto [a1, a2] = tangents(0.1, 0.2, 31);
+    EXPECT_NEAR(a1, t1, 0.005);
+    EXPECT_NEAR(a2, t2, 0.005);
+    expect_at(31, {1000 + a1, 1000});
+    expect_at(32, {1000 + a1 + a2 * std::cos(-turned), 1000 + a2 * std::sin(-turned)});
+    EXPECT_EQ(SPIRCM.spiral_number, 30);
+    EXPECT_EQ(SPIRCM.spiral_pi, 31);
+    // The degrees the other way round: the same tangents, exchanged.
+    const auto [b1, b2] = tangents(0.2, 0.1, 33);
+    EXPECT_EQ(b1, a2);
+    EXPECT_EQ(b2, a1);
 }
 
 TEST_F(SpiralCommands, TheCrossingWithASecondSpiral) {
