@@ -28,6 +28,7 @@
 #include "palvik/geometry/lineint.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
+#include "palvik/geometry/spiral.h"
 #include "palvik/geometry/stakeout.h"
 #include "palvik/geometry/stationing.h"
 #include "palvik/geometry/tangents.h"
@@ -115,15 +116,15 @@ constexpr Route kExecutive3Routes[] = {
 };
 
 constexpr Route kExecutive4Routes[] = {
-    {"1", nullptr},                  // KZSIM
-    {"2", nullptr},                  // KZSPL
-    {"3", nullptr},                  // KZSPF
-    {"4", nullptr},                  // KZCSP
-    {"5", nullptr},                  // KZLIN
-    {"6", nullptr},                  // KZCOM
-    {"7", nullptr},                  // KZSPS
-    {"8", nullptr},                  // KZCUR
-    {"9", nullptr},                  // KZFIT
+    {"1", call<KZSIM>},
+    {"2", call<KZSPL>},
+    {"3", call<KZSPF>},
+    {"4", call<KZCSP>},
+    {"5", call<KZLIN>},
+    {"6", call<KZCOM>},
+    {"7", call<KZSPS>},
+    {"8", call<KZCUR>},
+    {"9", call<KZFIT>},
 };
 
 constexpr Route kExecutive5Routes[] = {

@@ -58,6 +58,18 @@ void no_intersection(std::int16_t N) {
     clear_point(N);
 }
 
+double direction(double X1, double Y1, double X2, double Y2) {
+    double az = 0.0, d = 0.0;
+    KZINV(X1, Y1, X2, Y2, az, d);
+    return az;
+}
+
+double distance(double X1, double Y1, double X2, double Y2) {
+    double az = 0.0, d = 0.0;
+    KZINV(X1, Y1, X2, Y2, az, d);
+    return d;
+}
+
 Dms to_dms(double angle) {
     Dms r;
     KZDMS(angle, r.degrees, r.minutes, r.seconds);

@@ -36,6 +36,11 @@ void warning_line(std::string_view LAYOUT);
 void intersection_angle_line(std::int16_t N, double ANGLE);
 void no_intersection(std::int16_t N);
 
+// The azimuth and the distance from point 1 to point 2, as the inverse
+// measures them (so that two distances to one point compare equal).
+double direction(double X1, double Y1, double X2, double Y2);
+double distance(double X1, double Y1, double X2, double Y2);
+
 // An angle (radians, not negative) as degrees, minutes and seconds.
 struct Dms {
     std::int16_t degrees = 0, minutes = 0;

@@ -62,14 +62,6 @@ bool read_tangent_points(std::int16_t b, std::int16_t pi, std::int16_t f, double
     return ok_b && ok_pi && ok_f;
 }
 
-// A user's curve sign: 1 turns in the sense of the user's angles, -1
-// against it.
-bool valid_sign(std::int16_t sign) {
-    if (sign == 1 || sign == -1) return true;
-    error_line("(2X,'CURVE SIGN MUST BE 1 OR -1')");
-    return false;
-}
-
 void stationed_point(std::int16_t n, double x, double y, double station) {
     std::int16_t ier = 0;
     PALPP(n, x, y, 0.0, station, 0.0, 0.0, ier);
@@ -235,12 +227,26 @@ void curve_from_points() {
     A.pt_radial = pt_radial;
 }
 
+}  // namespace
+
+bool valid_sign(std::int16_t sign) {
+    if (sign == 1 || sign == -1) return true;
+    error_line("(2X,'CURVE SIGN MUST BE 1 OR -1')");
+    return false;
+}
+
+bool valid_degree(double degree) {
+    // A degree typed as 0 or less reads, turned into one turn, as 0 or as
+    // more than a half turn.
+    if (degree > 0.0 && degree <= CONSCM.pi) return true;
+    error_line("(2X,'INVALID DEGREE OF CURVE')");
+    return false;
+}
+
 void azimuth_line(std::string_view layout, double az) {
     const Dms a = to_dms(user_azimuth(az));
     rt::checked::write_formatted(LINECM.MOUT, layout, {a.degrees, a.minutes, a.seconds});
 }
-
-}  // namespace
 
 CurveElements curve_elements(double R, double DELTA) {
     CurveElements e;
@@ -319,18 +325,13 @@ bool lay_out_simple_curve() {
         return false;
     };
     if (!valid_sign(sign)) return refuse();
-    // A degree typed as 0 or less reads, turned into one turn, as 0 or as
-    // more than a half turn.
-    if (degree == 0.0 || degree > CONSCM.pi) {
-        error_line("(2X,'INVALID DEGREE OF CURVE')");
-        return refuse();
-    }
+    if (!valid_degree(degree)) return refuse();
     if (std::fabs(delta - CONSCM.pi) < kAngleTolerance) {
         error_line("(2X,'CENTRAL ANGLE IS 180 DEGREES')");
         return refuse();
     }
     const int spiral = SPIRCM.spiral_number;
-    if (follow_on && !new_point_range(spiral, spiral + kFollowOnPoints)) return refuse();
+    if (follow_on && !new_point_range(spiral + 1, spiral + kFollowOnPoints)) return refuse();
     double x1 = 0, y1 = 0, xc = 0, yc = 0;
     const bool defined = read_point(D.integer(2), x1, y1);
     if (!read_point(D.integer(3), xc, yc) || !defined) return refuse();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace palvik {
 
@@ -77,6 +78,16 @@ struct SimpleCurve {
     double pi_x = 0.0, pi_y = 0.0, pt_x = 0.0, pt_y = 0.0;
 };
 SimpleCurve simple_curve(double PCX, double PCY, double A, int TURN, double D, double DELTA);
+
+// A user's curve sign: 1 turns in the sense of the user's angles, -1
+// against it; else "CURVE SIGN MUST BE 1 OR -1" (counted).
+bool valid_sign(std::int16_t SIGN);
+// A degree of curve turned into the internal sense: above 0 and not above
+// a half turn; else "INVALID DEGREE OF CURVE" (counted).
+bool valid_degree(double DEGREE);
+// The user's azimuth of AZ in degrees, minutes and seconds, written with
+// LAYOUT (three items).
+void azimuth_line(std::string_view LAYOUT, double AZ);
 
 // Commands below 106: the alignment curve between two tangents, with
 // stationing, as the current curve; 106 and above: a curve tangent to two

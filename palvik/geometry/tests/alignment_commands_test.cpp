@@ -260,7 +260,7 @@ TEST_F(AlignmentCommands, TheSimpleCurveHandsOnToTheExitSpiral) {
     put_point(30, 1, 1);
     new_screen_lines();
     run(KZSCU, cmd::kSimpleCurve, {104, 1, 4, 30, 31, typed(5), typed(30), 1, 0, 0, 250, 2});
-    EXPECT_EQ(new_screen_lines()[1], "  INVALID POINT RANGE  9995 TO 10002");
+    EXPECT_EQ(new_screen_lines()[1], "  INVALID POINT RANGE  9996 TO 10002");
     EXPECT_EQ(DATACM.rdata(1), 104);
     expect_cleared(30);
 }
