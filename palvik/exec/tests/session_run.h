@@ -2,6 +2,7 @@
 // job folder with the typed lines, the clock fixed at 9 o'clock.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -35,11 +36,37 @@ inline std::string text(std::initializer_list<std::string> lines) {
     return s;
 }
 
+// What the program printed after each prompt, one block a typed line.
+inline std::vector<std::string> blocks(const std::string& output) {
+    std::vector<std::string> out;
+    const std::string prompt = " >\n";
+    std::size_t at = output.find(prompt);
+    while (at != std::string::npos) {
+        std::size_t from = at + prompt.size();
+        at = output.find(prompt, from);
+        out.push_back(output.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    }
+    return out;
+}
+
 inline std::vector<std::string> lines_of(const std::string& s) {
     std::vector<std::string> out;
     std::istringstream in(s);
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
+}
+
+// Whether one of the output's lines is LINE.
+inline bool has_line(const std::string& output, const std::string& line) {
+    const auto all = lines_of(output);
+    return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+// How often PIECE stands in the output.
+inline int count_of(const std::string& output, const std::string& piece) {
+    int n = 0;
+    for (auto at = output.find(piece); at != std::string::npos; at = output.find(piece, at + 1)) ++n;
+    return n;
 }
 
 }  // namespace palvik_session

@@ -19,7 +19,8 @@
 
 namespace {
 
-using palvik_session::lines_of;
+using palvik_session::count_of;
+using palvik_session::has_line;
 using palvik_session::palvik;
 using palvik_session::text;
 using plot_test::count_segments;
@@ -27,17 +28,6 @@ using plot_test::near;
 using plot_test::PenStep;
 using plot_test::Picture;
 using plot_test::PlotFile;
-
-bool has_line(const std::string& output, const std::string& line) {
-    const auto lines = lines_of(output);
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-int count_of(const std::string& s, const std::string& what) {
-    int n = 0;
-    for (auto at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-    return n;
-}
 
 PlotFile plot_file(const testkit::RunResult& r, const std::string& name) {
     auto it = r.files.find(name);

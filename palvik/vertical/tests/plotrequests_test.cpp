@@ -35,10 +35,12 @@ struct Request {
 class RequestsTest : public PlotJobTest {
 protected:
     static void command(std::int16_t n, std::vector<double> fields) {
-        set_command(n, fields);
+        decode(n, fields);
         KZPFL();
     }
-    static void figure(std::int16_t n, std::initializer_list<int> entries) { command(n, {double(list(entries))}); }
+    static void figure(std::int16_t n, const std::vector<std::int16_t>& entries) {
+        command(n, {double(working_list(entries))});
+    }
     // A text command: the line, with the scan at the "*" (where the checker
     // leaves it).
     static void text_command(std::int16_t n, std::string_view line, std::vector<double> fields) {

@@ -56,11 +56,11 @@ class FittingTest : public PlotJobTest {
 protected:
     // The square 1 to 4 as requested points.
     static void request_square() {
-        set_command(cmd::kPlotPoints, {double(list({1, -4}))});
+        decode(cmd::kPlotPoints, {double(working_list({1, -4}))});
         KZPFL();
     }
     static void fit(const std::vector<double>& fields) {
-        set_command(cmd::kPlotStart, fields);
+        decode(cmd::kPlotStart, fields);
         KZPFT();
     }
     static std::string angle_line(const std::string& dms, int outside) {
