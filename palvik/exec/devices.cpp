@@ -12,7 +12,7 @@
 #include "palvik/core/conversions.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
-#include "palvik/vertical/penplot.h"
+#include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/checked.h"
 #include "runtime/dosname.h"
@@ -155,6 +155,14 @@ void PALDV() {
         return;
     }
     if (!file_name_fits(static_cast<int>(D.rdata(1)), quoted_length(static_cast<int>(D.rdata(1))))) return;
+    if (K == kPlotter && PLOTCM.scale > 0.0) {
+        // The running plot's picture is being written to the plotter file:
+        // closing it now would lose the picture and end the run at the next
+        // record.
+        PALER(0);
+        rt::checked::write_formatted(L.MOUT, "(2X,'PLOTTER ALREADY STARTED')", {});
+        return;
+    }
     const bool section = K == kTemplate || K == kSurface;
     SectionFileState* state = K == kTemplate ? static_cast<SectionFileState*>(&TMPCM) : &SRFCM;
     // The name as shown: for template and surface files the packed name
@@ -233,8 +241,8 @@ void PALDV() {
             L.save_unit = unit;
             break;
         case kPlotter:
-            close_unit(PLSTCM.plotter_unit);
-            PLSTCM.plotter_unit = unit;
+            close_unit(PLOTCM.plotter_unit);
+            PLOTCM.plotter_unit = unit;
             break;
         default: {
             std::array<std::int16_t, 4> name{};

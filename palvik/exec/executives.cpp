@@ -32,6 +32,9 @@
 #include "palvik/geometry/stakeout.h"
 #include "palvik/geometry/stationing.h"
 #include "palvik/geometry/tangents.h"
+#include "palvik/vertical/plotdraw.h"
+#include "palvik/vertical/plotpen.h"
+#include "palvik/vertical/plotsetup.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -39,9 +42,12 @@ namespace palvik {
 
 namespace {
 
-// The end of a job or of the session: the station file is packed first (a
-// running plot will be ended before it once plotting is part of the program).
+// The end of a job or of the session: during a run a plot is ended first
+// (when requests were stored or a plot was set up: a plot begun without
+// requests has no request file, and its picture would be lost), then the
+// station file is packed.
 void end_job_or_session(std::int16_t& NSW) {
+    if (RUNCM.run_switch == 0 && (PLOTCM.request_file != 0 || PLOTCM.scale > 0.0)) KZPLA();
     PALSC();
     PALEO(NSW);
 }
@@ -128,9 +134,9 @@ constexpr Route kExecutive4Routes[] = {
 };
 
 constexpr Route kExecutive5Routes[] = {
-    {"1", nullptr},                  // KZPST: the plot start
-    {"2-5, 7", nullptr},             // KZPLS: plot requests
-    {"6", nullptr},                  // KZPLA: the plot end
+    {"1", call<KZPST>},
+    {"2-5, 7", call<KZPLS>},
+    {"6", call<KZPLA>},
 };
 
 constexpr Route kExecutive6Routes[] = {
@@ -279,7 +285,11 @@ void PALX1(std::int16_t& NSW) {
 void PALX2(std::int16_t IGOTO) { run_executive(2, IGOTO); }
 void PALX3(std::int16_t IGOTO) { run_executive(3, IGOTO); }
 void PALX4(std::int16_t IGOTO) { run_executive(4, IGOTO); }
-void PALX5(std::int16_t IGOTO) { run_executive(5, IGOTO); }
+void PALX5(std::int16_t IGOTO) {
+    trace("(' *PALX5 ENTRY* NMCMD=',I3,', IGOTO=',I3)", {DATACM.NMCMD, IGOTO});
+    run_executive(5, IGOTO);
+    trace("(' *PALX5 EXIT*')");
+}
 void PALX6(std::int16_t IGOTO) { run_executive(6, IGOTO); }
 
 void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {

@@ -19,6 +19,7 @@
 namespace palvik_test {
 namespace {
 
+using palvik_session::count_of;
 using palvik_session::kNineOClock;
 using palvik_session::palvik;
 using palvik_session::text;
@@ -200,11 +201,6 @@ TEST(SurveyTest, StartingARunDuringARunEndsTheFirstOne) {
 
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-int count_of(const std::string& s, const std::string& piece) {
-    int n = 0;
-    for (auto at = s.find(piece); at != std::string::npos; at = s.find(piece, at + 1)) ++n;
-    return n;
 }
 const std::string kNotStarted = text({" -------- WARNING", " ...A RUN WAS NOT STARTED"});
 const std::string kStopped = "***ERROR***";
