@@ -21,8 +21,9 @@ namespace {
 constexpr double kReportSeconds = 206264.8062470989;     // seconds per radian in the adjustment's report
 constexpr double kBalanceSeconds = 206264.80624709636;   // and in the balancing
 constexpr double kShortest = 1.0E-5;
-// A system whose determinant is this small against its terms has no
-// solution that means anything.
+// A system whose determinant is this small against the square of its trace
+// has no solution that means anything (for the distances: all of them
+// within a few seconds of parallel).
 constexpr double kSingular = 1.0E-10;
 
 // Where CTRV1 decided the adjusted points go, for CTRV3: the list of new
@@ -138,14 +139,16 @@ SolveStatus solve_traverse(const TraverseSums& S, double w, AdjustMethod METHOD,
     s.K = S.K;
     s.L = S.L;
     const double det = a12 * a12 - a22 * a11;
-    const bool least_squares = std::isfinite(det) && std::fabs(det) > kSingular * (a12 * a12 + std::fabs(a22 * a11));
+    // Both systems are symmetric and never negative: one whose determinant
+    // is about zero against the square of its trace has no solution.
+    const bool least_squares = std::isfinite(det) && std::fabs(det) > kSingular * (a11 + a22) * (a11 + a22);
     if (least_squares) {
         s.k1 = -(s.r1 * a22 - s.r2 * a12) / det;
         s.k2 = -(a11 * s.r2 - a12 * s.r1) / det;
         s.c = s.k1 * Q / B - s.k2 * P / B;
     }
     const double det2 = S.F * S.E - S.G * S.G;
-    const bool crandall = std::isfinite(det2) && std::fabs(det2) > kSingular * (S.F * S.E + S.G * S.G);
+    const bool crandall = std::isfinite(det2) && std::fabs(det2) > kSingular * (S.F + S.E) * (S.F + S.E);
     if (crandall) {
         s.f1 = -(s.r2 * S.G - s.r1 * S.F) / det2;
         s.f2 = -(s.r1 * S.G - s.r2 * S.E) / det2;
@@ -486,7 +489,9 @@ void CTBAL() {
     // n - 2 interior ones (n = NPTS - 1 angles).
     const double expected = counter_clockwise ? (T.NPTS - 3) * CONSCM.pi : (T.NPTS + 1) * CONSCM.pi;
     double delta = expected - angles.sum;
-    double t = (delta * 57.29577951308232 + 1.388888888888889E-6) * 3600.0;
+    // In seconds, rounded once by the field (half a hundredth added before
+    // a rounding field would print 20 seconds as 20.01 by the last bit).
+    double t = delta * kBalanceSeconds;
     if (std::fabs(t) < 0.01) {
         t = 0.0;
         delta = 0.0;
