@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -106,17 +108,28 @@ protected:
         KZGET(static_cast<std::int16_t>(-n), px, py);
         return px >= kNullValue;
     }
-    // A square of SIDE run clockwise on the map from point 1 at the origin:
-    // 1, 2 (north), 3, 4 and back west to 1, by azimuth with the built-in
-    // weights; the closing course 4 to 1 is CLOSING_LENGTH long.
-    void square(double closing_length = 100.0, double side = 100.0) {
-        put_point(1, 0, 0);
+    // BEGIN TRAVERSE, then courses by azimuth (from, to, internal azimuth,
+    // distance) with the angle and distance codes given, the last of them the
+    // closing course; the lines they printed.
+    Lines traverse(std::initializer_list<std::array<double, 4>> courses, double acode = 1, double dcode = 1) {
         run(cmd::kBeginTraverse, {});
-        run(cmd::kTraverseAzimuth, {1, 2, kPi / 2, side, 1, 1});
-        run(cmd::kTraverseAzimuth, {2, 3, 0, side, 1, 1});
-        run(cmd::kTraverseAzimuth, {3, 4, 3 * kPi / 2, side, 1, 1});
-        run(cmd::kCloseByAzimuth, {4, 1, kPi, closing_length, 1, 1});
-        ASSERT_EQ(TRAVCM.ITVSW, 3);
+        std::size_t k = 0;
+        for (const auto& c : courses) {
+            const bool last = ++k == courses.size();
+            run(last ? cmd::kCloseByAzimuth : cmd::kTraverseAzimuth, {c[0], c[1], c[2], c[3], acode, dcode});
+        }
+        return new_screen_lines();
+    }
+    // A square of SIDE run clockwise on the map from point 1 at the origin:
+    // 1, 2 (north), 3, 4 and back west to 1; the closing course 4 to 1 is
+    // CLOSING_LENGTH long.
+    Lines square(double closing_length = 100.0, double side = 100.0, double acode = 1, double dcode = 1) {
+        put_point(1, 0, 0);
+        Lines lines = traverse(
+            {{1, 2, kPi / 2, side}, {2, 3, 0, side}, {3, 4, 3 * kPi / 2, side}, {4, 1, kPi, closing_length}}, acode,
+            dcode);
+        EXPECT_EQ(TRAVCM.ITVSW, 3);
+        return lines;
     }
 };
 
@@ -321,8 +334,7 @@ TEST_F(TraverseTest, TheFigureIsReplacedAndKeptAtTheEndOfTheLists) {
 
 TEST_F(TraverseTest, AClosingCourseReportsTheMisclosure) {
     // Perimeter 400, closing distance 0.04 east of the start: 1 in 10000.
-    square(99.97, 100.01);
-    Lines lines = new_screen_lines();
+    Lines lines = square(99.97, 100.01);
     ASSERT_GE(lines.size(), 4u);
     // Due east: N or S 90 E, as the last bit of its northing falls.
     std::string course = lines[lines.size() - 4];
@@ -336,8 +348,7 @@ TEST_F(TraverseTest, AClosingCourseReportsTheMisclosure) {
     EXPECT_NEAR(std::remainder(TRAVCM.closing_azimuth, 2 * kPi), 0.0, 1E-9) << "from the known point to the computed one";
     EXPECT_EQ(TRAVCM.AZCLS, kNullValue) << "no closing reference was given";
     // A perfect closure has no finite ratio.
-    square(100.0);
-    lines = new_screen_lines();
+    lines = square(100.0);
     EXPECT_EQ(lines[lines.size() - 2], "    ERROR OF CLOSURE RATIO= 1 IN**************");
     run(cmd::kTraverseAzimuth, {1, 5, 0, 10, 1, 1});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  NO PRECEEDING TRAVERSE COMMAND"}));
@@ -406,28 +417,16 @@ TEST_F(TraverseTest, TheAdjustmentChecksItsTraverse) {
     run(cmd::kCompassRule, {});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  NO LAST COURSE STORED"}));
     // Two courses out and back are not enough.
-    run(cmd::kBeginTraverse, {});
-    run(cmd::kTraverseAzimuth, {1, 2, 0, 100, 1, 1});
-    run(cmd::kCloseByAzimuth, {2, 1, kPi, 100, 1, 1});
-    new_screen_lines();
+    traverse({{1, 2, 0, 100}, {2, 1, kPi, 100}});
     run(cmd::kCompassRule, {});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  TRAVERSE FIG     1  DOES NOT CONTAIN AT LEAST 4 PTS"}));
     // A traverse that closes elsewhere.
     put_point(7, 100, 100);
-    run(cmd::kBeginTraverse, {});
-    run(cmd::kTraverseAzimuth, {1, 2, 0, 100, 1, 1});
-    run(cmd::kTraverseAzimuth, {2, 3, 0, 100, 1, 1});
-    run(cmd::kCloseByAzimuth, {3, 7, kPi / 2, 100, 1, 1});
-    new_screen_lines();
+    traverse({{1, 2, 0, 100}, {2, 3, 0, 100}, {3, 7, kPi / 2, 100}});
     run(cmd::kTransitRule, {});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  FIRST PT    1 IS DIFFERENT FROM LAST PT    7"}));
     // A triangle back to its start is accepted.
-    put_point(1, 0, 0);
-    run(cmd::kBeginTraverse, {});
-    run(cmd::kTraverseAzimuth, {1, 2, 0, 100, 1, 1});
-    run(cmd::kTraverseAzimuth, {2, 3, 2 * kPi / 3, 100, 1, 1});
-    run(cmd::kCloseByAzimuth, {3, 1, 4 * kPi / 3, 100.02, 1, 1});
-    new_screen_lines();
+    traverse({{1, 2, 0, 100}, {2, 3, 2 * kPi / 3, 100}, {3, 1, 4 * kPi / 3, 100.02}});
     run(cmd::kCompassRule, {});
     Lines lines = new_screen_lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), " * COORDINATES BY COMPASS RULE"), lines.end());
@@ -481,17 +480,11 @@ TEST_F(TraverseTest, WhereTheAdjustedPointsGo) {
 
 TEST_F(TraverseTest, AnAdjustmentThatCannotBeSolvedStoresNothing) {
     // Every distance fixed (typed deviations of 0): no Crandall solution.
-    put_point(1, 0, 0);
-    run(cmd::kBeginTraverse, {});
-    run(cmd::kTraverseAzimuth, {1, 2, kPi / 2, 100, 1, 0});
-    run(cmd::kTraverseAzimuth, {2, 3, 0, 100, 1, 0});
-    run(cmd::kTraverseAzimuth, {3, 4, 3 * kPi / 2, 100, 1, 0});
-    run(cmd::kCloseByAzimuth, {4, 1, kPi, 100.04, 1, 0});
-    const std::vector<int> traverse = entries();
-    new_screen_lines();
+    square(100.04, 100, 1, 0);
+    const std::vector<int> figures = entries();
     run(cmd::kCrandallMethod, {N, 101});
     EXPECT_EQ(new_screen_lines(), (Lines{" ERROR: NO SOLUTION, COURSES PARALLEL, CHECK DATA"}));
-    EXPECT_EQ(entries(), traverse);
+    EXPECT_EQ(entries(), figures);
     EXPECT_TRUE(undefined(101));
     // The compass rule has no such system; with the distances fixed it
     // corrects nothing, and says how much is fixed.
@@ -501,12 +494,7 @@ TEST_F(TraverseTest, AnAdjustmentThatCannotBeSolvedStoresNothing) {
     EXPECT_EQ(Lines(report.begin(), report.begin() + 3),
               (Lines{" ", "    PERIMETER (ADJUSTED)=          0.0000", "    PERIMETER (FIXED)=           400.0400"}));
     // Every angle fixed as well.
-    run(cmd::kBeginTraverse, {});
-    run(cmd::kTraverseAzimuth, {1, 2, kPi / 2, 100, 0, 1});
-    run(cmd::kTraverseAzimuth, {2, 3, 0, 100, 0, 1});
-    run(cmd::kTraverseAzimuth, {3, 4, 3 * kPi / 2, 100, 0, 1});
-    run(cmd::kCloseByAzimuth, {4, 1, kPi, 100.04, 0, 1});
-    new_screen_lines();
+    square(100.04, 100, 0, 1);
     run(cmd::kLeastSquares, {N, 101});
     EXPECT_EQ(new_screen_lines(), (Lines{" ERROR: ALL SIDES FIXED, CHECK DATA"}));
     EXPECT_TRUE(undefined(101));
@@ -528,12 +516,7 @@ TEST_F(TraverseTest, BalancingRefusesWhatItCannotBalance) {
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  NO ANGLES IN TRAVERSE TO BALANCE"}));
     // No angle can be adjusted (typed deviations of 0): said, and nothing
     // changes.
-    run(cmd::kBeginTraverse, {});
-    run(cmd::kTraverseAzimuth, {1, 2, kPi / 2, 100, 0, 1});
-    run(cmd::kTraverseAzimuth, {2, 3, 0, 100, 0, 1});
-    run(cmd::kTraverseAzimuth, {3, 4, 3 * kPi / 2, 100, 0, 1});
-    run(cmd::kCloseByAzimuth, {4, 1, kPi, 100.04, 0, 1});
-    new_screen_lines();
+    square(100.04, 100, 0, 1);
     // The closing angle 270 less 10 seconds, turned clockwise (internally
     // the negative turn).
     const double closing = kPi / 2 + 10 * 4.84813681109536E-6;
@@ -546,7 +529,6 @@ TEST_F(TraverseTest, BalancingRefusesWhatItCannotBalance) {
     std::int16_t size = 0;
     PALSZ(1, 1, 0, size);
     JOBCM.last_stored_entry = 0;
-    new_screen_lines();
     run(cmd::kBalanceAngles, {1, closing});
     Lines lines = new_screen_lines();
     char gone[40];
@@ -557,7 +539,6 @@ TEST_F(TraverseTest, BalancingRefusesWhatItCannotBalance) {
 
 TEST_F(TraverseTest, ADeviationBelowAHundredthOfASecondChangesNothing) {
     square(100.04);
-    new_screen_lines();
     const WorkBytes before = work(22);
     // The square's exterior angles are 270 each; the closing angle 270 less
     // 0.004 seconds, turned clockwise (internal: counter-clockwise negative).
