@@ -141,6 +141,8 @@ struct Console {
     // On a terminal each completed line is shown at once, so that progress
     // lines of a long run appear when written.
     bool line_at_a_time = ::isatty(STDOUT_FILENO) == 1;
+    ConsoleRecordHook record_hook = nullptr;
+    bool in_hook = false;   // the hook's own output goes straight
 };
 
 // Writes n bytes; `done` receives how many reached the file.
@@ -448,6 +450,15 @@ int put(Unit& u, std::string_view bytes, bool line_end) {
         case Kind::Console: {
             Console& c = console();
             if (c.lost.status != IOS_OK) return c.lost.status;
+            if (line_end && c.record_hook && !c.in_hook) {
+                // The hook writes the record itself, through write_bytes.
+                c.in_hook = true;
+                c.record_hook(bytes);
+                c.in_hook = false;
+                ++c.records;
+                if (!c.screen.empty()) ++c.out_records;
+                return c.lost.status;
+            }
             c.screen.append(bytes);
             if (line_end) {
                 c.screen.push_back('\n');
@@ -544,6 +555,11 @@ int open_file(Unit& u, const std::string& path, bool create) {
     if (create) {
         u.fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0666);
         u.writable = true;
+    } else if (read_only(path)) {
+        // A read-only file is opened for reading only, as DOS opened a file
+        // of the read-only attribute, whoever runs the program.
+        u.fd = ::open(path.c_str(), flags | O_RDONLY);
+        u.writable = false;
     } else {
         u.fd = ::open(path.c_str(), flags | O_RDWR);
         u.writable = true;
@@ -884,6 +900,8 @@ int write_list(int unit, std::span<const Item> items) {
     int st = text_unit(unit, u);
     return done(unit, st != IOS_OK ? st : put(*u, list_record(items), true));
 }
+
+void set_console_record_hook(ConsoleRecordHook hook) { console().record_hook = hook; }
 
 int write_bytes(int unit, std::string_view bytes) {
     BreakDeferral hold_break;

@@ -102,6 +102,14 @@ const IoFailure& last_failure();
 // Bytes as they are, with no record end (the screen buffer, printer codes).
 [[nodiscard]] int write_bytes(int unit, std::string_view bytes);
 
+// A screen program keeps the cursor's position itself. It can take over the
+// records written to the console (messages, the banner, the stop's line),
+// so that they come after its pending screen output and it knows where the
+// cursor went; the hook writes each record itself, through write_bytes.
+// nullptr (the start): records go to the console as they come.
+using ConsoleRecordHook = void (*)(std::string_view record);
+void set_console_record_hook(ConsoleRecordHook hook);
+
 // Formatted sequential input. A trailing CR is dropped, a 0x1A byte ends the
 // file, and the end of keyboard input stays ended. The keyboard's pending
 // screen output is flushed before each read.

@@ -18,10 +18,21 @@
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runtable.h"
 #include "palvik/geometry/adjust.h"
+#include "palvik/geometry/alignlist.h"
+#include "palvik/geometry/circleint.h"
 #include "palvik/geometry/courses.h"
+#include "palvik/geometry/curvearea.h"
+#include "palvik/geometry/curvepoints.h"
+#include "palvik/geometry/curves.h"
+#include "palvik/geometry/divide.h"
+#include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
+#include "palvik/geometry/lineint.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
+#include "palvik/geometry/stakeout.h"
+#include "palvik/geometry/stationing.h"
+#include "palvik/geometry/tangents.h"
 #include "palvik/geometry/traverse.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
@@ -58,6 +69,17 @@ void adjust_traverse(std::int16_t& /*NSW*/) {
     CTRV3(IERSW);
 }
 
+// The figure commands of executive 2: KZSLF with the stored number echoed.
+void store_or_list_figures(std::int16_t& /*NSW*/) { KZSLF(1); }
+
+// The stationing commands: KZSAF, then the alignment listing that its start
+// form asks for.
+void station_and_list(std::int16_t& /*NSW*/) {
+    std::int16_t IERSW = 1;
+    KZSAF(IERSW, 1);
+    KZDAL(IERSW);
+}
+
 // The routine tables of the nine executives. A row without a routine
 // (nullptr) names, in its comment, the routine that is not part of this
 // program yet; the command tables route no command to it.
@@ -66,11 +88,11 @@ constexpr Route kExecutive1Routes[] = {
     {"1, 11-15", call<KZLOC>},
     {"5, 6, 8, 9, 81, 83", call<PALPC>},
     {"10, 16, 17, 26-28, 72, 73, 89, 90", call<KZNVR>},
-    {"18, 40, 41, 67", nullptr},     // KZMDP: divide a line or arc, offset a line
-    {"19-21, 104, 105", nullptr},    // KZNTR: line intersections
-    {"22-25", nullptr},              // KZNTS: circle intersections
-    {"29-31, 62", nullptr},          // PALSG: curve areas and angles
-    {"32, 52", nullptr},             // KZNTF: tangents and perpendicular offsets
+    {"18, 40, 41, 67", call<KZMDP>},
+    {"19-21, 104, 105", call<KZNTR>},
+    {"22-25", call<KZNTS>},
+    {"29-31, 62", call<PALSG>},
+    {"32, 52", call<KZNTF>},
     {"42", nullptr},                 // KZJAR: area adjustment
     {"71", nullptr},                 // KZMER: figure transform
     {"78, 80, 92", call<PALLP>},
@@ -84,7 +106,7 @@ constexpr Route kExecutive2Routes[] = {
     {"1", call<PALSR>},
     {"2-5, 14", call<PALDL>},
     {"6, 7, 9", call<PALCT>},
-    {"8, 10, 11", nullptr},          // KZSLF(1): the figure store
+    {"8, 10, 11", store_or_list_figures},
     {"12, 13, 16", copy_from_table},
     {"15", call<KZDEL>},
     {"17-19", call<PALSL>},
@@ -95,13 +117,13 @@ constexpr Route kExecutive2Routes[] = {
 };
 
 constexpr Route kExecutive3Routes[] = {
-    {"1, 3", nullptr},               // KZSCU
-    {"2, 20", nullptr},              // KZALI
-    {"4-7", nullptr},                // KZOFF
-    {"8-15, 25, 26", nullptr},       // PALSS
-    {"16, 19, 21, 22", nullptr},     // KZSAF(IERSW, 1), then KZDAL(IERSW)
-    {"17, 18", nullptr},             // KZPOA
-    {"23, 24", nullptr},             // PALSA
+    {"1, 3", call<KZSCU>},
+    {"2, 20", call<KZALI>},
+    {"4-7", call<KZOFF>},
+    {"8-15, 25, 26", call<PALSS>},
+    {"16, 19, 21, 22", station_and_list},
+    {"17, 18", call<KZPOA>},
+    {"23, 24", call<PALSA>},
 };
 
 constexpr Route kExecutive4Routes[] = {

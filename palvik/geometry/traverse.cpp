@@ -174,7 +174,7 @@ void CTRWT() {
     trace("(' =CTRWT= CODE=',F4.0/' FACTORS=',F12.7,1X,F12.7,1X,F12.7,1X,F12.7,1X,F12.7)",
           {D.rdata(1), D.rdata(2), D.rdata(3), D.rdata(4), D.rdata(5), D.rdata(7)});
     const int command = D.NMCMD;
-    if (command == cmd::kAngleCode) {
+    if (command == cmd::kSetAngleCode) {
         const int code = code_of_field1();
         if (code < kFirstAngleCode || code > kLastDirectionCode) {
             range_message(code);
@@ -190,7 +190,7 @@ void CTRWT() {
             r.reals[4] = D.rdata(7);
             write_work_record(code, r);
         }
-    } else if (command == cmd::kDistanceCode) {
+    } else if (command == cmd::kSetDistanceCode) {
         const int code = code_of_field1();
         if (code < 2 || code > 7) {
             range_message(code);

@@ -293,7 +293,7 @@ TEST(TraverseSession, AClosingReferenceTurnsTheLastCourseOntoIt) {
 TEST(TraverseSession, CommandsTypedWrongAreRefusedWithTheirMessages) {
     auto r = palvik(kStart + text({"SET MAXIMUM ERRORS 20", "TRAVERSE AZIMUTH 1 2 45.0 0.0 1 1",
                                    "TRAVERSE AZIMUTH 1 2 45.0 100.0 1 9", "COMPASS RULE", "BALANCE ANGLES 1 90.0",
-                                   "ANGLE CODE 20 1 2 3 4", "E O R", "E O S"}));
+                                   "SET ANGLE CODE 20 1 2 3 4", "E O R", "E O S"}));
     ASSERT_EQ(r.exit_status, 0) << r.output;
     auto b = blocks(r.output);
     ASSERT_GT(b.size(), 9u);

@@ -151,21 +151,21 @@ TEST_F(TraverseTest, TheWorkFileStartsWithTheDefaultCodes) {
 }
 
 TEST_F(TraverseTest, SettingAndListingTheCodes) {
-    run(cmd::kAngleCode, {14, 1, 2, 3, 4});
+    run(cmd::kSetAngleCode, {14, 1, 2, 3, 4});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  SELECTED CODE 14 IS NOT IN VALID RANGE"}));
-    run(cmd::kAngleCode, {5, 1, 2, 3, 4, N, 6});
+    run(cmd::kSetAngleCode, {5, 1, 2, 3, 4, N, 6});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  INCORRECT NUMBER OF PARAMETERS ENTERED"}));
     EXPECT_EQ(work(5).r[0], 15.0) << "record 5 keeps its factors";
-    run(cmd::kDistanceCode, {1, 1, 2, 3});
+    run(cmd::kSetDistanceCode, {1, 1, 2, 3});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  SELECTED CODE  1 IS NOT IN VALID RANGE"}));
     // A direction code takes its fifth factor from field 7.
-    run(cmd::kAngleCode, {9, 2, 3, 4, 5, N, 0.03});
+    run(cmd::kSetAngleCode, {9, 2, 3, 4, 5, N, 0.03});
     WorkBytes w = work(9);
     EXPECT_EQ(w.word, 9);
     EXPECT_EQ(w.r[0], 2.0);
     EXPECT_EQ(w.r[3], 5.0);
     EXPECT_EQ(w.r[4], 0.03);
-    run(cmd::kDistanceCode, {6, 0.05, 3, 2});
+    run(cmd::kSetDistanceCode, {6, 0.05, 3, 2});
     EXPECT_EQ(work(18).word, 6);
     EXPECT_EQ(work(18).r[0], 0.05);
     EXPECT_TRUE(new_screen_lines().empty());
