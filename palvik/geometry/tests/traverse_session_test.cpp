@@ -22,23 +22,11 @@
 
 namespace {
 
+using palvik_session::blocks;
 using palvik_session::lines_of;
 using palvik_session::palvik;
 using palvik_session::text;
 namespace ref = traverse_reference;
-
-// What the program printed after each prompt, one block a typed line.
-std::vector<std::string> blocks(const std::string& output) {
-    std::vector<std::string> out;
-    const std::string prompt = " >\n";
-    std::size_t at = output.find(prompt);
-    while (at != std::string::npos) {
-        std::size_t from = at + prompt.size();
-        at = output.find(prompt, from);
-        out.push_back(output.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    }
-    return out;
-}
 
 // The loop's start, and its courses with their weights typed: codes 0 and
 // 0, an angle of 5 seconds and a distance of 0.02 feet.
