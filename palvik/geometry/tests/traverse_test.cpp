@@ -49,11 +49,8 @@ protected:
     }
     // The command with its decoded fields (internal radians), the rest 0, as
     // the checker leaves them; then its routine.
-    void run(std::int16_t command, std::vector<double> fields) {
-        DATACM.NMCMD = command;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+    void run(std::int16_t command, const std::vector<double>& fields) {
+        decode(command, fields);
         JOBCM.last_working_entry = JOBCM.last_stored_entry;
         if (command == cmd::kBeginTraverse) {
             CTRAV();
@@ -96,12 +93,6 @@ protected:
             PALFA(1, 2, static_cast<std::int16_t>(k + 1), v);
         }
         JOBCM.last_stored_entry = JOBCM.last_working_entry = static_cast<std::int16_t>(all.size());
-    }
-    void expect_point(std::int16_t n, double x, double y, double tolerance = 1E-9) {
-        double px = 0, py = 0;
-        KZGET(static_cast<std::int16_t>(-n), px, py);
-        EXPECT_NEAR(px, x, tolerance) << "point " << n;
-        EXPECT_NEAR(py, y, tolerance) << "point " << n;
     }
     bool undefined(std::int16_t n) {
         double px = 0, py = 0;
