@@ -292,6 +292,19 @@ TEST(TraverseSession, CommandsTypedWrongAreRefusedWithTheirMessages) {
     EXPECT_NE(b[8].find("  SELECTED CODE 20 IS NOT IN VALID RANGE\n"), std::string::npos) << b[8];
 }
 
+TEST(TraverseSession, AWorkFileThatCannotBeMadeIsSaidAndTriedAgain) {
+    // A folder of the work file's name stands in the job folder.
+    auto r = palvik(text({"START OF RUN 1 1 1", "POINT 1 0 0", "SET MAXIMUM ERRORS 9", "BEGIN TRAVERSE",
+                          "TRAVERSE AZIMUTH 1 2 45.0 10.0 1 1", "E O R", "E O S"}),
+                    {{"TRAV.TMP/KEEP", "kept"}});
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    auto b = blocks(r.output);
+    ASSERT_GT(b.size(), 4u);
+    EXPECT_EQ(b[3], text({" BEGIN TRAVERSE", " ---------- ERROR", "  TRAV.TMP CAN NOT BE CREATED"}));
+    EXPECT_EQ(b[4], text({" TRAVERSE AZIMUTH", " ---------- ERROR", "  TRAV.TMP CAN NOT BE CREATED"}));
+    EXPECT_EQ(r.files.at("TRAV.TMP/KEEP"), "kept");
+}
+
 TEST(TraverseSession, TheTraverseRoutinesTraceTheirWork) {
     auto r = palvik(text({"START OF RUN 1 1 1", "POINT 1 0 0", "TRACE ON", "BEGIN TRAVERSE 5", "TRACE OFF", "E O R",
                           "E O S"}));
