@@ -320,4 +320,22 @@ TEST(TraverseSession, TheTraverseRoutinesTraceTheirWork) {
         << r.output;
 }
 
+TEST(TraverseSession, EveryTraverseRoutineTracesThroughAWholeTraverse) {
+    auto r = palvik(kStart + text({"TRACE ON"}) + kByAzimuths +
+                    text({"SET ANGLE CODE 2 30 2 0.01 0.05", "SET DISTANCE CODE 2 0.01 0.03 1", "SECOND REFERENCE 10.0",
+                          "BALANCE ANGLES 1 298-29-53", "COMPASS RULE 101", "TRANSIT RULE 201", "CRANDALL METHOD",
+                          "LEAST SQUARES 401 1 2", "TRACE OFF", "E O R", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    // The last adjustment replaces figure 2, the compass rule's, from under
+    // figure 3: the lists after it move down.
+    for (const char* line :
+         {" =CTCRS ENTRY= NMCMD= 130, ND= 10, JPR=   1., JPN=   2.", " =CTCRS EXIT= ITVSW= 3, JPN=    1",
+          " ..CTRAW.. MA= 0 SDASC= 5.00000 DSTBS=    639.1500 DSTFS=    639.1500", " ..CTRDW.. MS= 0 SDFST=      0.0200",
+          " =CTRWT= CODE=  2.", " =CTRBA= ", " =CTBAL ENTRY= NMCMD= 148, ND=  2, RDAT1=    1.0000",
+          " IN CTBAL     NREC=  21, LSTSW= 1", " FINAL ANGLE  ANG =", " =CTBAL EXIT= ITVSW= 3",
+          " =CTRV1 ENTRY= ND=   2", " =CTRV1 EXIT=  IERSW= 1", " =CTRV2 ENTRY=", " =CTRV2 EXIT= ZN=",
+          " =CTRV3 ENTRY= IERSW= 1", " =CTRV3 EXIT=", " ..PALFS.. IREC1="})
+        EXPECT_NE(r.output.find(std::string("\n") + line), std::string::npos) << line;
+}
+
 }  // namespace
