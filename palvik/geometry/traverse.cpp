@@ -12,6 +12,7 @@
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "palvik/geometry/cogo.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/units.h"
@@ -278,13 +279,9 @@ void set_last_figure_entry(std::int16_t L) {
     JOBCM.last_working_entry = L;
 }
 
-double traverse_user_azimuth(double az) { return KZNRM((az + CONVCM.zero_offset) * CONVCM.angle_sense); }
-
 TraverseBearing traverse_bearing(double internal_azimuth) {
-    TraverseBearing b;
-    double az = traverse_user_azimuth(internal_azimuth);
-    KZCAB(az, b.first[0], b.degrees, b.minutes, b.seconds, b.second[0]);
-    return b;
+    const Bearing b = to_bearing(user_azimuth(internal_azimuth));
+    return {{b.first}, {b.second}, b.angle.degrees, b.angle.minutes, b.angle.seconds};
 }
 
 double closure_ratio(double PERIMETER, double DISTANCE) {

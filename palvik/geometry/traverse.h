@@ -106,12 +106,8 @@ std::int16_t remove_figure_list(std::int16_t NFGAD, std::int16_t NPRAD, std::int
 // record and the job's last stored and working entries.
 void set_last_figure_entry(std::int16_t L);
 
-// The user's azimuth of an internal one, by the zero direction and the
-// angle sense of the conventions.
-double traverse_user_azimuth(double az);
-
-// A direction as a quadrant bearing for the reports: the letters and the
-// degrees, minutes and seconds of the user's azimuth of the internal one.
+// A direction as the reports print it: the quadrant bearing of the user's
+// azimuth of the internal one (its letters as one-word texts).
 struct TraverseBearing {
     std::array<std::int16_t, 1> first{}, second{};
     std::int16_t degrees = 0, minutes = 0;

@@ -327,12 +327,10 @@ TEST_F(TraverseTest, AClosingCourseReportsTheMisclosure) {
     // Perimeter 400, closing distance 0.04 east of the start: 1 in 10000.
     Lines lines = square(99.97, 100.01);
     ASSERT_GE(lines.size(), 4u);
-    // Due east: N or S 90 E, as the last bit of its northing falls.
-    std::string course = lines[lines.size() - 4];
-    EXPECT_EQ(course.substr(0, 42), "    CLOSING COURSE  DIST=    0.0400  BRG= ") << course;
-    EXPECT_NE(std::string("NS").find(course[42]), std::string::npos) << course;
-    EXPECT_EQ(course.substr(43), " 90- 0- 0.00 E") << course;
-    EXPECT_EQ(Lines(lines.end() - 3, lines.end()), (Lines{"", "    ERROR OF CLOSURE RATIO= 1 IN    10000.0000", "  "}));
+    // Due east, whatever the last bit of its northing.
+    EXPECT_EQ(Lines(lines.end() - 4, lines.end()),
+              (Lines{"    CLOSING COURSE  DIST=    0.0400  BRG= S 90- 0- 0.00 E", "",
+                     "    ERROR OF CLOSURE RATIO= 1 IN    10000.0000", "  "}));
     EXPECT_EQ(entries(), (std::vector<int>{1, 2, 3, 4, 1, 10001}));
     EXPECT_EQ(TRAVCM.NPTS, 5);
     EXPECT_NEAR(TRAVCM.perimeter, 0.04, 1E-9);
@@ -354,8 +352,8 @@ TEST_F(TraverseTest, MendedFaultsOfTheCourses) {
     run(cmd::kTraverseAzimuth, {1, 8, 0, 0, 2, 2});
     EXPECT_EQ(new_screen_lines(),
               (Lines{" ", "  THIS TRAVERSE WILL BE STORED AS FIGURE     1", " ---------- ERROR", "  DISTANCE IS ZERO",
-                     " ---------- ERROR", "  POINT     8 CHANGED  ", "          PREVIOUS VALUE WAS",
-                     "                 7.0000         7.0000   ***********"}));
+                     " -------- WARNING", "  POINT     8 CHANGED  ", "          PREVIOUS VALUE WAS",
+                     "                 7.0000         7.0000"}));
     EXPECT_TRUE(undefined(8));
     EXPECT_EQ(TRAVCM.NPTS, 0);
     EXPECT_EQ(job_file("TRAV.TMP").size(), 19u * 66u);
