@@ -17,8 +17,10 @@
 #include "palvik/exec/routing.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runtable.h"
+#include "palvik/geometry/adjust.h"
 #include "palvik/geometry/alignlist.h"
 #include "palvik/geometry/circleint.h"
+#include "palvik/geometry/courses.h"
 #include "palvik/geometry/curvearea.h"
 #include "palvik/geometry/curvepoints.h"
 #include "palvik/geometry/curves.h"
@@ -35,6 +37,7 @@
 #include "palvik/vertical/plotdraw.h"
 #include "palvik/vertical/plotpen.h"
 #include "palvik/vertical/plotsetup.h"
+#include "palvik/geometry/traverse.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -62,6 +65,15 @@ void copy_from_table(std::int16_t& /*NSW*/) {
     } else if (K != 1) {
         PALDL();
     }
+}
+
+// The adjustment of a traverse: its check, its solution and its report, in
+// turn, with one switch that stops the later ones.
+void adjust_traverse(std::int16_t& /*NSW*/) {
+    std::int16_t IERSW = 1;
+    CTRV1(IERSW);
+    CTRV2(IERSW);
+    CTRV3(IERSW);
 }
 
 // The figure commands of executive 2: KZSLF with the stored number echoed.
@@ -140,13 +152,13 @@ constexpr Route kExecutive5Routes[] = {
 };
 
 constexpr Route kExecutive6Routes[] = {
-    {"1", nullptr},                  // CTRAV: begin a traverse
-    {"2-11", nullptr},               // CTCRS: courses
-    {"12-15", nullptr},              // CTRV1, CTRV2, CTRV3: adjustment
-    {"16, 17", nullptr},             // CTRWT: set a weighting code
-    {"18, 19", nullptr},             // CTRBA: reference azimuths
-    {"20, 21", nullptr},             // CTRWT: list the weighting codes
-    {"22", nullptr},                 // CTBAL: balance the angles
+    {"1", call<CTRAV>},
+    {"2-11", call<CTCRS>},
+    {"12-15", adjust_traverse},
+    {"16, 17", call<CTRWT>},
+    {"18, 19", call<CTRBA>},
+    {"20, 21", call<CTRWT>},
+    {"22", call<CTBAL>},
 };
 
 constexpr Route kExecutive7Routes[] = {
@@ -290,7 +302,16 @@ void PALX5(std::int16_t IGOTO) {
     run_executive(5, IGOTO);
     trace("(' *PALX5 EXIT*')");
 }
-void PALX6(std::int16_t IGOTO) { run_executive(6, IGOTO); }
+void PALX6(std::int16_t IGOTO) {
+    const auto& T = TRAVCM;
+    trace("(' *PALX6 ENTRY* NMCMD=',I3,', IGOTO=',I3,', NAMTV=',4A2,', NCTVN=',I2,', NBPTV=',I3)",
+          {DATACM.NMCMD, IGOTO, rt::Item::words(T.NAMTV), T.NCTVN, T.NBPTV});
+    // The work file is made by the first traverse command; a command that
+    // finds it cannot be made does nothing further.
+    if (T.NTVFL < 0) CTVIN();
+    if (T.NTVFL >= 0) run_executive(6, IGOTO);
+    trace("(' *PALX6 EXIT*')");
+}
 
 void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {
     NSW = 1;

@@ -54,6 +54,13 @@ void JobTest::decode(std::int16_t number, const std::vector<double>& fields) {
     DATACM.ND = static_cast<std::int16_t>(fields.size());
 }
 
+void JobTest::expect_point(std::int16_t n, double x, double y, double tolerance) {
+    double px = 0, py = 0;
+    KZGET(static_cast<std::int16_t>(-n), px, py);
+    EXPECT_NEAR(px, x, tolerance) << "point " << n;
+    EXPECT_NEAR(py, y, tolerance) << "point " << n;
+}
+
 std::int16_t JobTest::working_list(const std::vector<std::int16_t>& entries) {
     std::int16_t first = 0;
     for (auto e : entries) {

@@ -51,6 +51,8 @@ protected:
     static std::int16_t working_list(const std::vector<std::int16_t>& entries);
     // Stores a point through the point store, silently.
     void put_point(std::int16_t n, double x, double y, double elevation = kNullValue, double station = kNullValue);
+    // Expects point N of the current job at X, Y within TOLERANCE.
+    static void expect_point(std::int16_t n, double x, double y, double tolerance = 1e-6);
     // The records of a job file, and one decoded.
     std::string job_file(std::string_view name);
     std::int16_t figure_record(std::string_view name, int record);

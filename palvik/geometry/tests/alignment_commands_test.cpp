@@ -55,12 +55,6 @@ protected:
         routine();
     }
     std::int16_t list(const std::vector<std::int16_t>& entries) { return working_list(entries); }
-    void expect_point(std::int16_t n, double x, double y, double tolerance = 1e-6) {
-        double px = 0, py = 0;
-        KZGET(static_cast<std::int16_t>(-n), px, py);
-        EXPECT_NEAR(px, x, tolerance) << "point " << n;
-        EXPECT_NEAR(py, y, tolerance) << "point " << n;
-    }
     void expect_cleared(std::int16_t n) {
         CoordinateBytes r = coordinate_record("KZ001KZC", n + 1);
         EXPECT_EQ(r.x, kNullValue) << "point " << n;

@@ -61,7 +61,7 @@ protected:
     }
 };
 
-void expect_point(const Request& r, int n, int kvud, int krsz, int nmsz, double x, double y) {
+void expect_request(const Request& r, int n, int kvud, int krsz, int nmsz, double x, double y) {
     EXPECT_EQ(r.N, n);
     EXPECT_EQ(r.KVUD, kvud) << n;
     EXPECT_EQ(r.KRSZ, krsz) << n;
@@ -77,8 +77,8 @@ TEST_F(RequestsTest, AFigureWithALineBackOnItselfStoresWhatItAdds) {
     // (the line 4 to 3 is the line 3 to 4) and is not stored.
     auto r = requests();
     ASSERT_EQ(r.size(), 2u);
-    expect_point(r[0], 3, 0, 12, 8, 100, 100);
-    expect_point(r[1], 4, 1, 12, 8, 0, 100);
+    expect_request(r[0], 3, 0, 12, 8, 100, 100);
+    expect_request(r[1], 4, 1, 12, 8, 0, 100);
     EXPECT_EQ(PLOTCM.request_file > 0, true);
     EXPECT_EQ(PLOTCM.ref_x, 0.0);  // the job origin
 }
@@ -89,8 +89,8 @@ TEST_F(RequestsTest, TheSameFigureTwiceAddsNothing) {
     figure(cmd::kPlotLines, {2, 1});  // the same line the other way round
     auto r = requests();
     ASSERT_EQ(r.size(), 2u);
-    expect_point(r[0], 1, 0, 10, 10, 0, 0);
-    expect_point(r[1], 2, 1, 10, 10, 100, 0);
+    expect_request(r[0], 1, 0, 10, 10, 0, 0);
+    expect_request(r[1], 2, 1, 10, 10, 100, 0);
 }
 
 TEST_F(RequestsTest, LargerMarksRaiseTheStoredOnes) {
@@ -99,7 +99,7 @@ TEST_F(RequestsTest, LargerMarksRaiseTheStoredOnes) {
     figure(cmd::kPlotPoints, {2});
     auto r = requests();
     ASSERT_EQ(r.size(), 2u);
-    expect_point(r[1], 2, 0, 30, 10, 100, 0);
+    expect_request(r[1], 2, 0, 30, 10, 100, 0);
 }
 
 TEST_F(RequestsTest, AShowEndsTheSearchForRepeatedMarks) {
@@ -119,8 +119,8 @@ TEST_F(RequestsTest, AShowEndsTheSearchForRepeatedMarks) {
         text.push_back(rt::fixtext::char1(static_cast<std::int16_t>(r[i].KVUD)));
     }
     EXPECT_EQ(text, " PEN 2");
-    expect_point(r[9], 1, 0, 10, 10, 0, 0);
-    expect_point(r[10], 2, 1, 10, 10, 100, 0);
+    expect_request(r[9], 1, 0, 10, 10, 0, 0);
+    expect_request(r[10], 2, 1, 10, 10, 100, 0);
 }
 
 TEST_F(RequestsTest, CurveCentresCarryTheirSenseAndTicks) {
@@ -131,14 +131,14 @@ TEST_F(RequestsTest, CurveCentresCarryTheirSenseAndTicks) {
     figure(cmd::kPlotLines, {1, 5, kAttributeLeft, 3});
     auto r = requests();
     ASSERT_EQ(r.size(), 6u);
-    expect_point(r[0], 2, 0, 10, 10, 100, 0);
-    expect_point(r[1], 5, -1020, 10, 10, 50, 50);  // 1000 x -1 less twice the cross size
-    expect_point(r[2], 4, 1, 10, 10, 0, 100);
-    expect_point(r[3], 1, 0, 20, 10, 0, 0);
+    expect_request(r[0], 2, 0, 10, 10, 100, 0);
+    expect_request(r[1], 5, -1020, 10, 10, 50, 50);  // 1000 x -1 less twice the cross size
+    expect_request(r[2], 4, 1, 10, 10, 0, 100);
+    expect_request(r[3], 1, 0, 20, 10, 0, 0);
     // The centre was plotted before with larger marks: they stay, and this
     // one is stored for its curve only.
-    expect_point(r[4], 5, -3040, 0, 0, 50, 50);
-    expect_point(r[5], 3, 1, 20, 10, 100, 100);
+    expect_request(r[4], 5, -3040, 0, 0, 50, 50);
+    expect_request(r[5], 3, 1, 20, 10, 100, 100);
 }
 
 TEST_F(RequestsTest, ACurveStoredAgainInEitherDirectionIsNotRepeated) {
@@ -152,8 +152,8 @@ TEST_F(RequestsTest, AnUndefinedPointBreaksTheLine) {
     figure(cmd::kPlotLines, {1, 9, 2});
     auto r = requests();
     ASSERT_EQ(r.size(), 2u);
-    expect_point(r[0], 1, 0, 10, 10, 0, 0);
-    expect_point(r[1], 2, 0, 10, 10, 100, 0);  // no line from the undefined 9
+    expect_request(r[0], 1, 0, 10, 10, 0, 0);
+    expect_request(r[1], 2, 0, 10, 10, 100, 0);  // no line from the undefined 9
     auto lines = new_screen_lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  POINT     9 UNDEFINED"), lines.end());
 }
