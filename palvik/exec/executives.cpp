@@ -26,6 +26,7 @@
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
 #include "palvik/geometry/tangents.h"
+#include "palvik/geometry/transform.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -69,7 +70,7 @@ constexpr Route kExecutive1Routes[] = {
     {"29-31, 62", call<PALSG>},
     {"32, 52", call<KZNTF>},
     {"42", nullptr},                 // KZJAR: area adjustment
-    {"71", nullptr},                 // KZMER: figure transform
+    {"71", call<KZMER>},
     {"78, 80, 92", call<PALLP>},
     {"98-100", nullptr},             // KZFNT: figure intersections
     {"101", nullptr},                // KZPFG
