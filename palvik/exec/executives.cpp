@@ -17,6 +17,7 @@
 #include "palvik/exec/routing.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runtable.h"
+#include "palvik/geometry/areafix.h"
 #include "palvik/geometry/circleint.h"
 #include "palvik/geometry/curvearea.h"
 #include "palvik/geometry/divide.h"
@@ -69,7 +70,7 @@ constexpr Route kExecutive1Routes[] = {
     {"22-25", call<KZNTS>},
     {"29-31, 62", call<PALSG>},
     {"32, 52", call<KZNTF>},
-    {"42", nullptr},                 // KZJAR: area adjustment
+    {"42", call<KZJAR>},
     {"71", call<KZMER>},
     {"78, 80, 92", call<PALLP>},
     {"98-100", nullptr},             // KZFNT: figure intersections

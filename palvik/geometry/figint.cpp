@@ -9,22 +9,15 @@
 #include "palvik/core/primitives.h"
 #include "palvik/core/trace.h"
 #include "palvik/geometry/intersect.h"
+#include "palvik/geometry/plane.h"
 
 namespace palvik {
 
 namespace {
 
-double direction(double x1, double y1, double x2, double y2) {
-    double az = 0.0, d = 0.0;
-    KZINV(x1, y1, x2, y2, az, d);
-    return az;
-}
+double direction(double x1, double y1, double x2, double y2) { return azimuth({x1, y1}, {x2, y2}); }
 
-double distance(double x1, double y1, double x2, double y2) {
-    double az = 0.0, d = 0.0;
-    KZINV(x1, y1, x2, y2, az, d);
-    return d;
-}
+double distance(double x1, double y1, double x2, double y2) { return distance(Point2{x1, y1}, Point2{x2, y2}); }
 
 bool defined(double x, double y) { return x < kNull && y < kNull; }
 

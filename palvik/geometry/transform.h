@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "palvik/geometry/divide.h"
+#include "palvik/geometry/plane.h"
 
 namespace palvik {
 

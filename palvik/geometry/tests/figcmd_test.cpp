@@ -13,6 +13,7 @@
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/exec/tests/job_fixture.h"
+#include "palvik/geometry/areafix.h"
 #include "palvik/geometry/transform.h"
 
 namespace palvik_test {
@@ -139,6 +140,164 @@ TEST_F(FigureCommands, TransformRefusesASmallerSecondList) {
     run(KZMER, cmd::kTransformFigure, {double(working_list({1, 2})), double(working_list({11, 12})), 1, 19, 0});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  POINT    19 UNDEFINED"}));
     EXPECT_FALSE(defined(12));
+}
+
+// The area adjustment: the figure, the area, P1, P2, the two mode points, a
+// placeholder and the further points that move.
+class AreaAdjustment : public FigureCommands {
+protected:
+    // The square 1 (0, 0), 2 (100, 0), 3 (100, 100), 4 (0, 100) as a closed
+    // list.
+    std::int16_t square() {
+        put_point(1, 0, 0);
+        put_point(2, 100, 0);
+        put_point(3, 100, 100);
+        put_point(4, 0, 100);
+        return working_list({1, 2, 3, 4, 1});
+    }
+    void adjust(std::int16_t list, double area, std::int16_t p1, std::int16_t p2, std::int16_t m5 = 0,
+                std::int16_t m6 = 0, std::vector<std::int16_t> more = {}) {
+        std::vector<double> fields = {double(list), area, double(p1), double(p2), double(m5), double(m6)};
+        if (!more.empty()) {
+            fields.push_back(kNullValue);
+            fields.push_back(double(working_list(more)));
+        }
+        run(KZJAR, cmd::kAdjustArea, fields);
+    }
+    // No point of the job holds a value that is not a number.
+    void expect_all_finite() {
+        for (int n = 1; n <= JOBCM.LCDAD; ++n) {
+            CoordinateBytes r = coordinate_record("KZ001KZC", n + 1);
+            EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y)) << "point " << n;
+        }
+    }
+};
+
+TEST_F(AreaAdjustment, AParallelSideOfARectangle) {
+    adjust(square(), 12000, 2, 3);
+    expect_point(2, 120, 0);
+    expect_point(3, 120, 100);
+    expect_point(1, 0, 0);
+    EXPECT_EQ(new_screen_lines(), (Lines{"     ORIGINAL AREA=    10000.000 SQ.FT.",
+                                         "        FINAL AREA=    12000.000 SQ.FT.", ""}));
+}
+
+TEST_F(AreaAdjustment, AParallelSideOfATrapezoid) {
+    // 1 (0, 0), 2 (100, 0), 3 (60, 80), 4 (0, 80): 6400 square feet. The
+    // side 2-3 moved parallel keeps both bases 80 apart, so 1600 more is a
+    // shift of 20 along each base.
+    put_point(1, 0, 0);
+    put_point(2, 100, 0);
+    put_point(3, 60, 80);
+    put_point(4, 0, 80);
+    adjust(working_list({1, 2, 3, 4, 1}), 8000, 2, 3);
+    expect_point(2, 120, 0, 1e-6);
+    expect_point(3, 80, 80, 1e-6);
+    EXPECT_EQ(new_screen_lines(), (Lines{"     ORIGINAL AREA=     6400.000 SQ.FT.",
+                                         "        FINAL AREA=     8000.000 SQ.FT.", ""}));
+}
+
+TEST_F(AreaAdjustment, ASideTurnedAboutAPivot) {
+    // Turning 2-3 about 2 cuts the triangle 2, 3, 3' off the square: 500
+    // less is 100 tan(a) 100 / 2, so tan(a) = 0.1 and 3 slides to (90, 100).
+    adjust(square(), 9500, 2, 3, 2);
+    expect_point(2, 100, 0, 1e-6);
+    expect_point(3, 90, 100, 1e-5);
+    EXPECT_EQ(new_screen_lines().back(), "");
+}
+
+TEST_F(AreaAdjustment, AnEndSlidesAlongAnArc) {
+    // The quarter disc about 5 (0, 0) of radius 100: 2 (100, 0), the arc to
+    // 3 (0, 100), 4 (0, 0), back to 2. Its side 3-4 moved east to x = t
+    // leaves r^2 pi / 4 - (t sqrt(r^2 - t^2) / 2 + r^2 asin(t / r) / 2); for
+    // t = 50 that is the target below, with 3 on the arc at (50, 50 sqrt 3).
+    put_point(2, 100, 0);
+    put_point(5, 0, 0);
+    put_point(3, 0, 100);
+    put_point(4, 0, 0);
+    const double r = 100, t = 50;
+    const double target = r * r * kPi / 4 - (t * std::sqrt(r * r - t * t) / 2 + r * r * std::asin(t / r) / 2);
+    adjust(working_list({2, 5, kAttributeLeft, 3, 4, 2}), target, 3, 4);
+    expect_point(3, 50, 50 * std::sqrt(3.0), 1e-5);
+    expect_point(4, 50, 0, 1e-5);
+    expect_point(5, 0, 0);
+}
+
+TEST_F(AreaAdjustment, FurtherPointsMoveOnceEach) {
+    // 7 is on the side and in the further list twice, 8 is off the figure:
+    // each moves once, by the 20 of the parallel shift.
+    square();
+    put_point(7, 100, 50);
+    put_point(8, 150, 50);
+    adjust(working_list({1, 2, 7, 3, 4, 1}), 12000, 2, 3, 0, 0, {7, 8, 7});
+    expect_point(7, 120, 50, 1e-9);
+    expect_point(8, 170, 50, 1e-9);
+}
+
+TEST_F(AreaAdjustment, ASidePushedPastItsNeighboursEnd) {
+    // The pentagon 1 (0, 0), 2 (100, 0), 3 (100, 100), 4 (0, 100),
+    // 5 (-100, 50) holds 15000; with 2-3 at x the area is 100 x + 5000, so
+    // 3000 puts the side at x = -20, beyond 1 and 4.
+    square();
+    put_point(5, -100, 50);
+    adjust(working_list({1, 2, 3, 4, 5, 1}), 3000, 2, 3);
+    expect_point(2, -20, 0, 1e-6);
+    expect_point(3, -20, 100, 1e-6);
+    EXPECT_EQ(new_screen_lines(),
+              (Lines{"     ORIGINAL AREA=    15000.000 SQ.FT.", " -------- WARNING", "  SIDE AT    3 HAS CHANGED DIRECTION",
+                     "        FINAL AREA=     3000.000 SQ.FT.", ""}));
+}
+
+TEST_F(AreaAdjustment, APassThatDoesNotChangeTheAreaStopsBeforeMovingAnything) {
+    // Shifted along itself (from 2 towards 3) the side only slides back onto
+    // its neighbours: the area stays 10000, and the secant step would divide
+    // by zero.
+    adjust(square(), 12000, 2, 3, 2, 3);
+    EXPECT_EQ(new_screen_lines(), (Lines{"     ORIGINAL AREA=    10000.000 SQ.FT.", " ---------- ERROR",
+                                         "  AREA NOT FOUND AFTER  1 TRIES", "        FINAL AREA=    10000.000 SQ.FT.",
+                                         ""}));
+    expect_point(2, 100, 0);
+    expect_point(3, 100, 100);
+    expect_all_finite();
+}
+
+TEST_F(AreaAdjustment, ATargetThatCannotBeReached) {
+    // A line through (50, 50) cuts at least 2 * 50 * 50 = 5000 off the
+    // corner of the axes: turning the hypotenuse of the triangle 1 (0, 0),
+    // 2 (100, 0), 3 (0, 100) about its middle never gives 4000.
+    put_point(1, 0, 0);
+    put_point(2, 100, 0);
+    put_point(3, 0, 100);
+    put_point(9, 50, 50);
+    adjust(working_list({1, 2, 3, 1}), 4000, 2, 3, 9);
+    const Lines lines = new_screen_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], " ---------- ERROR");
+    EXPECT_EQ(lines[2], "  AREA NOT FOUND AFTER 20 TRIES");
+    expect_all_finite();
+}
+
+TEST_F(AreaAdjustment, FaultsOfTheSetUp) {
+    const std::int16_t list = square();
+    struct Case {
+        const char* name;
+        std::vector<double> fields;
+        Lines lines;
+    } cases[] = {
+        {"P1 is the first entry", {double(list), 12000, 1, 2, 0, 0}, {" ---------- ERROR", "  POINT     1 OR     2 OUT OF SEQUENCE"}},
+        {"P2 is the last entry", {double(list), 12000, 4, 1, 0, 0}, {" ---------- ERROR", "  POINT     4 OR     1 OUT OF SEQUENCE"}},
+        {"P2 before P1", {double(list), 12000, 3, 2, 0, 0}, {" ---------- ERROR", "  POINT     3 OR     2 OUT OF SEQUENCE"}},
+        {"a direction of no length", {double(list), 12000, 2, 3, 1, 1}, {" ---------- ERROR", "  UNDEFINED DIRECTION"}},
+        {"an undefined pivot", {double(list), 12000, 2, 3, 9, 0}, {" ---------- ERROR", "  POINT     9 UNDEFINED"}},
+        {"an open figure", {double(working_list({1, 2, 3, 4})), 12000, 2, 3, 0, 0},
+         {" ---------- ERROR", "  FIRST POINT DIFFERENT FROM LAST"}},
+    };
+    for (const auto& c : cases) {
+        run(KZJAR, cmd::kAdjustArea, c.fields);
+        EXPECT_EQ(new_screen_lines(), c.lines) << c.name;
+    }
+    expect_point(2, 100, 0);
+    expect_point(3, 100, 100);
 }
 
 }  // namespace
