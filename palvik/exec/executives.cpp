@@ -17,15 +17,20 @@
 #include "palvik/exec/routing.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runtable.h"
+#include "palvik/geometry/alignlist.h"
 #include "palvik/geometry/areafix.h"
 #include "palvik/geometry/circleint.h"
 #include "palvik/geometry/curvearea.h"
+#include "palvik/geometry/curvepoints.h"
+#include "palvik/geometry/curves.h"
 #include "palvik/geometry/divide.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
 #include "palvik/geometry/lineint.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
+#include "palvik/geometry/stakeout.h"
+#include "palvik/geometry/stationing.h"
 #include "palvik/geometry/tangents.h"
 #include "palvik/geometry/transform.h"
 #include "runtime/checked.h"
@@ -56,6 +61,14 @@ void copy_from_table(std::int16_t& /*NSW*/) {
 
 // The figure commands of executive 2: KZSLF with the stored number echoed.
 void store_or_list_figures(std::int16_t& /*NSW*/) { KZSLF(1); }
+
+// The stationing commands: KZSAF, then the alignment listing that its start
+// form asks for.
+void station_and_list(std::int16_t& /*NSW*/) {
+    std::int16_t IERSW = 1;
+    KZSAF(IERSW, 1);
+    KZDAL(IERSW);
+}
 
 // The routine tables of the nine executives. A row without a routine
 // (nullptr) names, in its comment, the routine that is not part of this
@@ -94,13 +107,13 @@ constexpr Route kExecutive2Routes[] = {
 };
 
 constexpr Route kExecutive3Routes[] = {
-    {"1, 3", nullptr},               // KZSCU
-    {"2, 20", nullptr},              // KZALI
-    {"4-7", nullptr},                // KZOFF
-    {"8-15, 25, 26", nullptr},       // PALSS
-    {"16, 19, 21, 22", nullptr},     // KZSAF(IERSW, 1), then KZDAL(IERSW)
-    {"17, 18", nullptr},             // KZPOA
-    {"23, 24", nullptr},             // PALSA
+    {"1, 3", call<KZSCU>},
+    {"2, 20", call<KZALI>},
+    {"4-7", call<KZOFF>},
+    {"8-15, 25, 26", call<PALSS>},
+    {"16, 19, 21, 22", station_and_list},
+    {"17, 18", call<KZPOA>},
+    {"23, 24", call<PALSA>},
 };
 
 constexpr Route kExecutive4Routes[] = {

@@ -32,6 +32,20 @@ void store_point(std::int16_t N, double X, double Y) {
 
 void clear_point(std::int16_t N) { store_point(N, kNull, kNull); }
 
+bool new_point_range(int FIRST, int LAST) {
+    bool ok = FIRST > 0 && LAST <= LIMTCM.highest_point;
+    if (ok && LAST > JOBCM.LCDAD) {
+        std::int16_t size = 0;
+        PALSZ(2, JOBCM.slot, static_cast<std::int16_t>(LAST), size);
+        ok = JOBCM.LCDAD >= LAST;
+    }
+    if (!ok) {
+        PALER(1);
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID POINT RANGE',I6,' TO',I6)", {FIRST, LAST});
+    }
+    return ok;
+}
+
 void error_line(std::string_view LAYOUT) {
     PALER(1);
     rt::checked::write_formatted(LINECM.MOUT, LAYOUT, {});
@@ -62,5 +76,26 @@ Dms to_dms(double angle) {
 }
 
 double user_azimuth(double az) { return KZNRM(CONVCM.angle_sense * (az + CONVCM.zero_offset)); }
+
+Bearing to_bearing(double user_az) {
+    Bearing b;
+    double az = user_az;
+    KZCAB(az, b.first, b.angle.degrees, b.angle.minutes, b.angle.seconds, b.second);
+    return b;
+}
+
+std::array<double, 2> printable(double x, double y) {
+    std::array<double, 2> out{};
+    std::array<std::int16_t, 8> codes{};
+    KZFCD({x, y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
+          CONVCM.coordinate_order, out, codes, 1);
+    return out;
+}
+
+int arc_turn(std::int16_t attribute) {
+    if (attribute == -1) return -1;
+    if (attribute == -3) return 1;
+    return 0;
+}
 
 }  // namespace palvik

@@ -4,6 +4,7 @@
 // angles in the user's form.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,12 @@ void store_point(std::int16_t N, double X, double Y);
 // Clears point N (null X and Y); its point line prints nothing.
 void clear_point(std::int16_t N);
 
+// Whether a run of new point numbers FIRST to LAST, formed in full, lies
+// within 1 to 9999: else "INVALID POINT RANGE" (counted), so that a run is
+// refused before its first point is stored. The coordinate file is grown
+// to LAST.
+bool new_point_range(int FIRST, int LAST);
+
 // The ERROR banner (counted) or the WARNING banner, then the message line
 // written with LAYOUT, which takes no items.
 void error_line(std::string_view LAYOUT);
@@ -49,5 +56,22 @@ Dms to_dms(double angle);
 // The user's azimuth of an internal one, by the angle sense and the zero
 // direction of the conventions.
 double user_azimuth(double az);
+
+// A user's azimuth (in [0, 2 pi)) as a quadrant bearing: the two letters of
+// the conventions and the angle from the north or south line.
+struct Bearing {
+    std::int16_t first = 0, second = 0;
+    Dms angle;
+};
+Bearing to_bearing(double user_az);
+
+// A stored coordinate pair in the user's form (the job origin, the axis
+// signs and the coordinate order of the conventions): the two columns a
+// report prints.
+std::array<double, 2> printable(double x, double y);
+
+// The turn of an arc from the attribute code that the figure iterator
+// returns with its radius point: +1 for L (-3), -1 for R (-1), 0 for none.
+int arc_turn(std::int16_t attribute);
 
 }  // namespace palvik

@@ -67,42 +67,14 @@ bool is_inverse_command(int command) {
 bool is_area_command(int command) { return command >= cmd::kArea && command <= cmd::kAreaBearings; }
 bool is_angle_command(int command) { return command == cmd::kCourseAngles || command == cmd::kCourseDeflections; }
 
-// The curve sign of an attribute code of the figure list: R (-1) turns
-// right, L (-3) left.
-int curve_sign(std::int16_t attribute) {
-    if (attribute == -1) return -1;
-    if (attribute == -3) return 1;
-    return 0;
-}
-
-// A stored pair in the user's form: the two output columns.
-std::array<double, 2> user_pair(double x, double y) {
-    std::array<double, 2> out{};
-    std::array<std::int16_t, 8> codes{};
-    KZFCD({x, y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
-          CONVCM.coordinate_order, out, codes, 1);
-    return out;
-}
-
-struct Bearing {
-    std::int16_t first = 0, second = 0;
-    Dms angle;
-};
-Bearing bearing(double user_az) {
-    Bearing b;
-    double az = user_az;
-    KZCAB(az, b.first, b.angle.degrees, b.angle.minutes, b.angle.seconds, b.second);
-    return b;
-}
-
 void point_line(std::int16_t number, double x, double y) {
-    auto p = user_pair(x, y);
+    auto p = printable(x, y);
     PALHD(0, 1);
     rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4))", {number, p[0], p[1]});
 }
 
 void angle_line(std::int16_t number, double x, double y, double angle, std::int16_t mark) {
-    auto p = user_pair(x, y);
+    auto p = printable(x, y);
     Dms a = to_dms(angle);
     std::array<std::int16_t, 1> m = {mark};
     PALHD(0, 1);
@@ -111,7 +83,7 @@ void angle_line(std::int16_t number, double x, double y, double angle, std::int1
 }
 
 void arc_line(std::int16_t centre, double x, double y, const InverseWalk& walk) {
-    auto p = user_pair(x, y);
+    auto p = printable(x, y);
     Dms a = to_dms(walk.delta());
     std::array<std::int16_t, 1> turn = {letter(walk.sign() < 0 ? 'R' : 'L')};
     PALHD(1, 2);
@@ -138,7 +110,7 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             break;
         }
         case Course::Bearing: {
-            Bearing b = bearing(az);
+            Bearing b = to_bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
             rt::checked::write_formatted(out,
@@ -154,7 +126,7 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             break;
         }
         case Course::BearingColumns: {
-            Bearing b = bearing(az);
+            Bearing b = to_bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
             rt::checked::write_formatted(
@@ -207,7 +179,7 @@ void KZNVR() {
             break;
         }
         const std::int16_t previous = current;
-        const int sign = curve_sign(attribute);
+        const int sign = arc_turn(attribute);
         px = x;
         py = y;
         KZFIG(nloc, npt, ind);

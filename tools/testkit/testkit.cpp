@@ -75,6 +75,8 @@ RunResult run(const RunSpec& spec) {
     RunResult result;
     result.folder = make_temp_dir();
     for (auto& [name, bytes] : spec.files) write_file(result.folder + "/" + name, bytes);
+    for (auto& name : spec.read_only)
+        fs::permissions(result.folder + "/" + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (auto& [name, target] : spec.links) fs::create_symlink(target, result.folder + "/" + name);
 
     std::string program = spec.program.find('/') == std::string::npos ? bin_dir() + "/" + spec.program : spec.program;
