@@ -21,7 +21,7 @@ std::vector<ListPoint> list_points(std::int16_t NLOC) {
     for (;;) {
         KZFIG(nloc, npt, ind);
         if (npt >= kEndMark) return points;
-        points.push_back({npt, ind == -3 ? 1 : ind == -1 ? -1 : 0});
+        points.push_back({npt, ind < 0 ? arc_turn(ind) : 0});
     }
 }
 

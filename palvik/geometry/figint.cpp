@@ -8,6 +8,7 @@
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
 #include "palvik/core/trace.h"
+#include "palvik/geometry/cogo.h"
 #include "palvik/geometry/intersect.h"
 #include "palvik/geometry/plane.h"
 
@@ -15,19 +16,7 @@ namespace palvik {
 
 namespace {
 
-double direction(double x1, double y1, double x2, double y2) { return azimuth({x1, y1}, {x2, y2}); }
-
-double distance(double x1, double y1, double x2, double y2) { return distance(Point2{x1, y1}, Point2{x2, y2}); }
-
 bool defined(double x, double y) { return x < kNull && y < kNull; }
-
-// The turn of an arc from the attribute code of its centre: +1 for L (-3),
-// -1 for R (-1).
-int attribute_turn(std::int16_t code) {
-    if (code == -1) return -1;
-    if (code == -3) return 1;
-    return 0;
-}
 
 struct Vertex {
     std::int16_t number = 0;
@@ -49,7 +38,7 @@ Read next_vertex(Cursor& c, Vertex& v, int& turn, bool report) {
     if (c.npt >= kEndMark) return Read::end;
     v.number = c.npt;
     KZGET(report ? c.npt : static_cast<std::int16_t>(-c.npt), v.x, v.y);
-    turn = ind < 0 ? attribute_turn(ind) : 0;
+    turn = ind < 0 ? arc_turn(ind) : 0;
     return defined(v.x, v.y) ? Read::piece : Read::failed;
 }
 

@@ -5,24 +5,11 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/primitives.h"
+#include "palvik/geometry/plane.h"
 
 namespace palvik {
 
 namespace {
-
-double direction(double x1, double y1, double x2, double y2) {
-    double az = 0.0, d = 0.0;
-    KZINV(x1, y1, x2, y2, az, d);
-    return az;
-}
-
-// As the inverse measures it, so that two distances to one vertex compare
-// equal.
-double distance(double x1, double y1, double x2, double y2) {
-    double az = 0.0, d = 0.0;
-    KZINV(x1, y1, x2, y2, az, d);
-    return d;
-}
 
 // The nearest candidate so far: a smaller distance wins, and on an equal
 // distance a smaller excess beyond the segment's ends.
