@@ -24,6 +24,7 @@
 #include "palvik/geometry/curvepoints.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/divide.h"
+#include "palvik/geometry/figdiv.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
 #include "palvik/geometry/lineint.h"
@@ -59,6 +60,13 @@ void copy_from_table(std::int16_t& /*NSW*/) {
     }
 }
 
+// The figure division, and the figure store on the new list it has built
+// (it then leaves the command number 70).
+void divide_figure(std::int16_t& /*NSW*/) {
+    KZDVF(1);
+    if (DATACM.NMCMD == cmd::kStoreFigure) KZSLF(1);
+}
+
 // The figure commands of executive 2: KZSLF with the stored number echoed.
 void store_or_list_figures(std::int16_t& /*NSW*/) { KZSLF(1); }
 
@@ -89,7 +97,7 @@ constexpr Route kExecutive1Routes[] = {
     {"98-100", nullptr},             // KZFNT: figure intersections
     {"101", nullptr},                // KZPFG
     {"102", nullptr},                // KZSTI
-    {"103", nullptr},                // KZDVF(1), then KZSLF(1) for the list it builds
+    {"103", divide_figure},
 };
 
 constexpr Route kExecutive2Routes[] = {

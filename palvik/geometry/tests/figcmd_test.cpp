@@ -14,6 +14,8 @@
 #include "palvik/core/jobfiles.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/areafix.h"
+#include "palvik/geometry/curves.h"
+#include "palvik/geometry/figdiv.h"
 #include "palvik/geometry/transform.h"
 
 namespace palvik_test {
@@ -41,6 +43,18 @@ protected:
         KZGET(static_cast<std::int16_t>(-n), px, py);
         EXPECT_NEAR(px, x, tolerance) << "point " << n;
         EXPECT_NEAR(py, y, tolerance) << "point " << n;
+    }
+    // Commands that refuse their fields: each prints its message lines.
+    struct Refusal {
+        const char* name;
+        std::vector<double> fields;
+        Lines lines;
+    };
+    void expect_refusals(void (*routine)(), std::int16_t command, const std::vector<Refusal>& cases) {
+        for (const auto& c : cases) {
+            run(routine, command, c.fields);
+            EXPECT_EQ(new_screen_lines(), c.lines) << c.name;
+        }
     }
     bool defined(std::int16_t n) {
         double px = 0, py = 0;
@@ -279,11 +293,7 @@ TEST_F(AreaAdjustment, ATargetThatCannotBeReached) {
 
 TEST_F(AreaAdjustment, FaultsOfTheSetUp) {
     const std::int16_t list = square();
-    struct Case {
-        const char* name;
-        std::vector<double> fields;
-        Lines lines;
-    } cases[] = {
+    expect_refusals(KZJAR, cmd::kAdjustArea, {
         {"P1 is the first entry", {double(list), 12000, 1, 2, 0, 0}, {" ---------- ERROR", "  POINT     1 OR     2 OUT OF SEQUENCE"}},
         {"P2 is the last entry", {double(list), 12000, 4, 1, 0, 0}, {" ---------- ERROR", "  POINT     4 OR     1 OUT OF SEQUENCE"}},
         {"P2 before P1", {double(list), 12000, 3, 2, 0, 0}, {" ---------- ERROR", "  POINT     3 OR     2 OUT OF SEQUENCE"}},
@@ -291,13 +301,108 @@ TEST_F(AreaAdjustment, FaultsOfTheSetUp) {
         {"an undefined pivot", {double(list), 12000, 2, 3, 9, 0}, {" ---------- ERROR", "  POINT     9 UNDEFINED"}},
         {"an open figure", {double(working_list({1, 2, 3, 4})), 12000, 2, 3, 0, 0},
          {" ---------- ERROR", "  FIRST POINT DIFFERENT FROM LAST"}},
-    };
-    for (const auto& c : cases) {
-        run(KZJAR, cmd::kAdjustArea, c.fields);
-        EXPECT_EQ(new_screen_lines(), c.lines) << c.name;
-    }
+    });
     expect_point(2, 100, 0);
     expect_point(3, 100, 100);
+}
+
+// The figure division: the figure, the parts, the first new number, a
+// placeholder and the new figure's number.
+class FigureDivision : public FigureCommands {
+protected:
+    std::int16_t bend() {
+        put_point(1, 0, 0);
+        put_point(2, 100, 0);
+        put_point(3, 100, 100);
+        return working_list({1, 2, 3});
+    }
+    // The list that ends at the working area's last entry, read back
+    // through the entries of the figure file.
+    std::vector<std::int16_t> new_list() {
+        std::int16_t v = 0;
+        PALFA(1, 1, JOBCM.last_working_entry, v);
+        EXPECT_EQ(v, kEndMark);
+        std::vector<std::int16_t> e;
+        for (std::int16_t at = static_cast<std::int16_t>(JOBCM.last_working_entry - 1); at > 0; --at) {
+            PALFA(1, 1, at, v);
+            if (v >= kEndMark) break;
+            e.insert(e.begin(), v);
+        }
+        return e;
+    }
+};
+
+TEST_F(FigureDivision, EqualPartsOfAStraightFigure) {
+    const std::int16_t list = bend();
+    DATACM.rdata(8) = 7;  // a key digit left in the length's field
+    run([] { KZDVF(1); }, cmd::kDivideFigure, {double(list), 4, 50, kNullValue, 9});
+    expect_point(50, 50, 0);
+    expect_point(51, 100, 0);  // on the vertex, under its new number too
+    expect_point(52, 100, 50);
+    EXPECT_EQ(DATACM.rdata(8), 200);
+    EXPECT_EQ(DATACM.division_start, 50);
+    EXPECT_EQ(DATACM.NMCMD, cmd::kStoreFigure);
+    EXPECT_EQ(DATACM.rdata(1), 9);
+    EXPECT_EQ(new_list(), (std::vector<std::int16_t>{1, 50, 51, 2, 52, 3}));
+    EXPECT_EQ(new_screen_lines(),
+              (Lines{"      50         0.0000        50.0000    SEG    1    2", "",
+                     "      51         0.0000       100.0000    SEG    1    2", "",
+                     "      52        50.0000       100.0000    SEG    2    3", ""}));
+}
+
+TEST_F(FigureDivision, AnArcIsDividedAlongItAndEachPartKeepsTheCentre) {
+    // A quarter circle of radius 100 about 5 (0, 0) from 1 (100, 0) to
+    // 2 (0, 100): its middle at 45 degrees.
+    put_point(1, 100, 0);
+    put_point(5, 0, 0);
+    put_point(2, 0, 100);
+    ALNCM.radius = 123;
+    ALNCM.pc_radial = 1.5;
+    const struct ALNCM before = ALNCM;
+    run([] { KZDVF(1); }, cmd::kDivideFigure, {double(working_list({1, 5, kAttributeLeft, 2})), 2, 60, kNullValue, 4});
+    expect_point(60, 100 * std::cos(kPi / 4), 100 * std::sin(kPi / 4));
+    EXPECT_NEAR(DATACM.rdata(8), 50 * kPi, 1e-9);
+    EXPECT_EQ(new_list(), (std::vector<std::int16_t>{1, 5, kAttributeLeft, 60, 5, kAttributeLeft, 2}));
+    EXPECT_EQ(ALNCM.radius, before.radius) << "the current curve is left as it was";
+    EXPECT_EQ(ALNCM.pc_radial, before.pc_radial);
+}
+
+TEST_F(FigureDivision, AStraightAndAnArcTogether) {
+    // 100 along y = 0, then the half circle to the right about 6 (150, 0)
+    // over the top to 4 (200, 0): 100 + 50 pi long. Three parts end at
+    // (100 + 50 pi) / 3 and twice that: the first on the straight, the
+    // second on the arc, (2 (100 + 50 pi) / 3 - 100) / 50 radians on from
+    // the arc's start at 180 degrees, turning right (clockwise).
+    put_point(1, 0, 0);
+    put_point(2, 100, 0);
+    put_point(6, 150, 0);
+    put_point(4, 200, 0);
+    const double length = 100 + 50 * kPi;
+    run([] { KZDVF(1); }, cmd::kDivideFigure, {double(working_list({1, 2, 6, kAttributeRight, 4})), 3, 70});
+    expect_point(70, length / 3, 0);
+    const double a = kPi - (2 * length / 3 - 100) / 50;
+    expect_point(71, 150 + 50 * std::cos(a), 50 * std::sin(a));
+    EXPECT_EQ(DATACM.NMCMD, cmd::kDivideFigure) << "no new list with fewer than five fields";
+}
+
+TEST_F(FigureDivision, ItsRefusals) {
+    const std::int16_t list = bend();
+    expect_refusals([] { KZDVF(1); }, cmd::kDivideFigure, {
+        {"one part", {double(list), 1, 50}, {}},
+        {"no parts", {double(list), 0, 50}, {" ---------- ERROR", "  INVALID NUMBER OF PARTS     0"}},
+        {"past 9999", {double(list), 4, 9998}, {" ---------- ERROR", "  INVALID POINT RANGE  9998 TO 10000"}},
+        {"an undefined point", {double(working_list({1, 2, 8})), 2, 50}, {" ---------- ERROR", "  POINT     8 UNDEFINED"}},
+        {"a single point", {double(working_list({1})), 2, 50}, {" ---------- ERROR", "  FIGURE HAS NO SEGMENT"}},
+    });
+    EXPECT_EQ(JOBCM.LCDAD, 3) << "nothing stored";
+}
+
+TEST_F(FigureDivision, TheBeamFormListsOnlyWhileTracing) {
+    const std::int16_t list = bend();
+    run([] { KZDVF(2); }, 0, {double(list), 2, 20, 8, 0});
+    expect_point(20, 100, 0);
+    EXPECT_TRUE(new_screen_lines().empty());
+    EXPECT_EQ(DATACM.rdata(1), 8) << "the beam form's figure number is field 4";
 }
 
 }  // namespace
