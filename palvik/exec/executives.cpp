@@ -24,6 +24,7 @@
 #include "palvik/geometry/curvepoints.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/divide.h"
+#include "palvik/geometry/figcross.h"
 #include "palvik/geometry/figdiv.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
@@ -94,9 +95,9 @@ constexpr Route kExecutive1Routes[] = {
     {"42", call<KZJAR>},
     {"71", call<KZMER>},
     {"78, 80, 92", call<PALLP>},
-    {"98-100", nullptr},             // KZFNT: figure intersections
-    {"101", nullptr},                // KZPFG
-    {"102", nullptr},                // KZSTI
+    {"98-100", call<KZFNT>},
+    {"101", call<KZPFG>},
+    {"102", call<KZSTI>},
     {"103", divide_figure},
 };
 
