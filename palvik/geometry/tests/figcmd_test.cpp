@@ -34,16 +34,6 @@ protected:
         RUNCM.error_ceiling = 100;
         new_screen_lines();
     }
-    void run(void (*routine)(), std::int16_t command, std::vector<double> fields) {
-        decode(command, fields);
-        routine();
-    }
-    void expect_point(std::int16_t n, double x, double y, double tolerance = 1e-9) {
-        double px = 0, py = 0;
-        KZGET(static_cast<std::int16_t>(-n), px, py);
-        EXPECT_NEAR(px, x, tolerance) << "point " << n;
-        EXPECT_NEAR(py, y, tolerance) << "point " << n;
-    }
     // Commands that refuse their fields: each prints its message lines.
     struct Refusal {
         const char* name;

@@ -23,9 +23,6 @@ using Lines = std::vector<std::string>;
 
 constexpr double kPi = 3.141592653589793;
 
-// The point line of point N at (X, Y): Y is the northing.
-std::string xy_line(int n, double x, double y) { return point_line(n, y, x); }
-
 class FigureCrossings : public JobTest {
 protected:
     void SetUp() override {
@@ -39,19 +36,6 @@ protected:
         new_screen_lines();
     }
     std::int16_t figure_b() { return working_list({1, 2, 3}); }
-    void run(void (*routine)(), std::int16_t command, std::vector<double> fields) {
-        decode(command, fields);
-        routine();
-    }
-    void expect_point(std::int16_t n, double x, double y, double tolerance = 1e-9) {
-        double px = 0, py = 0;
-        KZGET(static_cast<std::int16_t>(-n), px, py);
-        EXPECT_NEAR(px, x, tolerance) << "point " << n;
-        EXPECT_NEAR(py, y, tolerance) << "point " << n;
-    }
-    void expect_cleared(std::int16_t n) {
-        EXPECT_EQ(coordinate_record("KZ001KZC", n + 1).x, kNullValue) << "point " << n;
-    }
 };
 
 TEST_F(FigureCrossings, AFigureAndALine) {
