@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,21 @@ TEST_F(AreaAdjustment, FaultsOfTheSetUp) {
     });
     expect_point(2, 100, 0);
     expect_point(3, 100, 100);
+}
+
+TEST_F(AreaAdjustment, TraceFrames) {
+    const std::int16_t list = square();
+    UNITCM.ITRSW = 1;
+    adjust(list, 12000, 2, 3);
+    run(KZMER, cmd::kTransformFigure, {double(list), double(list), 1, 1, 0});
+    UNITCM.ITRSW = 2;
+    Lines frames;
+    for (const auto& l : new_screen_lines())
+        if (l.rfind(" =", 0) == 0) frames.push_back(l);
+    char entry[80];
+    std::snprintf(entry, sizeof entry, " =KZJAR ENTRY= RDATA=%7.1f     12000.000    2.0    3.0    0.0    0.0    0.0",
+                  double(list));
+    EXPECT_EQ(frames, (Lines{entry, " =KZJAR EXIT= ", " =KZMER ENTRY=", " =KZMER EXIT="}));
 }
 
 // The figure division: the figure, the parts, the first new number, a

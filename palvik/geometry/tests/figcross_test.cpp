@@ -242,5 +242,30 @@ TEST_F(Strips, ACornerThatIsNotFoundIsClearedWithItsTangentPoints) {
     for (int n : {12, 13, 14}) expect_cleared(static_cast<std::int16_t>(n));
 }
 
+// The lines of LINES that begin with " =" (the routines' frames), in order.
+Lines frames(const Lines& lines) {
+    Lines f;
+    for (const auto& l : lines)
+        if (l.rfind(" =", 0) == 0) f.push_back(l);
+    return f;
+}
+
+TEST_F(Strips, TraceFrames) {
+    crossing_strips();
+    UNITCM.ITRSW = 1;
+    strips(0, 20, 30, {10, 0, 0, 0, 0});
+    run(KZFNT, cmd::kFigureIntersection, {7, double(list1_), double(list2_), 1});
+    UNITCM.ITRSW = 2;
+    const Lines walk = {" =KZFIN ENTRY=", " =KZFSG ENTRY=", " =KZFSG EXIT=", " =KZFSG ENTRY=", " =KZFSG EXIT=",
+                        " =KZFIN EXIT="};
+    Lines want = {" =KZSTI ENTRY= "};
+    want.insert(want.end(), walk.begin(), walk.end());
+    want.push_back(" =KZSTI EXIT= ");
+    want.push_back(" =KZFNT ENTRY=");
+    want.insert(want.end(), walk.begin(), walk.end());
+    want.push_back(" =KZFNT EXIT=");
+    EXPECT_EQ(frames(new_screen_lines()), want);
+}
+
 }  // namespace
 }  // namespace palvik_test
