@@ -256,4 +256,10 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool replaces_file(std::string_view written, std::string_view read) {
+    const HostName w = map_name(written, Lookup::Create);
+    const HostName r = map_name(read, Lookup::Existing);
+    return w.device == Device::None && r.device == Device::None && w.found && r.found && same_file(w.path, r.path);
+}
+
 }  // namespace rt

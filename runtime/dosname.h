@@ -45,6 +45,10 @@ Found find_file(std::string_view dos_name);
 // Whether two host paths are one file (one file under two names).
 bool same_file(const std::string& a, const std::string& b);
 
+// Whether an open as new by the name `written` would act on the existing
+// file that an open as old finds by the name `read` (devices never do).
+bool replaces_file(std::string_view written, std::string_view read);
+
 // The folder standing for the DOS root.
 std::string dos_root();
 

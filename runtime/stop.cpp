@@ -153,6 +153,11 @@ void add_restore_step(RestoreStep step) {
 
 void clear_restore_steps() { restore_count = 0; }
 
+void add_end_step(RestoreStep step) {
+    add_restore_step(step);
+    std::atexit(step);
+}
+
 BreakDeferral::BreakDeferral() { deferral_depth = deferral_depth + 1; }
 
 BreakDeferral::~BreakDeferral() {

@@ -30,6 +30,11 @@ void install_break_handler();
 void add_restore_step(RestoreStep step);
 void clear_restore_steps();
 
+// A restore step that runs at every end of the run: the stop and a return
+// from main (through the process's exit) as well as Ctrl-Break. The step
+// must be harmless when it runs twice or has nothing to restore.
+void add_end_step(RestoreStep step);
+
 // Held by the unit layer while it changes its buffers and positions. A
 // Ctrl-Break that comes while one is held is acted on when the last one is
 // let go, so that the handler never writes out a buffer half-changed (a

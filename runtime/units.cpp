@@ -141,6 +141,8 @@ struct Console {
     // On a terminal each completed line is shown at once, so that progress
     // lines of a long run appear when written.
     bool line_at_a_time = ::isatty(STDOUT_FILENO) == 1;
+    ConsoleRecordHook record_hook = nullptr;
+    bool in_hook = false;   // the hook's own output goes straight
 };
 
 // Writes n bytes; `done` receives how many reached the file.
@@ -448,6 +450,15 @@ int put(Unit& u, std::string_view bytes, bool line_end) {
         case Kind::Console: {
             Console& c = console();
             if (c.lost.status != IOS_OK) return c.lost.status;
+            if (line_end && c.record_hook && !c.in_hook) {
+                // The hook writes the record itself, through write_bytes.
+                c.in_hook = true;
+                c.record_hook(bytes);
+                c.in_hook = false;
+                ++c.records;
+                if (!c.screen.empty()) ++c.out_records;
+                return c.lost.status;
+            }
             c.screen.append(bytes);
             if (line_end) {
                 c.screen.push_back('\n');
@@ -800,6 +811,18 @@ int close(int unit, bool delete_file) {
 
 bool is_open(int unit) { return valid(unit) && table().units[unit].kind != Kind::Closed; }
 
+bool writable(int unit) {
+    if (!valid(unit)) return false;
+    const Unit& u = table().units[unit];
+    switch (u.kind) {
+        case Kind::Closed: return false;
+        case Kind::Console:
+        case Kind::Null: return true;
+        case Kind::Printer: return u.writable;
+        default: return u.writable && !read_only(u.path);  // the DOS read-only attribute holds for everyone
+    }
+}
+
 std::string unit_path(int unit) {
     if (!valid(unit)) return {};
     const Unit& u = table().units[unit];
@@ -889,6 +912,8 @@ int write_list(int unit, std::span<const Item> items) {
     int st = text_unit(unit, u);
     return done(unit, st != IOS_OK ? st : put(*u, list_record(items), true));
 }
+
+void set_console_record_hook(ConsoleRecordHook hook) { console().record_hook = hook; }
 
 int write_bytes(int unit, std::string_view bytes) {
     BreakDeferral hold_break;

@@ -56,6 +56,11 @@ constexpr int kMaxUnit = 99;
 [[nodiscard]] int open(int unit, const OpenSpec& spec);
 [[nodiscard]] int close(int unit, bool delete_file = false);
 bool is_open(int unit);
+// Whether the unit's file takes writes: false for a closed unit and for a
+// read-only file opened as old (an open as old of a read-only file connects
+// it for reading; a file without write permission counts as read-only, as
+// the DOS attribute did, whoever runs the program).
+bool writable(int unit);
 // The host path a unit is connected to ("" for devices and closed units).
 std::string unit_path(int unit);
 // The DOS name a unit's file was opened by, as the program gave it ("" for
@@ -101,6 +106,14 @@ const IoFailure& last_failure();
 }
 // Bytes as they are, with no record end (the screen buffer, printer codes).
 [[nodiscard]] int write_bytes(int unit, std::string_view bytes);
+
+// A screen program keeps the cursor's position itself. It can take over the
+// records written to the console (messages, the banner, the stop's line),
+// so that they come after its pending screen output and it knows where the
+// cursor went; the hook writes each record itself, through write_bytes.
+// nullptr (the start): records go to the console as they come.
+using ConsoleRecordHook = void (*)(std::string_view record);
+void set_console_record_hook(ConsoleRecordHook hook);
 
 // Formatted sequential input. A trailing CR is dropped, a 0x1A byte ends the
 // file, and the end of keyboard input stays ended. The keyboard's pending

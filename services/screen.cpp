@@ -230,4 +230,25 @@ void DMPBUF() {
 
 void BUFOUT(std::int16_t /*unit*/, std::string_view text) { rt::checked::write_bytes(rt::kScreen, text); }
 
+namespace {
+
+// A new line as the console makes it: column 1 of the next line.
+void console_new_line() {
+    A2OUT("\n");
+    TERMCM.line = static_cast<std::int16_t>(std::min(TERMCM.line + 1, static_cast<int>(kScreenLines)));
+    TERMCM.column = 1;
+}
+
+// A record begins a line of its own.
+void screen_record(std::string_view record) {
+    if (TERMCM.column != 1) console_new_line();
+    A2OUT(record);
+    console_new_line();
+    DMPBUF();
+}
+
+}  // namespace
+
+void route_screen_records() { rt::set_console_record_hook(screen_record); }
+
 }  // namespace svc

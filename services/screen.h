@@ -183,4 +183,12 @@ void DMPBUF();
 void BUFOUT(std::int16_t unit, std::string_view text);
 void TTEND();
 
+// Takes over the records that the program and the services write to the
+// screen unit (numbered messages, a faulty card, the banner, the stop's
+// line): each goes out through the screen buffer after what is pending
+// there, ended by a new line, and the tracked cursor moves to column 1 of
+// the next line, so that the positions of later output stay right. A screen
+// program calls it once at its start.
+void route_screen_records();
+
 }  // namespace svc

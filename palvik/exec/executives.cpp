@@ -243,9 +243,14 @@ void KZEDA(std::int16_t& NXTSW) {
         break;  // leftover text, or a required field missing
     }
 
-    // A further command shares the line: the next read returns the rest of it.
+    // A further command shares the line: the next read returns the rest of
+    // it. Only a command whose data are complete is followed by one; a letter
+    // where a datum is still due, or right after the digits of a number, is
+    // bad data.
     std::int16_t c = L.NCOL <= 80 ? L.line(L.NCOL) : blank;
-    if (separator_seen || is_letter(c)) {
+    const bool complete = I > 12 || key(I) == 0 || key(I) == 9;
+    const bool after_number = L.NCOL > 1 && (is_digit(L.line(L.NCOL - 1)) || L.line(L.NCOL - 1) == CHARCM(kChPoint));
+    if (complete && (separator_seen || (is_letter(c) && !after_number))) {
         int last = L.NCOL - 1;
         while (last >= 1 && L.line(last) == blank) --last;
         if (last >= 1) {
@@ -256,26 +261,15 @@ void KZEDA(std::int16_t& NXTSW) {
     }
 
     // Bad data.
-    if (L.scan_state != 2) {
-        if (L.listing_switch != 0 || L.MOUT == L.IDSPL) {
-            PALHD(0, 1);
-            std::vector<std::int16_t> echo(1, blank);
-            echo.insert(echo.end(), L.LINE.begin(), L.LINE.begin() + L.LCOL);
-            rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(echo)});
-        }
-        PALHD(0, 1);
-        int j = std::clamp<int>(L.NCOL, 2, 80);
-        std::vector<std::int16_t> marker(static_cast<std::size_t>(j - 1), blank);
-        marker.push_back(CHARCM(kChMinus));
-        marker.push_back(CHARCM(kChMinus));
-        rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(marker)});
-        PALER(1);
-        rt::checked::write_formatted(L.MOUT, "(2X,'BAD DATA')", {});
-    }
+    if (L.scan_state != 2) report_at_column(std::min<int>(L.NCOL, 80), "(2X,'BAD DATA')");
+    // The report does not count toward the ceiling; a decoder's own report
+    // (which the checker leaves alone) does.
+    const bool reported_here = L.scan_state != 2;
     L.scan_state = 1;
     if (D.NMCMD == cmd::kNoEditMode) return;
-    --R.error_count;  // the report does not count toward the ceiling
+    if (reported_here) --R.error_count;
     R.continuation = static_cast<std::int16_t>(-R.continuation);
+    if (D.NMCMD == cmd::kStartOfRun) return;  // a run never starts from bad data
     bool runs = I > 12 || key(I) == 0 || (D.ND >= 1 && D.rdata(D.ND) == CONSCM.null_value) ||
                 (D.NMCMD != D.NCDSV && D.NCDSV != cmd::kPoint);
     if (runs) fill(I, NXTSW);

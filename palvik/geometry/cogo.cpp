@@ -75,7 +75,7 @@ Dms to_dms(double angle) {
     return r;
 }
 
-double user_azimuth(double az) { return KZNRM(CONVCM.angle_sense * (az + CONVCM.zero_offset)); }
+double user_azimuth(double az) { return printed_azimuth(KZNRM(CONVCM.angle_sense * (az + CONVCM.zero_offset))); }
 
 Bearing to_bearing(double user_az) {
     Bearing b;

@@ -54,7 +54,9 @@ struct Dms {
 Dms to_dms(double angle);
 
 // The user's azimuth of an internal one, by the angle sense and the zero
-// direction of the conventions.
+// direction of the conventions, as the reports print it (printed_azimuth:
+// a whole turn is 0, and a quarter turn within the printed seconds is that
+// quarter turn).
 double user_azimuth(double az);
 
 // A user's azimuth (in [0, 2 pi)) as a quadrant bearing: the two letters of

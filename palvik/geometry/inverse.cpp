@@ -160,9 +160,11 @@ void KZNVR() {
     const std::int16_t first = npt;
     double x = 0.0, y = 0.0;
     KZGET(npt, x, y);
-    // A point that is not defined leaves no area: its null coordinates are
-    // never summed into one.
-    bool undefined_point = !(x < CONSCM.null_value);
+    // An undefined point (reported by KZGET) has no courses to or from it,
+    // and leaves no area.
+    auto is_defined = [](double px_, double py_) { return px_ < CONSCM.null_value && py_ < CONSCM.null_value; };
+    bool defined = is_defined(x, y), previous_defined = defined, before_defined = defined;
+    bool all_defined = defined;
     InverseWalk walk;
     walk.begin(x, y);
     std::int16_t current = first;
@@ -187,16 +189,22 @@ void KZNVR() {
         attribute = ind < 0 ? ind : 0;  // remembered for the next course
         current = npt;
         KZGET(current, x, y);
-        if (!(x < CONSCM.null_value)) undefined_point = true;
         walk.step(x, y, sign);
+        before_defined = previous_defined;
+        previous_defined = defined;
+        defined = is_defined(x, y);
+        all_defined = all_defined && defined;
+        // The course, and the arc or angle that needs the point before it.
+        const bool course_defined = previous_defined && defined;
+        const bool turn_defined = course_defined && before_defined;
 
         if (sign != 0) {
-            if (walk.radius_mismatch()) {
+            if (turn_defined && walk.radius_mismatch()) {
                 PALER(1);
                 rt::checked::write_formatted(LINECM.MOUT, "(2X,'***  RADIUS DO NOT MATCH  ***')", {});
             }
-            if (command >= cmd::kAreaAzimuths && listing) arc_line(previous, px, py, walk);
-        } else if (is_angle_command(command) && angles_started && listing) {
+            if (command >= cmd::kAreaAzimuths && listing && turn_defined) arc_line(previous, px, py, walk);
+        } else if (is_angle_command(command) && angles_started && listing && turn_defined) {
             double turn = walk.azimuth() - walk.previous_azimuth();
             if (command == cmd::kCourseAngles) {
                 angle_line(previous, px, py, KZNRM(CONVCM.angle_sense * (turn - CONSCM.pi)), CHARCM(kChBlank));
@@ -205,7 +213,7 @@ void KZNVR() {
                 angle_line(previous, px, py, std::abs(deflection), letter(deflection >= 0.0 ? 'L' : 'R'));
             }
         }
-        if (listing) course_line(command, previous, current, walk);
+        if (listing && course_defined) course_line(command, previous, current, walk);
         if (is_angle_command(command)) angles_started = true;
         if (walk_only) continue;
         if (command >= cmd::kAreaAzimuths && listing && attribute == 0 && !(is_angle_command(command) && angles_started))
@@ -218,8 +226,8 @@ void KZNVR() {
                 RUNCM.area_sum = CONSCM.null_value;
                 PALER(1);
                 rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIRST POINT DIFFERENT FROM LAST')", {});
-            } else if (undefined_point) {
-                RUNCM.area_sum = CONSCM.null_value;  // the undefined point has been reported
+            } else if (!all_defined) {
+                RUNCM.area_sum = CONSCM.null_value;  // no area: an undefined point has been reported
             } else {
                 RUNCM.area_sum = std::abs(walk.accumulator());
                 if (listing) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "runtime/checked.h"
+#include "runtime/serial.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 
@@ -128,6 +129,22 @@ int main(int argc, char** argv) {
             rt::checked::write_line(10, "LINE " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37), 'x'));
         for (int i = 0; i < 500; ++i) usleep(10000);
         rt::stop("NO BREAK CAME", false);
+    }
+    if (mode == "serial" && argc > 2) {
+        // COM1 at 1200 baud, 7 bits, even parity, 2 stop bits; then the
+        // bytes it receives, one a line, until the run is ended from
+        // outside, or the stop at once.
+        rt::install_break_handler();
+        rt::RS232(4, 2, 1, 0);
+        rt::checked::write_line(rt::kScreen, "STARTED");
+        if (std::strcmp(argv[2], "stop") == 0) rt::stop("STOPPED", false);
+        for (;;) {
+            std::int16_t byte = 0, status = 0;
+            rt::RSGETC(byte, status);
+            if (status != 0) continue;
+            rt::checked::write_line(rt::kScreen, "GOT " + std::to_string(byte));
+            rt::checked::flush(rt::kScreen);
+        }
     }
     return 2;
 }

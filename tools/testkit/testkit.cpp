@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -71,22 +72,30 @@ std::string make_temp_dir() {
     return templ;
 }
 
-RunResult run(const RunSpec& spec) {
-    RunResult result;
-    result.folder = make_temp_dir();
-    for (auto& [name, bytes] : spec.files) write_file(result.folder + "/" + name, bytes);
+namespace {
+
+long long now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+Process::Process(const RunSpec& spec) {
+    result_.folder = make_temp_dir();
+    for (auto& [name, bytes] : spec.files) write_file(result_.folder + "/" + name, bytes);
     for (auto& name : spec.read_only)
-        fs::permissions(result.folder + "/" + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    for (auto& [name, target] : spec.links) fs::create_symlink(target, result.folder + "/" + name);
+        fs::permissions(result_.folder + "/" + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (auto& [name, target] : spec.links) fs::create_symlink(target, result_.folder + "/" + name);
 
     std::string program = spec.program.find('/') == std::string::npos ? bin_dir() + "/" + spec.program : spec.program;
 
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe failed");
 
-    pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
         dup2(in_pipe[0], 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
@@ -97,18 +106,18 @@ RunResult run(const RunSpec& spec) {
             close(out);
         }
         if (spec.file_size_limit >= 0) {
-            signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the program
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the program
             rlimit limit{static_cast<rlim_t>(spec.file_size_limit), static_cast<rlim_t>(spec.file_size_limit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
-        if (chdir(result.folder.c_str()) != 0) _exit(126);
+        if (chdir(result_.folder.c_str()) != 0) _exit(126);
         setenv("DOS_ROOT", dos_dir().c_str(), 1);
         setenv("TZ", "UTC", 1);
         unsetenv("DOS_PRN");
         unsetenv("SOURCE_DATE_EPOCH");
         for (auto& [k, v] : spec.env) setenv(k.c_str(), v.c_str(), 1);
-        signal(SIGINT, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (auto& a : spec.args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -119,71 +128,108 @@ RunResult run(const RunSpec& spec) {
     close(in_pipe[0]);
     close(out_pipe[1]);
     close(err_pipe[1]);
-    set_nonblock(in_pipe[1]);
-    set_nonblock(out_pipe[0]);
-    set_nonblock(err_pipe[0]);
-    signal(SIGPIPE, SIG_IGN);
+    in_ = in_pipe[1];
+    out_ = out_pipe[0];
+    err_ = err_pipe[0];
+    set_nonblock(in_);
+    set_nonblock(out_);
+    set_nonblock(err_);
+    ::signal(SIGPIPE, SIG_IGN);
+    started_ms_ = now_ms();
+    pending_ = spec.input;
+}
 
-    std::size_t written = 0;
-    bool in_open = true;
-    if (spec.input.empty()) { close(in_pipe[1]); in_open = false; }
-    bool out_open = true, err_open = true;
-    auto start = std::chrono::steady_clock::now();
-    bool signalled = false;
+Process::~Process() {
+    if (pid_ > 0 && !waited_) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    for (int fd : {in_, out_, err_})
+        if (fd >= 0) close(fd);
+}
+
+void Process::type(std::string_view text) { pending_.append(text); }
+
+void Process::end_input() { end_input_ = true; }
+
+void Process::signal(int number) {
+    if (pid_ > 0 && !waited_) kill(pid_, number);
+}
+
+void Process::pump(int milliseconds, int extra_fd, bool* ready) {
+    if (ready) *ready = false;
+    if (in_ >= 0 && pending_.empty() && end_input_) {
+        close(in_);
+        in_ = -1;
+    }
+    pollfd fds[4];
+    int n = 0;
+    int out_i = -1, err_i = -1, in_i = -1, extra_i = -1;
+    if (out_open_) { fds[n] = {out_, POLLIN, 0}; out_i = n++; }
+    if (err_open_) { fds[n] = {err_, POLLIN, 0}; err_i = n++; }
+    if (in_ >= 0 && !pending_.empty()) { fds[n] = {in_, POLLOUT, 0}; in_i = n++; }
+    if (extra_fd >= 0) { fds[n] = {extra_fd, POLLIN, 0}; extra_i = n++; }
+    if (n == 0) return;
+    poll(fds, static_cast<nfds_t>(n), milliseconds);
     char buf[65536];
-    while (out_open || err_open) {
-        auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-        if (!signalled && spec.signal_after_ms >= 0 && elapsed >= spec.signal_after_ms) {
-            kill(pid, spec.signal_number);
-            signalled = true;
+    if (out_i >= 0 && fds[out_i].revents) {
+        ssize_t r = read(out_, buf, sizeof buf);
+        if (r > 0) result_.output.append(buf, static_cast<std::size_t>(r));
+        else if (r == 0 || errno != EAGAIN) out_open_ = false;
+    }
+    if (err_i >= 0 && fds[err_i].revents) {
+        ssize_t r = read(err_, buf, sizeof buf);
+        if (r > 0) result_.errors.append(buf, static_cast<std::size_t>(r));
+        else if (r == 0 || errno != EAGAIN) err_open_ = false;
+    }
+    if (in_i >= 0 && fds[in_i].revents) {
+        if (fds[in_i].revents & (POLLERR | POLLHUP)) {
+            pending_.clear();
+            close(in_);
+            in_ = -1;
+        } else {
+            ssize_t w = write(in_, pending_.data(), pending_.size());
+            if (w > 0) pending_.erase(0, static_cast<std::size_t>(w));
+            if (w < 0 && errno != EAGAIN) pending_.clear();
         }
-        if (elapsed > spec.timeout_seconds * 1000L) {
-            kill(pid, SIGKILL);
-            result.timed_out = true;
+    }
+    if (extra_i >= 0 && ready) *ready = fds[extra_i].revents != 0;
+}
+
+RunResult Process::finish(int timeout_seconds) {
+    end_input();
+    while (running()) {
+        if (now_ms() - started_ms_ > timeout_seconds * 1000L) {
+            kill(pid_, SIGKILL);
+            result_.timed_out = true;
             break;
         }
-        pollfd fds[3];
-        int n = 0;
-        int out_i = -1, err_i = -1, in_i = -1;
-        if (out_open) { fds[n] = {out_pipe[0], POLLIN, 0}; out_i = n++; }
-        if (err_open) { fds[n] = {err_pipe[0], POLLIN, 0}; err_i = n++; }
-        if (in_open) { fds[n] = {in_pipe[1], POLLOUT, 0}; in_i = n++; }
-        poll(fds, n, 20);
-        if (out_i >= 0 && fds[out_i].revents) {
-            ssize_t r = read(out_pipe[0], buf, sizeof buf);
-            if (r > 0) result.output.append(buf, r);
-            else if (r == 0 || errno != EAGAIN) out_open = false;
-        }
-        if (err_i >= 0 && fds[err_i].revents) {
-            ssize_t r = read(err_pipe[0], buf, sizeof buf);
-            if (r > 0) result.errors.append(buf, r);
-            else if (r == 0 || errno != EAGAIN) err_open = false;
-        }
-        if (in_i >= 0 && fds[in_i].revents) {
-            if (fds[in_i].revents & (POLLERR | POLLHUP)) {
-                close(in_pipe[1]);
-                in_open = false;
-            } else {
-                ssize_t w = write(in_pipe[1], spec.input.data() + written, spec.input.size() - written);
-                if (w > 0) written += w;
-                if (w < 0 && errno != EAGAIN) written = spec.input.size();
-                if (written >= spec.input.size()) { close(in_pipe[1]); in_open = false; }
-            }
-        }
+        pump(20);
     }
-    if (in_open) close(in_pipe[1]);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
+    if (in_ >= 0) { close(in_); in_ = -1; }
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) result.exit_status = 128 + WTERMSIG(status);
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    if (WIFEXITED(status)) result_.exit_status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result_.exit_status = 128 + WTERMSIG(status);
 
-    for (auto& entry : fs::recursive_directory_iterator(result.folder)) {
+    for (auto& entry : fs::recursive_directory_iterator(result_.folder)) {
         if (!entry.is_regular_file()) continue;
-        result.files[fs::relative(entry.path(), result.folder).string()] = read_file(entry.path().string());
+        result_.files[fs::relative(entry.path(), result_.folder).string()] = read_file(entry.path().string());
     }
-    return result;
+    return result_;
+}
+
+RunResult run(const RunSpec& spec) {
+    Process p(spec);
+    p.end_input();
+    if (spec.signal_after_ms >= 0) {
+        const long long at = now_ms() + spec.signal_after_ms;
+        while (p.running() && now_ms() < at) p.pump(std::max(1, static_cast<int>(std::min<long long>(20, at - now_ms()))));
+        p.signal(spec.signal_number);
+    }
+    return p.finish(spec.timeout_seconds);
 }
 
 }  // namespace testkit

@@ -3,9 +3,12 @@
 // status and the files it left there.
 #pragma once
 
+#include <sys/types.h>
+
 #include <csignal>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testkit {
@@ -37,6 +40,41 @@ struct RunResult {
 };
 
 RunResult run(const RunSpec& spec);
+
+// A program started as run() starts it, then driven step by step: typed
+// input given as the test goes, its output looked at while it runs. The
+// program is killed when the object goes before it has ended.
+class Process {
+public:
+    explicit Process(const RunSpec& spec);   // spec.input is typed at once; the keyboard stays open
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    void type(std::string_view text);        // more typed input
+    void end_input();                        // the keyboard ends after what was typed
+    // Waits at most `milliseconds` for the program: writes typed input,
+    // takes its output. One more descriptor can be watched alongside;
+    // `ready` is set when it can be read.
+    void pump(int milliseconds, int extra_fd = -1, bool* ready = nullptr);
+    const std::string& output() const { return result_.output; }
+    bool running() const { return out_open_ || err_open_; }
+    pid_t pid() const { return pid_; }
+    const std::string& folder() const { return result_.folder; }
+    void signal(int number);
+    // Lets the program end (killing it after timeout_seconds from its start)
+    // and collects its status and files.
+    RunResult finish(int timeout_seconds);
+
+private:
+    RunResult result_;
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1, err_ = -1;
+    std::string pending_;       // typed, not yet written
+    bool out_open_ = true, err_open_ = true, end_input_ = false;
+    long long started_ms_ = 0;
+    bool waited_ = false;
+};
 
 // The folder of the built programs, and the prepared data folder.
 std::string bin_dir();

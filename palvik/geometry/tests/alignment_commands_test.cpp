@@ -145,11 +145,12 @@ TEST_F(AlignmentCommands, AFailedCurveStoresNothingAndKeepsTheCurrentCurve) {
         const struct ALNCM before = ALNCM;
         run(KZALI, cmd::kAlignmentCurve, c.fields);
         // The report, then the point store's reports of the three points it
-        // clears.
+        // clears (changed positions: warnings).
         const Lines lines = new_screen_lines();
         ASSERT_GE(lines.size(), 2u) << c.name;
         EXPECT_EQ(Lines(lines.begin(), lines.begin() + 2), c.lines) << c.name;
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), " ---------- ERROR"), 4) << c.name;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), " ---------- ERROR"), 1) << c.name;
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), " -------- WARNING"), 3) << c.name;
         EXPECT_EQ(ALNCM.curve_number, before.curve_number) << c.name;
         EXPECT_EQ(ALNCM.pc_station, before.pc_station) << c.name;
         EXPECT_EQ(ALNCM.radius, before.radius) << c.name;

@@ -1,0 +1,27 @@
+// The tablet units over the in-memory serial port, with the tablet blocks
+// in their start state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "digit/tablet/definition.h"
+#include "runtime/serial.h"
+#include "runtime/serial_memory.h"
+
+class OnMemoryPort : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::RSREST();
+        tablet::DIGDCM = {};
+        tablet::DSTRCM = {};
+        tablet::DBUTCM = {};
+        rt::use_serial_device(&port_);
+        rt::RS232(7, 0, 0, 1);
+    }
+    void TearDown() override {
+        rt::RSREST();
+        rt::use_serial_device(nullptr);
+    }
+
+    rt::MemorySerial port_;
+};

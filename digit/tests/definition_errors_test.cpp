@@ -1,0 +1,143 @@
+// Faulty tablet definitions, end to end: each card outside its bounds or
+// out of place is reported with its message and the routine that found it,
+// and the definition then ends the run with the severe message 26, before
+// the port is started.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "digit/tests/digit_run.h"
+
+namespace {
+
+using digit_test::digit_spec;
+using digit_test::eviron;
+
+const std::string kSettings = "BAUD_RATE 9600\nPARITY_NONE\nSTOP_BITS 1\nBITS/CHAR 8\n";
+const std::string kText =
+    "ASCII_FORMAT\nLENGTH 13\nX_LOC 1 5\nY_LOC 7 11\nBUTTON_LOC 13 13\nDEF_BUTTON 0 48\nRECORD_END_TWO\nEND_FORMAT\n";
+const std::string kBinary =
+    "BINARY_FORMAT\nHEADER 7 7\nLENGTH 5\nX_LOC 2 0 6 0 3 0 6 7\nY_LOC 4 0 6 0 5 0 6 7\nBUTTON_LOC 1 0 3 0\n"
+    "DEF_BUTTON 0 0\nEND_FORMAT\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) ADD_FAILURE() << "no " << from;
+    else text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string numbers(int n, int value) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += " " + std::to_string(value);
+    return s;
+}
+
+// The lines, each whole, one after another in the output.
+void expect_lines(const std::string& output, const std::vector<std::string>& lines, const std::string& what) {
+    std::size_t from = 0;
+    for (const std::string& line : lines) {
+        const std::size_t at = output.find(line + "\n", from);
+        ASSERT_NE(at, std::string::npos) << what << ": no line\n" << line << "\nin\n" << output.substr(from);
+        from = at + line.size() + 1;
+    }
+}
+
+std::vector<std::string> reported(const std::string& message, const std::string& routine) {
+    return {message, " **REPORTED BY** " + routine};
+}
+
+struct Case {
+    std::string what;
+    std::string definition;
+    std::vector<std::string> lines;   // the messages before message 26
+    std::string ends_in = "DIGDEF";   // the routine that gives message 26
+};
+
+TEST(FaultyDefinition, EachFaultIsReportedAndTheRunEnds) {
+    const std::string baud = " ***ERROR*** baud rate  2000 is not 110, 150, 300, 600, 1200, 2400, 4800 or 9600";
+    std::string many_buttons;
+    for (int b = 1; b <= 16; ++b) many_buttons += "DEF_BUTTON " + std::to_string(b) + " " + std::to_string(64 + b) + "\n";
+    std::string eleven_pieces = "X_LOC 2 0 6 0\n";
+    for (int p = 1; p <= 10; ++p) eleven_pieces += "MORE_LOC 3 0 6 " + std::to_string(p) + "\n";
+    const std::vector<Case> cases = {
+        {"a rate no tablet runs at", replaced(kSettings, "9600", "2000") + kText, reported(baud, "DIGDEF")},
+        {"two numbers for the rate", replaced(kSettings, "9600", "9600 1200") + kText,
+         reported(" ***ERROR*** BAUD card needs one value within its range", "DIGDEF")},
+        {"three stop bits", replaced(kSettings, "STOP_BITS 1", "STOP_BITS 3") + kText,
+         reported(" ***ERROR*** stop bits must be 1 or 2, not     3", "DIGDEF")},
+        {"nine bits", replaced(kSettings, "BITS/CHAR 8", "BITS/CHAR 9") + kText,
+         reported(" ***ERROR*** bits per character must be 7 or 8, not     9", "DIGDEF")},
+        {"items left out", "BAUD_RATE 9600\nBITS/CHAR 8\n" + kText,
+         {" ***ERROR*** definition item missing: PARITY", " **REPORTED BY** DIGDEF",
+          " ***ERROR*** definition item missing: STOP_BITS", " **REPORTED BY** DIGDEF"}},
+        {"no record format", kSettings, reported(" ***ERROR*** definition item missing: RECORD FORMAT", "DIGDEF")},
+        {"a keyword out of place", kSettings + "END_FORMAT\n" + kText,
+         reported(" ***ERROR*** keyword out of place", "DIGDEF")},
+        {"a bad number", replaced(kSettings, "9600", "96x0") + kText,
+         {" BAUD_RATE 96X0", "           ^^^^", " ***ERROR*** invalid number on card", " **REPORTED BY** MRKERR",
+          " ***ERROR*** definition item missing: BAUD_RATE", " **REPORTED BY** DIGDEF"}},
+        {"an unknown keyword", kSettings + "SPEED 9600\n" + kText,
+         {" SPEED 9600", " ^^^^^", " ***ERROR*** unrecognised keyword on card"}},
+        {"a code past 255", kSettings + "INIT_STRING 27 256\n" + kText,
+         reported(" ***ERROR*** INIT_STRING codes must be 0 to 255, both strings within 80 characters", "DIGDEF")},
+        {"strings over 80 characters",
+         kSettings + "INIT_STRING" + numbers(20, 65) + "\nINIT_STRING" + numbers(20, 65) + "\nTERM_STRING" +
+             numbers(20, 66) + "\nTERM_STRING" + numbers(20, 66) + "\nTERM_STRING 67\n" + kText,
+         reported(" ***ERROR*** TERM_STRING codes must be 0 to 255, both strings within 80 characters", "DIGDEF")},
+        // The text format.
+        {"a record longer than 40", kSettings + replaced(kText, "LENGTH 13", "LENGTH 41"),
+         reported(" ***ERROR*** LENGTH card needs one value within its range", "DDFASC"), "DDFASC"},
+        {"an X field of 11 columns", kSettings + replaced(kText, "X_LOC 1 5", "X_LOC 1 11"),
+         reported(" ***ERROR*** X_LOC card needs two values within their range", "DDFASC"), "DDFASC"},
+        {"a Y field past the record", kSettings + replaced(kText, "Y_LOC 7 11", "Y_LOC 7 14"),
+         reported(" ***ERROR*** Y_LOC card needs two values within their range", "DDFASC"), "DDFASC"},
+        {"a button text of five characters", kSettings + replaced(kText, "DEF_BUTTON 0 48", "DEF_BUTTON 0 48 49 50 51 52"),
+         reported(" ***ERROR*** DEF_BUTTON card needs a number and 1 to 4 character codes", "DDFASC"), "DDFASC"},
+        {"a 17th button", kSettings + replaced(kText, "DEF_BUTTON 0 48\n", "DEF_BUTTON 0 48\n" + many_buttons),
+         reported(" ***ERROR*** too many buttons - button  17 is one more than 16", "DDFASC"), "DDFASC"},
+        {"no button field", kSettings + replaced(kText, "BUTTON_LOC 13 13\n", ""),
+         reported(" ***ERROR*** definition item missing: BUTTON_LOC", "DDFASC"), "DDFASC"},
+        // The binary format.
+        {"X pieces not in fours", kSettings + replaced(kBinary, "X_LOC 2 0 6 0 3 0 6 7", "X_LOC 2 0 6 0 3 0"),
+         reported(" ***ERROR*** X_LOC card needs groups of four values within their range", "DDFXLC"), "DDFBIN"},
+        {"eleven X pieces", kSettings + replaced(kBinary, "X_LOC 2 0 6 0 3 0 6 7\n", eleven_pieces),
+         reported(" ***ERROR*** more than 10 pieces on the X_LOC cards", "DDFXLC"), "DDFBIN"},
+        {"a bit past 15", kSettings + replaced(kBinary, "Y_LOC 4 0 6 0", "Y_LOC 4 0 16 0"),
+         reported(" ***ERROR*** Y_LOC card needs groups of four values within their range", "DDFYLC"), "DDFBIN"},
+        {"a piece past the record", kSettings + replaced(kBinary, "X_LOC 2 0 6 0", "X_LOC 6 0 6 0"),
+         reported(" ***ERROR*** X_LOC card needs groups of four values within their range", "DDFBIN"), "DDFBIN"},
+        {"a sign past the record", kSettings + replaced(kBinary, "LENGTH 5\n", "LENGTH 5\nX_SIGN 6 4\n"),
+         reported(" ***ERROR*** X_SIGN card needs two values within their range", "DDFBIN"), "DDFBIN"},
+        {"a button field of three numbers", kSettings + replaced(kBinary, "BUTTON_LOC 1 0 3 0", "BUTTON_LOC 1 0 3"),
+         reported(" ***ERROR*** BUTTON_LOC card needs four values within their range", "DDFBIN"), "DDFBIN"},
+        {"more pieces without a piece card before", kSettings + replaced(kBinary, "LENGTH 5\n", "LENGTH 5\nMORE_LOC 1 0 1 0\n"),
+         reported(" ***ERROR*** continuation card without an X_LOC or Y_LOC card before it", "DDFBIN"), "DDFBIN"},
+        {"no header", kSettings + replaced(kBinary, "HEADER 7 7\n", ""),
+         reported(" ***ERROR*** definition item missing: HEADER", "DDFBIN"), "DDFBIN"},
+    };
+    for (const Case& c : cases) {
+        const auto r = testkit::run(
+            digit_spec("OUT.DAT\n", {{"EVIRON", eviron("TABLET.BAD")}, {"TABLET.BAD", c.definition + "END\n"}}));
+        EXPECT_EQ(r.exit_status, 1) << c.what;
+        std::vector<std::string> lines = c.lines;
+        for (const std::string& l : {std::string(" ***SEVERE** errors in the DIGITIZER DEFINITION"),
+                                     " **REPORTED BY** " + c.ends_in, std::string(" **SEVERE ERROR**   **execution terminated**"),
+                                     std::string("Execution terminated : 0")})
+            lines.push_back(l);
+        expect_lines(r.output, lines, c.what);
+        EXPECT_TRUE(r.output.ends_with("Execution terminated : 0\n")) << c.what;
+    }
+}
+
+TEST(FaultyDefinition, WithoutADefinitionTheRunEnds) {
+    const auto r = testkit::run(digit_spec("OUT.DAT\n", {{"EVIRON", eviron("NOSUCH.DEF")}}));
+    EXPECT_EQ(r.exit_status, 1);
+    expect_lines(r.output,
+                 {" ***ERROR*** could not open DIGITIZR", " **REPORTED BY** DIGDEF",
+                  "Execution terminated : *** SEVERE ERROR *** execution terminated"},
+                 "no file");
+}
+
+}  // namespace
