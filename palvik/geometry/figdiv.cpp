@@ -66,8 +66,8 @@ void KZDVF(std::int16_t ISW) {
     if (!read_path(D.integer(1), path)) return;
     for (const PathPiece& piece : path.pieces) D.rdata(8) += piece.length;
     const int parts = D.integer(2), first = D.integer(3);
-    if (parts == 1 || !division_numbers(parts, first)) return;
     D.division_start = static_cast<std::int16_t>(first);
+    if (parts == 1 || !division_numbers(parts, first)) return;
 
     const std::vector<DivisionPoint> points = divide_path(path, parts);
     const bool listing = (LINECM.listing_switch >= 0 && ISW == 1) || (ISW == 2 && tracing());

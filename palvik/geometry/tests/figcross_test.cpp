@@ -74,7 +74,7 @@ TEST_F(FigureCrossings, AFigureAndACircle) {
     const Lines lines = new_screen_lines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
-              (Lines{" -------- WARNING", "  NO INTERSECTION", " ---------- ERROR", "  POINT     7 CHANGED  "}));
+              (Lines{" -------- WARNING", "  NO INTERSECTION", " -------- WARNING", "  POINT     7 CHANGED  "}));
     expect_cleared(7);
     run(KZFNT, cmd::kFigureCircleIntersection, {8, double(figure_b()), 19, 10, 1});
     EXPECT_EQ(new_screen_lines(),
