@@ -19,12 +19,15 @@
 #include "palvik/exec/runtable.h"
 #include "palvik/geometry/adjust.h"
 #include "palvik/geometry/alignlist.h"
+#include "palvik/geometry/areafix.h"
 #include "palvik/geometry/circleint.h"
 #include "palvik/geometry/courses.h"
 #include "palvik/geometry/curvearea.h"
 #include "palvik/geometry/curvepoints.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/divide.h"
+#include "palvik/geometry/figcross.h"
+#include "palvik/geometry/figdiv.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
 #include "palvik/geometry/lineint.h"
@@ -38,6 +41,7 @@
 #include "palvik/vertical/plotpen.h"
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/geometry/traverse.h"
+#include "palvik/geometry/transform.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -76,6 +80,13 @@ void adjust_traverse(std::int16_t& /*NSW*/) {
     CTRV3(IERSW);
 }
 
+// The figure division, and the figure store on the new list it has built
+// (it then leaves the command number 70).
+void divide_figure(std::int16_t& /*NSW*/) {
+    KZDVF(1);
+    if (DATACM.NMCMD == cmd::kStoreFigure) KZSLF(1);
+}
+
 // The figure commands of executive 2: KZSLF with the stored number echoed.
 void store_or_list_figures(std::int16_t& /*NSW*/) { KZSLF(1); }
 
@@ -100,13 +111,13 @@ constexpr Route kExecutive1Routes[] = {
     {"22-25", call<KZNTS>},
     {"29-31, 62", call<PALSG>},
     {"32, 52", call<KZNTF>},
-    {"42", nullptr},                 // KZJAR: area adjustment
-    {"71", nullptr},                 // KZMER: figure transform
+    {"42", call<KZJAR>},
+    {"71", call<KZMER>},
     {"78, 80, 92", call<PALLP>},
-    {"98-100", nullptr},             // KZFNT: figure intersections
-    {"101", nullptr},                // KZPFG
-    {"102", nullptr},                // KZSTI
-    {"103", nullptr},                // KZDVF(1), then KZSLF(1) for the list it builds
+    {"98-100", call<KZFNT>},
+    {"101", call<KZPFG>},
+    {"102", call<KZSTI>},
+    {"103", divide_figure},
 };
 
 constexpr Route kExecutive2Routes[] = {

@@ -13,6 +13,7 @@
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/path.h"
+#include "palvik/geometry/plane.h"
 #include "palvik/geometry/station.h"
 #include "palvik/geometry/stationing.h"
 #include "runtime/checked.h"
@@ -85,12 +86,6 @@ void arc_lines(const PathPiece& arc) {
         rt::checked::write_formatted(LINECM.MOUT, "(' PI',5X,2(1X,F14.4),4X,'TAN=',F10.4,3X,'EXT=',F9.4,/1X)",
                             {pi[0], pi[1], e.tangent, e.external});
     }
-}
-
-double direction(double x1, double y1, double x2, double y2) {
-    double az = 0, d = 0;
-    KZINV(x1, y1, x2, y2, az, d);
-    return az;
 }
 
 // The interval lines of a piece.

@@ -1,6 +1,7 @@
 #include "palvik/geometry/cogo.h"
 
 #include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
@@ -12,6 +13,16 @@ namespace palvik {
 bool read_point(std::int16_t N, double& X, double& Y) {
     KZGET(N, X, Y);
     return X < kNull;
+}
+
+std::vector<ListPoint> list_points(std::int16_t NLOC) {
+    std::vector<ListPoint> points;
+    std::int16_t nloc = NLOC, npt = 0, ind = 0;
+    for (;;) {
+        KZFIG(nloc, npt, ind);
+        if (npt >= kEndMark) return points;
+        points.push_back({npt, ind < 0 ? arc_turn(ind) : 0});
+    }
 }
 
 void store_point(std::int16_t N, double X, double Y) {

@@ -7,12 +7,22 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace palvik {
 
 // Reads point N of the current job (an undefined point is reported);
 // whether it is defined.
 bool read_point(std::int16_t N, double& X, double& Y);
+
+// A point of a figure list, and the turn of the arc whose centre it is (+1
+// for L, -1 for R, 0 none).
+struct ListPoint {
+    std::int16_t number = 0;
+    int turn = 0;
+};
+// The points of the list at NLOC in their order, runs walked point by point.
+std::vector<ListPoint> list_points(std::int16_t NLOC);
 
 // Stores (X, Y) as point N (a changed position is reported) and prints it.
 void store_point(std::int16_t N, double X, double Y);

@@ -6,6 +6,7 @@
 #include "palvik/core/blocks.h"
 #include "palvik/core/primitives.h"
 #include "palvik/geometry/cogo.h"
+#include "palvik/geometry/plane.h"
 
 namespace palvik {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 #include "palvik/core/blocks.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
@@ -31,6 +33,26 @@ std::string point_line(int n, double north, double east) {
     return b;
 }
 
+std::string xy_line(int n, double x, double y) { return point_line(n, y, x); }
+
+void JobTest::run(void (*routine)(), std::int16_t command, const std::vector<double>& fields) {
+    decode(command, fields);
+    routine();
+}
+
+void JobTest::expect_point(std::int16_t n, double x, double y, double tolerance) {
+    double px = 0, py = 0;
+    KZGET(static_cast<std::int16_t>(-n), px, py);
+    EXPECT_NEAR(px, x, tolerance) << "point " << n;
+    EXPECT_NEAR(py, y, tolerance) << "point " << n;
+}
+
+void JobTest::expect_cleared(std::int16_t n) {
+    CoordinateBytes r = coordinate_record("KZ001KZC", n + 1);
+    EXPECT_EQ(r.x, kNullValue) << "point " << n;
+    EXPECT_EQ(r.y, kNullValue) << "point " << n;
+}
+
 std::string_view JobTest::catalogue() const { return kJobCatalogue; }
 
 void JobTest::SetUp() {
@@ -52,13 +74,6 @@ void JobTest::decode(std::int16_t number, const std::vector<double>& fields) {
     DATACM.RDATA.fill(0.0);
     for (std::size_t i = 0; i < fields.size() && i < DATACM.RDATA.size(); ++i) DATACM.RDATA[i] = fields[i];
     DATACM.ND = static_cast<std::int16_t>(fields.size());
-}
-
-void JobTest::expect_point(std::int16_t n, double x, double y, double tolerance) {
-    double px = 0, py = 0;
-    KZGET(static_cast<std::int16_t>(-n), px, py);
-    EXPECT_NEAR(px, x, tolerance) << "point " << n;
-    EXPECT_NEAR(py, y, tolerance) << "point " << n;
 }
 
 std::int16_t JobTest::working_list(const std::vector<std::int16_t>& entries) {

@@ -50,15 +50,10 @@ protected:
         put_point(3, 5000 + 1000 * std::sin(deg(120)), 5000 + 1000 * std::cos(deg(120)));  // F, azimuth 120
         new_screen_lines();
     }
-    void run(void (*routine)(), std::int16_t command, const std::vector<double>& fields) {
-        decode(command, fields);
-        routine();
-    }
     std::int16_t list(const std::vector<std::int16_t>& entries) { return working_list(entries); }
-    void expect_cleared(std::int16_t n) {
-        CoordinateBytes r = coordinate_record("KZ001KZC", n + 1);
-        EXPECT_EQ(r.x, kNullValue) << "point " << n;
-        EXPECT_EQ(r.y, kNullValue) << "point " << n;
+    // The curve values here are worked to six decimals.
+    static void expect_point(std::int16_t n, double x, double y, double tolerance = 1e-6) {
+        JobTest::expect_point(n, x, y, tolerance);
     }
     // The whole point as the point store gives it.
     struct PointValues {
