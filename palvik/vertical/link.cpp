@@ -57,6 +57,23 @@ void point_group() {
     }
 }
 
+// The first point of the figure of field 1: the list position after it,
+// its attribute, coordinates and station. False for an empty figure or an
+// undefined point (reported).
+struct FirstPoint {
+    std::int16_t loc = 0, ind = 0;
+    double x = 0, y = 0, station = kNull;
+};
+bool first_point(FirstPoint& f) {
+    f.loc = DATACM.integer(1);
+    std::int16_t npt = 0, ier = 0;
+    KZFIG(f.loc, npt, f.ind);
+    if (npt >= LIMTCM.end_mark_base) return false;
+    double el = 0, off = 0, vcl = 0;
+    PALPG(npt, f.x, f.y, el, f.station, off, vcl, ier);
+    return ier == 1;
+}
+
 struct PathPoint {
     double x, y, station;
 };
@@ -74,13 +91,10 @@ void path() {
     const double upper = D.ND >= 8 ? D.rdata(9) : kNull;
     const std::int16_t h0 = JOBCM.LCDAD;
 
-    std::int16_t loc = D.integer(1), npt = 0, ind = 0;
-    KZFIG(loc, npt, ind);
-    if (npt >= LIMTCM.end_mark_base) return;
-    double px = 0, py = 0, el = 0, sta = 0, o = 0, vcl = 0;
-    std::int16_t ier = 0;
-    PALPG(npt, px, py, el, sta, o, vcl, ier);
-    if (ier != 1) return;
+    FirstPoint f;
+    if (!first_point(f)) return;
+    std::int16_t loc = f.loc, npt = 0, ind = 0, ier = 0;
+    double px = f.x, py = f.y, el = 0, sta = f.station, o = 0, vcl = 0;
     if (is_null(sta)) {
         PALER(1);
         rt::checked::write_formatted(LINECM.MOUT, "(' STATION DATA NOT STORED FOR FIRST POINT')", {});
@@ -176,12 +190,10 @@ void path() {
 void boundary_or_alignment(bool alignment) {
     auto& D = DATACM;
     const int unit = LINECM.save_unit;
-    std::int16_t loc = D.integer(1), npt = 0, ind = 0;
-    KZFIG(loc, npt, ind);
-    if (npt >= LIMTCM.end_mark_base) return;
-    double px = 0, py = 0, el = 0, sta = 0, off = 0, vcl = 0;
-    std::int16_t ier = 0;
-    PALPG(npt, px, py, el, sta, off, vcl, ier);
+    FirstPoint f;
+    if (!first_point(f)) return;
+    std::int16_t loc = f.loc, npt = 0, ind = f.ind;
+    double px = f.x, py = f.y, sta = f.station;
     if (alignment) {
         rt::checked::write_formatted(unit, "('REFERENCE   ',3F12.2)",
                                      {is_null(sta) ? 100.0 : sta, px + JOBCM.origin_x, py + JOBCM.origin_y});
