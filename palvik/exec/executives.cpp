@@ -314,7 +314,11 @@ void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {
     run_executive(7, IGOTO, NSW);
 }
 
-void PALX8(std::int16_t IGOTO) { run_executive(8, IGOTO); }
+void PALX8(std::int16_t IGOTO) {
+    trace("(' =PALX8 ENTRY= NMCMD=',I4,', IGOTO=',I4)", {DATACM.NMCMD, IGOTO});
+    run_executive(8, IGOTO);
+    trace("(' =PALX8 EXIT=')");
+}
 void PALX9(std::int16_t IGOTO) { run_executive(9, IGOTO); }
 
 void call_executive(std::int16_t NGOTO, std::int16_t IGOTO, std::int16_t& NSW) {

@@ -32,6 +32,9 @@ constexpr std::string_view kLabels = " PVC PVI PVT LPT HPT    ";
 // The missing values, ten characters each: station, elevation, offset 0.
 constexpr std::string_view kMissing = " STATION   ELEVATION 0-OFFSET ";
 
+// Stations closer than this print as one station text.
+constexpr double kSameStation = 0.0005;
+
 enum Label : std::int16_t { kPvc = 1, kPvi = 2, kPvt = 3, kLpt = 4, kHpt = 5, kBlank = 6 };
 
 struct ProfilePoint {
@@ -288,7 +291,9 @@ public:
             // Each walk station from the start: rounding cannot pile up, and
             // the end station is walked once.
             double next_c = start + s_ * (first + static_cast<double>(k) * interval);
-            if (s_ * (next_c - end_) > 0.0 || !(s_ * (next_c - c) > 0.0)) next_c = end_;
+            // A station that would print as the end station (within half a
+            // thousandth) is the end station.
+            if (s_ * (next_c - end_) > -kSameStation || !(s_ * (next_c - c) > 0.0)) next_c = end_;
             c = next_c;
         }
         past_end_ = true;

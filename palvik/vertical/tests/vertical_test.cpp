@@ -159,6 +159,46 @@ TEST_F(Vertical, TheWalkListsEachStationOnceAndStoresThem) {
     }
 }
 
+TEST_F(Vertical, AListedPviWithoutACurveAndThePointsThatEndAListing) {
+    profile_point(1, 0, 100, 0);
+    profile_point(2, 100, 102, 0);
+    profile_point(3, 200, 101, 0);
+    profile_point(4, 300, 101, 0, 0.001);
+    new_screen_lines();
+    decode(cmd::kProfileList, {double(working_list({1, 2, 3}))});
+    CPRF1();
+    const Lines shown = nonblank();
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[2], " * VERTICAL CURVE DATA *");
+    EXPECT_EQ(shown[3], "          LC =      0.000     G1 =     2.0000     G2 =    -1.0000");
+    EXPECT_EQ(shown[4], "       2 PVI         1+00.000      102.000      102.000");
+    // A point off the alignment ends the listing after what was listed.
+    decode(cmd::kProfileList, {double(working_list({1, 2, 3, 4}))});
+    CPRF1();
+    const Lines ended = nonblank();
+    ASSERT_FALSE(ended.empty());
+    EXPECT_EQ(ended.back(), " PT    4 HAS NO 0-OFFSET");
+}
+
+TEST_F(Vertical, AFirstNumberAbove9999IsTakenForTheStartStation) {
+    profile_point(1, 11900, 100, 0);
+    profile_point(2, 12300, 104, 0);
+    new_screen_lines();
+    decode(cmd::kProfileWalk, {double(working_list({1, 2})), 0, 50, kNullValue, 12000, kNullValue, 12100});
+    CPRF1();
+    const Lines shown = nonblank();
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(shown[1], "  PT   12000 INVALID (SET TO 0)");
+    std::vector<std::string> stations;
+    for (const auto& l : shown)
+        if (l.size() > 30 && l.find('+') != std::string::npos) stations.push_back(l.substr(13, 16));
+    EXPECT_EQ(stations, (std::vector<std::string>{"      120+00.000", "      120+50.000", "      121+00.000",
+                                                  "      123+00.000"}));
+    EXPECT_EQ(JOBCM.LCDAD, 2);  // nothing stored
+    ASSERT_TRUE(read_point_silently(1));
+    EXPECT_EQ(PNTCM.station, 11900.0);
+}
+
 TEST_F(Vertical, ProfileElevationsOnPointsWithACrossSlope) {
     const std::int16_t profile = crest();
     profile_point(10, 950, 0, 0, -10);
