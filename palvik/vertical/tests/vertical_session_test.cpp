@@ -167,7 +167,7 @@ TEST(VerticalSession, TheLinkFileByteForByte) {
         // A point group: 3 is not defined.
         // POINT n y x: the stored X is typed second.
         "POINT 1 1000 1000", "ELEVATION 10.5", "POINT 2 1000 1100", "ELEVATION 11.25", "POINT 4 1100 1100",
-        "ELEVATION 12", "EXPORT GROUP (1-4)",
+        "ELEVATION 12", "EXPORT GROUP (1-4)", "SAVE POINT DATA (1 3)",
         "EXPORT BOUNDARY (1 2 4)",
         // An alignment of a course, a quarter circle turning right about 15 and a course.
         "POINT 11 0 0", "POINT 12 0 100", "POINT 15 -100 100", "POINT 13 -100 200", "POINT 14 -200 200",
@@ -190,8 +190,13 @@ TEST(VerticalSession, TheLinkFileByteForByte) {
     std::string path;
     for (int k = 0; k <= 4; ++k)
         path += xyz(k == 0 ? "PATH" : "*", 25.0 * k, -10.0, 50.0 + 0.5 * k + 0.2);
+    // The point data line; its undefined station, offset and curve length
+    // overflow their fields.
+    char data[120];
+    std::snprintf(data, sizeof data, " %5d %14.4f %14.4f  %10.3f  %12s  %10s  %10s\n", 1, 1000.0, 1000.0, 10.5,
+                  "************", "**********", "**********");
     const std::string want = xyz("POINTS", 1000, 1000, 10.5) + xyz("*", 1100, 1000, 11.25) +
-                             xyz("*", 1100, 1100, 12) + boundary + inverse(1100, 1000) + inverse(1100, 1100) +
+                             xyz("*", 1100, 1100, 12) + data + boundary + inverse(1100, 1000) + inverse(1100, 1100) +
                              "CLOSE\n" + reference + extent + "FINISH_ALIGNMENT\n" + inverse(100, 0) + radius +
                              "RIGHT_CURVE      90    0  0.00\n" + inverse(200, -100) + inverse(200, -200) +
                              "CUT_SECTIONS\n" + path;
