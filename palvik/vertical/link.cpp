@@ -216,6 +216,9 @@ void boundary_or_alignment(bool alignment) {
         if (npt >= LIMTCM.end_mark_base) break;
         double x = 0, y = 0, az = 0, d = 0;
         KZGET(npt, x, y);
+        // An undefined point (reported) ends the lines: no line of null
+        // coordinates, and no end keyword for a figure that was not written whole.
+        if (is_null(x)) return;
         KZINV(px, py, x, y, az, d);
         if (p_turn != 0 && alignment) {
             line("('RADIUS_POINT',2F12.2)", px, py);

@@ -320,5 +320,22 @@ TEST_F(Vertical, ALinkPathThatWouldPassTheLastNumberIsRefusedWhole) {
     EXPECT_EQ(JOBCM.LCDAD, 9991);
 }
 
+TEST_F(Vertical, AnUndefinedPointEndsABoundaryWithoutNullLines) {
+    put_point(1, 0, 0);
+    put_point(2, 10, 0);
+    LINECM.save_unit = LINECM.IDSPL;  // the lines go to the screen
+    new_screen_lines();
+    decode(cmd::kExportBoundary, {double(working_list({1, 9, 2}))});
+    std::int16_t boundary = 3;
+    ELINK(boundary);
+    const Lines shown = nonblank();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "DEFINE_BOUNDARY            0.00        0.00");
+    for (const auto& l : shown) {
+        EXPECT_EQ(l.find("INVERSE"), std::string::npos) << l;
+        EXPECT_EQ(l.find("CLOSE"), std::string::npos) << l;
+    }
+}
+
 }  // namespace
 }  // namespace palvik_test
