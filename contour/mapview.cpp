@@ -66,7 +66,13 @@ void GRFNIT(std::int16_t picture_unit, std::string_view picture_name, std::int16
     gfx::SVIEW(0.0f, 0.0f, SHETCM.extent_x, SHETCM.extent_y);
     // The picture's extents are the part of the device the sheet covers: the
     // sheet itself, or the sheet scaled down when it is larger than the device.
-    gfx::SNDC2(SHETCM.extent_x, SHETCM.extent_y);
+    // A turned sheet is drawn a quarter turn round, its width up the device,
+    // so its extents are given as it is drawn: a player that scales the
+    // picture to fit its paper then sees the map as it lies on the device.
+    if (SHETCM.turned)
+        gfx::SNDC2(SHETCM.extent_y, SHETCM.extent_x);
+    else
+        gfx::SNDC2(SHETCM.extent_x, SHETCM.extent_y);
     gfx::SVUNRM(0.0f, 0.0f, -1.0f);
     float a = MAPWCM.up_angle;
     if (SHETCM.turned) a += 1.570596f;
@@ -151,9 +157,9 @@ void CLSFIL() {
     // any more, so a close that fails loses nothing (a file the system keeps
     // only stays behind).
     bool failed = false;
-    svc::FLCLOS(unit::annclp, "ANNCLP", true, failed);
-    svc::FLCLOS(unit::conhed, "CONHED", true, failed);
-    svc::FLCLOS(unit::conpnt, "CONPNT", true, failed);
+    svc::FLCLOS(unit::annclp, file::annclp, true, failed);
+    svc::FLCLOS(unit::conhed, file::conhed, true, failed);
+    svc::FLCLOS(unit::conpnt, file::conpnt, true, failed);
 }
 
 }  // namespace contour

@@ -1,9 +1,12 @@
 #include "contour/model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "contour/run.h"
 #include "runtime/checked.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
@@ -96,10 +99,12 @@ void refuse_format(std::int16_t message_unit, std::string_view name) {
     rt::checked::write_formatted(message_unit, "(1X,'***ERROR*** invalid format file ',A)", {trimmed(name)});
 }
 
-// The intervals that the phases divide by and step with: each must be
-// greater than zero when its feature is drawn. The first one that is not is
-// named on the message unit.
-bool intervals_usable(std::int16_t message_unit, std::string_view name, const FormatBlocks& b) {
+// The sizes that the phases divide by, step with or scale by: each must be a
+// finite number greater than zero when its feature is drawn (the contour
+// interval and the sheet always are), and the map frame must run from its
+// lower left to its upper right corner. The first value that cannot be used
+// is named on the message unit.
+bool sizes_usable(std::int16_t message_unit, std::string_view name, const FormatBlocks& b) {
     struct Need {
         bool used;
         float value;
@@ -115,11 +120,73 @@ bool intervals_usable(std::int16_t message_unit, std::string_view name, const Fo
         {b.grid.marks_on, b.grid.mark_y_interval, "edge mark interval in Y"},
         {b.grid.annotation_on, b.grid.annotation_x_interval, "grid annotation interval in X"},
         {b.grid.annotation_on, b.grid.annotation_y_interval, "grid annotation interval in Y"},
+        {true, b.shet.width, "sheet width"},
+        {true, b.shet.height, "sheet height"},
     };
-    for (const Need& n : needs)
-        if (n.used && !(n.value > 0.0f)) {
-            rt::checked::write_formatted(message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)",
-                                {n.what, trimmed(name)});
+    const std::string file = trimmed(name);
+    auto not_finite = [&](const char* what) {
+        rt::checked::write_formatted(message_unit,
+                                     "(1X,'***ERROR*** ',A,' is not a finite number in format file ',A)", {what, file});
+        return false;
+    };
+    for (const Need& n : needs) {
+        if (!n.used) continue;
+        if (std::isnan(n.value) || n.value == std::numeric_limits<float>::infinity()) return not_finite(n.what);
+        if (!(n.value > 0.0f)) {
+            rt::checked::write_formatted(
+                message_unit, "(1X,'***ERROR*** ',A,' must be greater than zero in format file ',A)", {n.what, file});
+            return false;
+        }
+    }
+    struct Side {
+        float low, high;
+        const char* low_name;
+        const char* high_name;
+    };
+    const Side sides[] = {{b.fram.xmin, b.fram.xmax, "frame XMIN", "frame XMAX"},
+                          {b.fram.ymin, b.fram.ymax, "frame YMIN", "frame YMAX"}};
+    for (const Side& side : sides) {
+        if (!std::isfinite(side.low)) return not_finite(side.low_name);
+        if (!std::isfinite(side.high)) return not_finite(side.high_name);
+    }
+    for (const Side& side : sides)
+        if (!(side.high > side.low)) {
+            rt::checked::write_formatted(message_unit,
+                                         "(1X,'***ERROR*** ',A,' must be greater than ',A,' in format file ',A)",
+                                         {side.high_name, side.low_name, file});
+            return false;
+        }
+    return true;
+}
+
+// The contour levels of the model's elevations, one interval apart from the
+// lowest to the highest, must be counted in 16 bits and each must be a 32-bit
+// real of its own: an interval so small that they are not is refused.
+bool levels_usable(std::int16_t message_unit, std::string_view name, float interval) {
+    const double low = DTMCM.ZMIN + DTMCM.Z0 - 0.11, high = DTMCM.ZMAX + DTMCM.Z0;
+    const double levels = std::floor(high / interval) - std::ceil(low / interval) + 1.0;
+    const double largest = std::max(std::fabs(low), std::fabs(high));
+    const double resolution = 8.0 * largest * std::numeric_limits<float>::epsilon();
+    if (levels <= 32767.0 && interval > resolution) return true;
+    rt::checked::write_formatted(
+        message_unit, "(1X,'***ERROR*** contour interval too small for the elevations of the model in format file ',A)",
+        {trimmed(name)});
+    return false;
+}
+
+// The header's origin and elevation range are used as numbers by every
+// phase: one that is not finite is named and the header refused.
+bool header_values_usable(const DTMCM_t& m) {
+    struct Value {
+        double value;
+        const char* what;
+    };
+    const Value values[] = {{m.X0, "origin X0"},          {m.Y0, "origin Y0"},         {m.Z0, "origin Z0"},
+                            {m.ZMIN, "lowest elevation"}, {m.ZMAX, "highest elevation"}};
+    for (const Value& v : values)
+        if (!std::isfinite(v.value)) {
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** ',A,' of the header is not a finite number')",
+                                         {v.what});
             return false;
         }
     return true;
@@ -146,6 +213,7 @@ void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed)
                             {model.npoints, model.ntriangles});
         read = false;
     }
+    if (read && !header_values_usable(model)) read = false;
     if (!read) {
         svc::ERROR(9, "GETMHF", trimmed(header), 0.0f, 0);
         failed = true;
@@ -236,7 +304,8 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
         refuse_format(message_unit, file_name);
         return;
     }
-    if (!intervals_usable(message_unit, file_name, blocks)) return;
+    if (!sizes_usable(message_unit, file_name, blocks)) return;
+    if (!levels_usable(message_unit, file_name, blocks.cint.interval)) return;
     ACLPCM = blocks.aclp;
     LABLCM = blocks.labl;
     CINTCM = blocks.cint;
@@ -248,7 +317,7 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
 }
 
 void NEWPTF(std::int16_t scratch_unit) {
-    const char* scratch = "SCRATCH.PNT";
+    const char* scratch = file::scratch;
     // A model whose point file is itself "SCRATCH.PNT" would lose it to the
     // copy: the map is then drawn from the elevations as stored.
     bool exists = false;
@@ -259,14 +328,16 @@ void NEWPTF(std::int16_t scratch_unit) {
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
     const double interval = CINTCM.interval;
+    std::vector<std::uint8_t> bytes;
     for (int n = 1; n <= DTMCM.npoints; ++n) {
         PointRecord p;
         GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
-        // The remainder takes the sign of the dividend, so every point below
-        // zero (absolute) is raised as well.
+        // The remainder is taken in [0, interval), so an elevation below zero
+        // is nudged only when it lies near a level, like one above zero.
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
+        if (r < 0.0) r += interval;
         if (r <= 0.02) p.z += 0.015f;
-        rt::checked::write_direct(scratch_unit, n, encode_point(p));
+        rt::checked::write_direct(scratch_unit, n, encode_point(p, bytes));
     }
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);

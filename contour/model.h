@@ -27,9 +27,10 @@ extern FRAMCM_t FRAMCM;
 
 // Reads the header (on the triangle unit, then closed) and opens the point
 // and triangle files as direct-access files. Every count and index the model
-// gives is checked against its files here, so the phases can rely on them: a
-// model that fails a check is refused with its message, like a file that
-// cannot be opened, and nothing stays open.
+// gives is checked against its files here, and the origin and elevation
+// range must be finite numbers, so the phases can rely on them: a model that
+// fails a check is refused with its message, like a file that cannot be
+// opened, and nothing stays open.
 void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_view model_name, bool& failed);
 
 // Reads the header file (the model name with ".HED") into DTMNCM and DTMCM.
@@ -47,9 +48,12 @@ void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3
 void GTRIRC(std::array<std::int16_t, 7>& words);
 
 // Reads the format file into the seven option blocks. A file that is
-// missing, that cannot be read whole, that has another version, or whose
-// contour interval, or an interval of a grid feature that is switched on, is
-// not greater than zero, is refused with a line on the message unit.
+// missing, that cannot be read whole, that has another version, whose
+// contour interval, sheet size, or an interval of a grid feature that is
+// switched on, is not a finite number greater than zero, whose map frame is
+// empty or reversed, or whose interval gives the model's elevations more
+// levels than 16 bits count or levels that 32-bit reals cannot tell apart,
+// is refused with a line on the message unit.
 void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_view file_name, bool& failed);
 
 // Makes "SCRATCH.PNT" on the unit, a copy of the point file with every

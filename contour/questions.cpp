@@ -1,6 +1,7 @@
 // The questions of the run that settle the picture file and the map window,
 // and the window's corners worked out from the answers.
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -32,14 +33,18 @@ void invalid_entry(std::int16_t screen) {
     rt::checked::write_formatted(screen, "(1X,'***ERROR*** invalid entry - re-enter',A)", {kTwoBells});
 }
 
-double ask_double(std::int16_t keyboard, std::int16_t screen, std::string_view question) {
+// A corner coordinate, returned as its offset from the model's origin: the
+// map is worked out in 32-bit reals, so a value whose offset is not finite
+// there is asked for again.
+float ask_offset(std::int16_t keyboard, std::int16_t screen, std::string_view question, double origin) {
     for (;;) {
         svc::PROMPT(screen, question);
         double value = 0.0;
         bool bad = false, end = false;
         svc::DREAD(keyboard, value, bad, end);
         if (end) window_abort(screen);
-        if (!bad) return value;
+        const double offset = value - origin;
+        if (!bad && std::fabs(offset) <= std::numeric_limits<float>::max()) return static_cast<float>(offset);
         invalid_entry(screen);
     }
 }
@@ -86,6 +91,7 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
             abort = true;
             return;
         }
+        if (!picture_name_free(screen_unit, name)) continue;
         for (;;) {  // step 2: an existing file asks what to do with it
             bool exists = false;
             std::string full_name;
@@ -120,10 +126,8 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
     rt::checked::write_formatted(screen_unit,
                         "(//,1X,'Enter the coordinates of the lower left',/,1X,'corner of the window.  The coordinates must',/,1X,'be mapping coordinates ')",
                         {});
-    double x = ask_double(keyboard_unit, screen_unit, "X coordinate ?  ");
-    MAPWCM.corner_x[0] = static_cast<float>(x - DTMCM.X0);
-    double y = ask_double(keyboard_unit, screen_unit, "Y coordinate ?  ");
-    MAPWCM.corner_y[0] = static_cast<float>(y - DTMCM.Y0);
+    MAPWCM.corner_x[0] = ask_offset(keyboard_unit, screen_unit, "X coordinate ?  ", DTMCM.X0);
+    MAPWCM.corner_y[0] = ask_offset(keyboard_unit, screen_unit, "Y coordinate ?  ", DTMCM.Y0);
 
     rt::checked::write_formatted(screen_unit, "(1X,'Enter the bearing that is vertical on the map')", {});
     float degrees = ask_real(keyboard_unit, screen_unit, "Degrees ? ");
@@ -145,13 +149,42 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
     MAPWCM.up_azimuth = up_azimuth * 0.0174533f;
 
     // Every size on the map is inches times the scale, and the phases divide
-    // by it: a scale of zero or less is asked for again.
+    // by it: a scale of zero or less is asked for again, and so is one at
+    // which the window cannot be drawn from the corner given.
     for (;;) {
         MAPWCM.scale = ask_real(keyboard_unit, screen_unit, "Scale of map (ft/in) ?  ");
-        if (MAPWCM.scale > 0.0f) break;
-        rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** scale must be greater than zero',A)", {kTwoBells});
+        if (!(MAPWCM.scale > 0.0f)) {
+            rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** scale must be greater than zero',A)",
+                                         {kTwoBells});
+            continue;
+        }
+        window_corners();
+        if (window_usable()) break;
+        rt::checked::write_formatted(screen_unit,
+                                     "(1X,'***ERROR*** the map window cannot be drawn at this scale',A)", {kTwoBells});
     }
-    window_corners();
+}
+
+bool window_usable() {
+    // The sides as the 32-bit corners hold them against the sides asked for:
+    // a corner so far from the origin that the frame is lost in its last
+    // bits, or a scale so large that a corner is no number, cannot be drawn.
+    auto side_holds = [](const std::array<float, 4>& x, const std::array<float, 4>& y, int a, int b, float want) {
+        if (!std::isfinite(x[a]) || !std::isfinite(y[a]) || !std::isfinite(x[b]) || !std::isfinite(y[b]) ||
+            !std::isfinite(want))
+            return false;
+        const double length = std::hypot(double(x[b]) - x[a], double(y[b]) - y[a]);
+        return std::fabs(length - want) <= 0.01 * want;
+    };
+    const float s = MAPWCM.scale;
+    const float w = (FRAMCM.xmax - FRAMCM.xmin) * s, h = (FRAMCM.ymax - FRAMCM.ymin) * s;
+    const auto& cx = MAPWCM.corner_x;
+    const auto& cy = MAPWCM.corner_y;
+    const auto& sx = SHETCM.corner_x;
+    const auto& sy = SHETCM.corner_y;
+    return side_holds(cx, cy, 0, 1, w) && side_holds(cx, cy, 1, 2, h) && side_holds(cx, cy, 0, 3, h) &&
+           side_holds(sx, sy, 0, 1, SHETCM.width * s) && side_holds(sx, sy, 1, 2, SHETCM.height * s) &&
+           side_holds(sx, sy, 2, 3, SHETCM.width * s);
 }
 
 void window_corners() {

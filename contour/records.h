@@ -158,6 +158,53 @@ struct FormatBlocks {
     FRAMCM_t fram;
 };
 
+// ---- The work files of the drawing phases ----
+constexpr std::size_t kLevelHeaderBytes = 6;     // "HEADER"
+constexpr std::size_t kSegmentBytes = 22;        // "LNKLST"
+constexpr std::size_t kSorterBytes = 10;         // "SORTER"
+constexpr std::size_t kContourHeaderBytes = 30;  // "CONHED"
+constexpr std::size_t kContourSlots = 50;        // segments per "CONPNT" record
+constexpr std::size_t kContourPointsBytes = 800; // "CONPNT"
+
+// A level's header: its elevation (absolute) and the first segment of its
+// list, 0 when it has none.
+struct LevelHeader {
+    float elevation = 0.0f;
+    std::int16_t first = 0;
+};
+
+// A cut segment: its two ends (ground, relative to the model's origin), the
+// next segment of its level's list (0 ends it) and the threading's mark.
+struct SegmentRecord {
+    float xa = 0.0f, ya = 0.0f, xb = 0.0f, yb = 0.0f;
+    std::int16_t next = 0;
+    bool used = false;
+};
+
+// A point of the line being threaded and the side it was added at (-1 the
+// line's begin, +1 its end).
+struct SorterRecord {
+    float x = 0.0f, y = 0.0f;
+    std::int16_t side = 0;
+};
+
+// A stored contour: elevation, extent, where its segments are, whether it is
+// closed, and its top segment (the one ending highest).
+struct ContourHeader {
+    float elevation = 0.0f;
+    float xmin = 0.0f, xmax = 0.0f, ymin = 0.0f, ymax = 0.0f;
+    std::int16_t first_record = 0;
+    std::int16_t nsegments = 0;
+    bool closed = false;
+    std::int16_t top = 0;
+};
+
+// One "CONPNT" record: 50 segment slots of X1, Y1, X2, Y2.
+using ContourSlot = std::array<float, 4>;
+struct ContourPoints {
+    std::array<ContourSlot, kContourSlots> slots{};
+};
+
 // Encoding (the record's data bytes) and decoding. A decoder takes the
 // leading bytes of a record and returns false when the record is too short.
 std::vector<std::uint8_t> encode_header_names(const DTMNCM_t& names);
@@ -166,6 +213,8 @@ std::vector<std::uint8_t> encode_header_values(const DTMCM_t& model);
 bool decode_header_values(std::span<const std::uint8_t> rec, DTMCM_t& model);  // leaves the units alone
 
 std::vector<std::uint8_t> encode_point(const PointRecord& p);
+// The same into `bytes`, whose room is kept for the next record.
+std::span<const std::uint8_t> encode_point(const PointRecord& p, std::vector<std::uint8_t>& bytes);
 bool decode_point(std::span<const std::uint8_t> rec, PointRecord& p);
 std::vector<std::uint8_t> encode_triangle(const TriangleRecord& t);
 bool decode_triangle(std::span<const std::uint8_t> rec, TriangleRecord& t);
@@ -176,5 +225,50 @@ std::vector<std::uint8_t> encode_format_blocks(const FormatBlocks& blocks);
 // Fills the option fields of each block; the run's fields of the sheet block
 // are left as they are.
 bool decode_format_blocks(std::span<const std::uint8_t> rec, FormatBlocks& blocks);
+
+// The work files' field lists, for the run-time layer's codec
+// (rt::le::encode and rt::le::decode of runtime/fields.h).
+
+// "HEADER": elevation, first segment.
+constexpr auto level_header_fields = [](auto& io, auto& h) {
+    io.f32(h.elevation);  // bytes 0-3
+    io.i16(h.first);      // 4-5
+};
+
+// "LNKLST": end A, end B, next, used.
+constexpr auto segment_fields = [](auto& io, auto& s) {
+    io.f32(s.xa);  // bytes 0-3
+    io.f32(s.ya);  // 4-7
+    io.f32(s.xb);  // 8-11
+    io.f32(s.yb);  // 12-15
+    io.i16(s.next);      // 16-17
+    io.logical(s.used);  // 18-21
+};
+
+// "SORTER": point, side.
+constexpr auto sorter_fields = [](auto& io, auto& s) {
+    io.f32(s.x);     // bytes 0-3
+    io.f32(s.y);     // 4-7
+    io.i16(s.side);  // 8-9
+};
+
+// "CONHED": elevation, extent, first record, segments, closed, top segment.
+constexpr auto contour_header_fields = [](auto& io, auto& h) {
+    io.f32(h.elevation);     // bytes 0-3
+    io.f32(h.xmin);          // 4-7
+    io.f32(h.xmax);          // 8-11
+    io.f32(h.ymin);          // 12-15
+    io.f32(h.ymax);          // 16-19
+    io.i16(h.first_record);  // 20-21
+    io.i16(h.nsegments);     // 22-23
+    io.logical(h.closed);    // 24-27
+    io.i16(h.top);           // 28-29
+};
+
+// "CONPNT": 50 slots of X1, Y1, X2, Y2.
+constexpr auto contour_points_fields = [](auto& io, auto& p) {
+    for (auto& slot : p.slots)
+        for (auto& v : slot) io.f32(v);
+};
 
 }  // namespace contour

@@ -2,8 +2,11 @@
 // end of the picture file.
 #include <string>
 
+#include "contour/levels.h"
 #include "contour/model.h"
 #include "contour/run.h"
+#include "contour/smoothing.h"
+#include "contour/threading.h"
 #include "graphics/kernel.h"
 #include "runtime/checked.h"
 #include "runtime/stop.h"
@@ -40,7 +43,7 @@ void announce(std::string_view phase) { rt::checked::write_list(unit::screen, {p
 
 void CONTOUR() {
     svc::EVLOAD(unit::header);
-    svc::OPNERR(unit::messages, "ERRMSG.$CT", 0, unit::screen);
+    svc::OPNERR(unit::messages, file::messages, 0, unit::screen);
     svc::BANNER(unit::screen, "CONTOUR - version 1.21");
     rt::checked::write_formatted(unit::screen,
                         "(///,1X,'This program generates a contour map from ',/,1X,'information in a terrain model database and',/,1X,'information in a map format file',//)",
@@ -49,10 +52,12 @@ void CONTOUR() {
     for (bool failed = true; failed;) {
         std::string model = ask_text("Enter name of TERRAIN database ?  ", kNameWidth);
         OPNDTM(unit::triangles, unit::points, model, failed);
+        if (!failed) refuse_model_named_like_created_files(model, failed);
     }
     for (bool failed = true; failed;) {
         std::string format = ask_text("Enter name of FORMAT file ? ", kNameWidth);
         GETFMT(unit::screen, unit::format, format, failed);
+        if (!failed) refuse_format_named_like_created_files(format, failed);
     }
     std::string picture(kNameWidth, ' ');
     bool abort = false;
@@ -71,9 +76,15 @@ void CONTOUR() {
     announce("Initializing graphics");
     GRFNIT(unit::picture, picture, unit::font);
     NEWPTF(unit::scratch);
-    // The drawing phases, from contour cutting to the borders, are not part
-    // of this program yet; the model-point switch waits for its phase.
+    announce("Cutting contours");
+    CUTCON(unit::header, unit::segments);
+    announce("Sorting contours");
+    CONSRT(unit::conhed, unit::conpnt, unit::sorter);
+    // Labels, spot elevations, grids and the clear boxes are not part of
+    // this program yet; the model-point switch waits for its phase.
     (void)plot_points;
+    announce("Drawing contours");
+    DRWCON();
 
     CLSFIL();
     gfx::G3END();

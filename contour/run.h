@@ -29,6 +29,29 @@ constexpr std::int16_t scratch = 31;
 constexpr std::int16_t picture = 45;
 }  // namespace unit
 
+// The files of the run that have fixed names: the message file, and the files
+// the run creates for itself (the scratch copy of the point file and the work
+// files of the drawing phases).
+namespace file {
+constexpr const char* messages = "ERRMSG.$CT";
+constexpr const char* scratch = "SCRATCH.PNT";
+constexpr const char* header = "HEADER";
+constexpr const char* segments = "LNKLST";
+constexpr const char* sorter = "SORTER";
+constexpr const char* conhed = "CONHED";
+constexpr const char* conpnt = "CONPNT";
+constexpr const char* annclp = "ANNCLP";
+constexpr std::array<const char*, 7> created = {scratch, header, segments, sorter, conhed, conpnt, annclp};
+}  // namespace file
+
+// The names of the inputs that the run has accepted, as they were typed; the
+// picture file's name is checked against them.
+struct RunInputs {
+    std::string model;
+    std::string format;
+};
+extern RunInputs run_inputs;
+
 // The map window: its corners on the ground (relative to the model's
 // origin; 0 lower left, 1 lower right, 2 upper right, 3 upper left), the
 // direction of the map's up, the scale (ground units per plot inch) and the
@@ -66,6 +89,10 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit);
 // relative to the origin, in MAPWCM), the up angle and the scale.
 void window_corners();
 
+// Whether the window and sheet corners that window_corners left are finite
+// and hold the frame's and the sheet's sides at the scale (to within 1%).
+bool window_usable();
+
 // Starts the kernel on the picture file and sets up the view.
 void GRFNIT(std::int16_t picture_unit, std::string_view picture_name, std::int16_t font_unit);
 
@@ -75,5 +102,14 @@ void TRIWND();   // window test = map window grown by one plot inch on every sid
 void ANNWND();   // window test = map window shrunk by the label margin on every side
 bool INWNDO(float x, float y);  // the point lies in the window test's rectangle
 void CLSFIL();   // closes and deletes "ANNCLP", "CONHED", "CONPNT"
+
+// No file of the run is created over another that the run reads or writes.
+// A model whose header, point or triangle file has the name of a file the run
+// creates is refused (its files closed); so is a format file of such a name;
+// a picture file may have the name of no file of the run. Each refusal is a
+// line on the screen, and the question is asked again.
+void refuse_model_named_like_created_files(std::string_view model_name, bool& failed);
+void refuse_format_named_like_created_files(std::string_view format_name, bool& failed);
+bool picture_name_free(std::int16_t screen_unit, std::string_view picture_name);
 
 }  // namespace contour

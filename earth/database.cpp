@@ -182,8 +182,11 @@ void WRITEX() {
             VOLSCM.finished_given = false;
             return;
         }
-        VOLSCM.lowest_station = std::min(VOLSCM.lowest_station, XSECCM.station);
-        VOLSCM.highest_station = std::max(VOLSCM.highest_station, XSECCM.station);
+        // The range starts from the first section, so that a road of only
+        // negative stations gets its own highest station, not 0.
+        const bool first_section = FILECM.last_record == 0;
+        VOLSCM.lowest_station = first_section ? XSECCM.station : std::min(VOLSCM.lowest_station, XSECCM.station);
+        VOLSCM.highest_station = first_section ? XSECCM.station : std::max(VOLSCM.highest_station, XSECCM.station);
         VOLSCM.finished_given = VOLSCM.from_template || VOLSCM.finished_given;
         FILECM.last_record = static_cast<std::int16_t>(std::max<std::int32_t>(FILECM.last_record, FILECM.next_record));
         MOVE();
@@ -269,7 +272,7 @@ bool database_is_sound(std::int16_t unit) {
 void BEGER() {
     Header h;
     if (!read_sound_header(FILECM.database_unit, h)) {
-        ERROR(msg::kNotADatabase, "BEGER", rt::unit_name(FILECM.database_unit), 0.0f, 0);
+        ERROR(msg::kNotADatabase, "BEGER", database_name(), 0.0f, 0);
         VOLSCM.error = true;
         FILECM.last_record = 0;
         EQNSCM.count = 0;
@@ -284,35 +287,40 @@ void BEGER() {
 }
 
 void ENDER() {
+    // The profile is gathered first, so that a profile record too full sets
+    // the error flag before the header saves it.
+    Profile profile;
+    if (GRADCM.defined_this_pass) {
+        auto& values = profile.values;
+        int stored = 0;  // position of the last value stored
+        // The scratch file is read back to its end; a record that cannot be
+        // read ends the run rather than cutting the profile short.
+        if (rt::rewind(FILECM.scratch_unit) != rt::IOS_OK) rt::io_failure("written");
+        std::array<std::uint8_t, 16> grade{};
+        if (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade))) {
+            GradeValues begin_end{};
+            rt::le::decode(grade, scratch_fields, begin_end);
+            std::copy(begin_end.begin(), begin_end.end(), values.begin());
+            stored = 4;
+            std::array<std::uint8_t, 12> triple{};
+            while (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple))) {
+                if (stored + 3 > kProfileValues) {
+                    ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
+                    LORERR(VOLSCM.error);
+                    break;
+                }
+                ProfileTriple point{};
+                rt::le::decode(triple, scratch_fields, point);
+                std::copy(point.begin(), point.end(), values.begin() + stored);
+                stored += 3;
+            }
+        }
+        profile.count = static_cast<std::int16_t>(stored + 1);
+    }
+
     Record r = full_record(rt::le::encode(header_fields, EQNSCM, VOLSCM, FILECM, UNAMCM, UFACCM, GRADCM));
     write_record(FILECM.header_record, r);
-
     if (!GRADCM.defined_this_pass) return;
-    Profile profile;
-    auto& values = profile.values;
-    int stored = 0;  // position of the last value stored
-    // The scratch file is read back to its end; a record that cannot be
-    // read ends the run rather than cutting the profile short.
-    if (rt::rewind(FILECM.scratch_unit) != rt::IOS_OK) rt::io_failure("written");
-    std::array<std::uint8_t, 16> grade{};
-    if (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(grade))) {
-        GradeValues begin_end{};
-        rt::le::decode(grade, scratch_fields, begin_end);
-        std::copy(begin_end.begin(), begin_end.end(), values.begin());
-        stored = 4;
-        std::array<std::uint8_t, 12> triple{};
-        while (rt::checked::read_binary(FILECM.scratch_unit, std::span<std::uint8_t>(triple))) {
-            if (stored + 3 > kProfileValues) {
-                ERROR(msg::kProfileFull, "ENDER", "", 0.0f, 0);
-                break;
-            }
-            ProfileTriple point{};
-            rt::le::decode(triple, scratch_fields, point);
-            std::copy(point.begin(), point.end(), values.begin() + stored);
-            stored += 3;
-        }
-    }
-    profile.count = static_cast<std::int16_t>(stored + 1);
     Record p = full_record(rt::le::encode(profile_fields, profile));
     write_record(FILECM.header_record + 1, p);
 }

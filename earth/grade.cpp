@@ -39,7 +39,7 @@ float curve_length(float length) { return length <= 0.0f ? 0.01f : length; }
 
 void EQNDEF(const CardValues& values, std::int16_t count) {
     if (count != 2) {
-        ERROR(msg::kValueCount, "EQNDEF", "", 0.0f, 0);
+        ERROR(msg::kValueCount, "EQNDEF", card_word(kEquation), 0.0f, 0);
         return;
     }
     if (EQNSCM.count >= kMaxEquations) {
@@ -82,6 +82,13 @@ void GRDDEF(const CardValues& values, std::int16_t count) {
     GRADCM.curve_distance = GRADCM.previous_distance;
     GRADCM.curve_elevation = GRADCM.previous_elevation;
     GRADCM.curve_length = 0.01f;
+    if (FILECM.last_record == 0) {
+        // No section to lay the grade on, and no station range to name.
+        ERROR(msg::kGradeWithoutSections, "GRDDEF", "", 0.0f, 0);
+        VOLSCM.error = true;
+        write_scratch({GRADCM.begin_station, GRADCM.begin_elevation, GRADCM.end_station, GRADCM.end_elevation});
+        return;
+    }
     if (GRADCM.begin_station - 0.01f > VOLSCM.lowest_station)
         ERROR(msg::kGradeBegin, "GRADEF", "", GRADCM.begin_station, 0);
     if (GRADCM.end_station + 0.01f < VOLSCM.highest_station)
@@ -94,7 +101,7 @@ void VRTPRO(std::int16_t& keyword, std::int16_t& count, CardValues& values, bool
     VOLSCM.shifted = false;
     error = false;
     if (count < 3 || count % 3 != 0) {
-        ERROR(msg::kValueCount, "VRTPRO", "", 0.0f, 0);
+        ERROR(msg::kValueCount, "VRTPRO", card_word(kProfile), 0.0f, 0);
         error = true;
         return;
     }
@@ -124,7 +131,7 @@ void VRTPRO(std::int16_t& keyword, std::int16_t& count, CardValues& values, bool
                 break;  // P was the last profile point
             }
             if (count < 3 || count % 3 != 0) {
-                ERROR(msg::kValueCount, "VRPPRO", "", 0.0f, 0);
+                ERROR(msg::kValueCount, "VRPPRO", card_word(kContinuation), 0.0f, 0);
                 return;  // handed back: a stray continuation
             }
             next = 0;

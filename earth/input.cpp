@@ -25,8 +25,10 @@ bool section_complete() {
     return VOLSCM.existing_given && (VOLSCM.from_template || VOLSCM.finished_given);
 }
 
+// While a profile is being applied the section in memory is a database
+// record that the grade rewrites: no card writes it.
 void write_if_complete() {
-    if (section_complete()) WRITEX();
+    if (!GRADCM.profile_open && section_complete()) WRITEX();
 }
 
 void report(std::int16_t number, float value) { ERROR(number, "GOESIN", "", value, 0); }
@@ -37,20 +39,71 @@ void check_profile_read() {
     if (GRADCM.profile_open) report(msg::kProfileNotRead, GRADCM.end_station);
 }
 
-// Once a profile has been applied, the section in memory is the last
-// database section it rewrote: it is forgotten, so that it is neither
-// written again nor paired with the cards that follow, and the next section
-// goes after the last one in the database.
-void forget_database_section() {
+// The section the input cards are building, with the tables in force and
+// the template carried. The grade reads database records into the section
+// in memory, so from the grade card to the end of the profile this section
+// waits here, and the cards that set its tables or shifts act on it here.
+struct InputSection {
+    struct XSECCM xsec;
+    struct SLOPCM slopes;
+    struct DTCHCM ditches;
+    bool from_template = false;
+    bool existing_given = false;
+    bool finished_given = false;
+    bool shifted = false;
+    float grade_elevation = 0.0f;
+};
+InputSection waiting;
+
+InputSection section_in_memory() {
+    return {XSECCM,           SLOPCM, DTCHCM, VOLSCM.from_template, VOLSCM.existing_given, VOLSCM.finished_given,
+            VOLSCM.shifted, GRADCM.grade_elevation};
+}
+
+void put_in_memory(const InputSection& s) {
+    XSECCM = s.xsec;
+    SLOPCM = s.slopes;
+    DTCHCM = s.ditches;
+    VOLSCM.from_template = s.from_template;
+    VOLSCM.existing_given = s.existing_given;
+    VOLSCM.finished_given = s.finished_given;
+    VOLSCM.shifted = s.shifted;
+    GRADCM.grade_elevation = s.grade_elevation;
+}
+
+// Runs a card on the input section: while the profile is open the waiting
+// one, and the database record in memory is left as it was.
+template <class Card>
+void on_input_section(Card&& card) {
+    if (!GRADCM.profile_open) {
+        card();
+        return;
+    }
+    const InputSection record = section_in_memory();
+    put_in_memory(waiting);
+    card();
+    waiting = section_in_memory();
+    put_in_memory(record);
+}
+
+// The grade card: the input section goes to the database first, even when
+// it is not complete, as at the end of the input, and then waits while the
+// grade rewrites the database records.
+void grade_card(const CardValues& values, std::int16_t count) {
+    if (!GRADCM.profile_open) {
+        if (VOLSCM.existing_given || VOLSCM.finished_given) WRITEX();
+        waiting = section_in_memory();
+    }
+    GRDDEF(values, count);
+}
+
+// Once the profile is closed or given up, the input section comes back with
+// its template and tables, and the next section goes after the last one in
+// the database.
+void leave_profile() {
     GRADCM.profile_open = false;
+    put_in_memory(waiting);
     FILECM.next_record = std::max<std::int32_t>(FILECM.header_record + 2, FILECM.last_record + 1);
-    GRADCM.grade_elevation = 0.0f;
-    VOLSCM.existing_given = false;
-    VOLSCM.finished_given = false;
-    VOLSCM.from_template = false;
-    VOLSCM.shifted = false;
-    XSECCM.existing_count = 0;
-    XSECCM.finished_count = 0;
 }
 
 // A section card while the profile is still open would rewrite database
@@ -58,7 +111,7 @@ void forget_database_section() {
 void close_open_profile() {
     if (!GRADCM.profile_open) return;
     report(msg::kProfileNotRead, GRADCM.end_station);
-    forget_database_section();
+    leave_profile();
 }
 
 // The highest station of the sections started so far in this pass.
@@ -73,7 +126,7 @@ StationOrder started;
 // no new section.
 void check_station_order(float station, bool joins) {
     if (joins) return;
-    if (started.any && station <= started.highest) report(msg::kStationOrder, XSECCM.station);
+    if (started.any && station <= started.highest) report(msg::kStationOrder, station);
     started.highest = started.any ? std::max(started.highest, station) : station;
     started.any = true;
 }
@@ -92,7 +145,7 @@ void existing_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
             joins = true;
         }
     }
-    if ((count - 1) % 2 != 0) report(msg::kOddPairValues, XSECCM.station);
+    if ((count - 1) % 2 != 0) report(msg::kOddPairValues, station);
     check_station_order(station, joins);
     XSECCM.station = station;
     bool error = false;
@@ -116,7 +169,7 @@ void finished_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
             joins = true;
         }
     }
-    if ((count - 1) % 2 != 0) report(msg::kOddPairValues, XSECCM.station);
+    if ((count - 1) % 2 != 0) report(msg::kOddPairValues, station);
     check_station_order(station, joins);
     VOLSCM.from_template = false;
     VOLSCM.shifted = false;
@@ -134,7 +187,7 @@ void template_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
         report(msg::kNoExistingGround, XSECCM.station);
         WRITEX();
     }
-    if ((count - 1) % 2 != 0) report(msg::kValueCount, 0.0f);
+    if ((count - 1) % 2 != 0) ERROR(msg::kValueCount, "GOESIN", card_word(kTemplate), 0.0f, 0);
     VOLSCM.from_template = true;
     VOLSCM.shifted = false;
     VOLSCM.finished_given = false;
@@ -155,9 +208,9 @@ void template_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
 // section is written, the shifts are reset, and the header and profile
 // records are written.
 void finish_pass(bool stop_card) {
-    if (VOLSCM.existing_given || VOLSCM.finished_given) WRITEX();
     // A grade whose profile never came leaves the templates on no grade.
-    if (GRADCM.profile_open) report(msg::kProfileNotRead, GRADCM.end_station);
+    close_open_profile();
+    if (VOLSCM.existing_given || VOLSCM.finished_given) WRITEX();
     LORERR(VOLSCM.error);
     if (!stop_card && VOLSCM.error) write_layout(FILECM.report_unit, kInputErrors);
     VOLSCM.vertical_shift = 0.0f;
@@ -173,6 +226,8 @@ void finish_pass(bool stop_card) {
 void next_card(std::int16_t& keyword, std::int16_t& count, CardValues& values) {
     bool error = true;
     while (error) svc::ARDCRD(keyword, count, values, kMaxValues, error);
+    // The end of the file ends the pass, whatever slot comes back.
+    if (svc::PARSCM.at_end) keyword = kStop;
 }
 
 void XINPUT(float station, std::array<float, kMaxPoints>& offsets, std::array<float, kMaxPoints>& elevations,
@@ -180,11 +235,12 @@ void XINPUT(float station, std::array<float, kMaxPoints>& offsets, std::array<fl
             std::int16_t& keyword, std::int16_t& count, CardValues& values, bool& error) {
     error = false;
     point_count = 0;
+    const std::int16_t own = keyword;  // the card of the ground line
     int first = 1;  // the pairs follow the station on the first card
     if (count <= 1) {
         next_card(keyword, count, values);
         if (keyword != kContinuation) {
-            ERROR(msg::kValueCount, "XINPUT", "", 0.0f, 0);
+            ERROR(msg::kValueCount, "XINPUT", card_word(own), 0.0f, 0);
             return;
         }
         if (count % 2 != 0) ERROR(msg::kOddPairValues, "XINPUT", "", station, 0);
@@ -247,13 +303,14 @@ void RDSL(std::int16_t& keyword, std::int16_t& count, CardValues& values, std::a
 void DITCH(std::int16_t& keyword, CardValues& values, std::int16_t& count, std::array<float, 10>& table,
            std::int16_t& pair_count, bool& error) {
     error = false;
+    const std::int16_t own = keyword;  // the ditch card
     std::array<float, 10> given{};
     int total = 0;
     for (;;) {
         for (int i = 0; i < count && total + i < 10; ++i) given[total + i] = values[i];
         total += count;
         if (total % 2 != 0) {
-            ERROR(msg::kValueCount, "DITCH", "", 0.0f, 0);
+            ERROR(msg::kValueCount, "DITCH", card_word(own), 0.0f, 0);
             error = true;
             return;
         }
@@ -330,10 +387,11 @@ void DUPRGH() {
 
 void GOESIN() {
     started = {};
+    waiting = {};
     XSECCM.existing_count = 0;
     XSECCM.finished_count = 0;
     PGHEAD();
-    CMNDIN(FILECM.screen_unit, FILECM.words_unit, "INPTCMND.DF");
+    load_pass_words(FILECM.screen_unit, FILECM.words_unit, "INPTCMND.DF", kStop);
 
     std::int16_t keyword = 0, count = 0;
     CardValues values{};
@@ -361,7 +419,7 @@ void GOESIN() {
         case kShift:
             write_if_complete();
             check_profile_read();
-            SETMOV(values);
+            on_input_section([&] { SETMOV(values); });
             break;
         case kEchoOn:
             check_profile_read();
@@ -376,8 +434,10 @@ void GOESIN() {
             check_profile_read();
             const int table = keyword - kLeftFill;  // 0 left fill, 1 left cut, 2 right fill, 3 right cut
             const float side_sign = table % 2 == 0 ? -1.0f : 1.0f;
-            RDSL(keyword, count, values, SLOPCM.tables[table], SLOPCM.pair_counts[table], SLOPCM.extensions[table],
-                 side_sign, error);
+            on_input_section([&] {
+                RDSL(keyword, count, values, SLOPCM.tables[table], SLOPCM.pair_counts[table],
+                     SLOPCM.extensions[table], side_sign, error);
+            });
             in_hand = !error;
             break;
         }
@@ -393,32 +453,30 @@ void GOESIN() {
             FILECM.echo_off = true;
             break;
         case kGrade:
-            // The grade reads the database sections into memory: the section
-            // in memory goes to the database first, even when it is not
-            // complete, as at the end of the input.
-            if (VOLSCM.existing_given || VOLSCM.finished_given) WRITEX();
-            GRDDEF(values, count);
+            grade_card(values, count);
             break;
         case kProfile: {
             if (!GRADCM.profile_open) report(msg::kNoOpenProfile, XSECCM.station);
             const bool was_open = GRADCM.profile_open;
             VRTPRO(keyword, count, values, error);
-            if (was_open && !GRADCM.profile_open) forget_database_section();
+            if (was_open && !GRADCM.profile_open) leave_profile();
             in_hand = !error;
             break;
         }
         case kEquation:
+            // Neither this card nor the ditches touch the template in memory:
+            // a carried template stays shifted once.
             write_if_complete();
             EQNDEF(values, count);
-            VOLSCM.shifted = false;
             break;
         case kLeftDitch:
         case kRightDitch: {
             write_if_complete();
             const bool left = keyword == kLeftDitch;
-            DITCH(keyword, values, count, left ? DTCHCM.left : DTCHCM.right, left ? DTCHCM.left_pairs : DTCHCM.right_pairs,
-                  error);
-            VOLSCM.shifted = false;
+            on_input_section([&] {
+                DITCH(keyword, values, count, left ? DTCHCM.left : DTCHCM.right,
+                      left ? DTCHCM.left_pairs : DTCHCM.right_pairs, error);
+            });
             in_hand = !error;
             break;
         }

@@ -62,6 +62,7 @@ enum : std::int16_t {
     kBadFactor = 151,              // shrink or swell factor of zero or less
     kZeroSegment = 152,            // profile segment of zero length
     kZeroPlanArea = 154,           // balancing with a plan area of zero
+    kGradeWithoutSections = 155,   // a grade card before any section
     kGradeBegin = 158,             // grade begins after the first section
     kGradeEnd = 159,               // grade ends before the last section
 };
@@ -78,7 +79,7 @@ inline constexpr auto kAll = std::to_array<std::int16_t>({
     kMirrorHalf,        kNoExisting,         kNoFinished,        kSecondGrade,       kProfileFull,
     kLeftDitchOutside,  kRightDitchOutside,  kCannotOpen,        kCannotOpenScratch, kNotADatabase,
     kDamagedRecord,     kDatabaseFull,       kBadFactor,         kZeroSegment,       kZeroPlanArea,
-    kGradeBegin,        kGradeEnd,
+    kGradeWithoutSections, kGradeBegin,     kGradeEnd,
 });
 static_assert(std::ranges::adjacent_find(kAll, std::greater_equal<>{}) == kAll.end(), "one number, one message");
 

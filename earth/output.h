@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "earth/station.h"
+
 namespace earth {
 
 enum OutputSlot : std::int16_t {
@@ -29,10 +31,6 @@ enum OutputSlot : std::int16_t {
 
 // The whole pass; it ends the run.
 [[noreturn]] void GETOUT();
-
-// A station as whole hundreds (truncated toward zero) and the rest, the
-// rest never negative; the station is first rounded to 0.01 as it prints.
-void STAT(float station, std::int16_t& hundreds, float& rest);
 
 // Sets the lines per page of the listing; a page is started when that is
 // below the lines already used.

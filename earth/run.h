@@ -101,6 +101,9 @@ void OPTEMP();
 // Called for the header and profile records of a new database: does nothing.
 void INITER(std::int16_t unit, std::int32_t record);
 
+// The database named at the questions, as messages name it.
+const std::string& database_name();
+
 // Writes a layout that takes no items (a fixed text) to the unit.
 void write_layout(std::int16_t unit, std::string_view layout);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "earth/station.h"
 #include "runtime/checked.h"
 #include "runtime/clock.h"
 #include "runtime/fixtext.h"
@@ -48,6 +49,19 @@ void CMNDIN(std::int16_t message_unit, std::int16_t unit, std::string_view name)
     rt::stop("ABNORMALLY", false);
 }
 
+void load_pass_words(std::int16_t message_unit, std::int16_t unit, std::string_view name, int slots) {
+    CMNDIN(message_unit, unit, name);
+    const int words = svc::word_count();
+    if (words == slots) return;
+    rt::checked::write_formatted(message_unit,
+                        "(1X,'***ERROR*** command file ',A,' holds',I4,' words, not',I4,/,1X,"
+                        "'**ERROR DETECTED** by CMNDIN')",
+                        {name, words, slots});
+    rt::stop("ABNORMALLY", false);
+}
+
+std::string_view card_word(std::int16_t slot) { return svc::loaded_word(slot); }
+
 void OPNERR(std::int16_t unit, std::string_view name, std::int16_t first_unit, std::int16_t second_unit) {
     auto& m = svc::EMSGCM;
     m.message_file_unit = unit;
@@ -76,9 +90,18 @@ void ERROR(std::int16_t number, std::string_view routine, std::string_view text,
         svc::message_not_available(number);
         return;
     }
-    // A station prints as it is rounded, so that 1299.996 is 13+00.00.
-    const float value = record.form == 3 ? round_station(real) : real;
-    if (svc::format_message(record, text, value, integer, lines) != rt::IOS_OK) {
+    // A station prints through the station routine of the reports, rounded
+    // and with the rest never negative: 1299.996 is 13+00.00, -150 -1+50.00.
+    int status = rt::IOS_OK;
+    if (record.form == 3) {
+        std::int16_t hundreds = 0;
+        float rest = 0.0f;
+        STAT(real, hundreds, rest);
+        status = rt::format_records(record.text, {svc::severity_prefix(record.severity), hundreds, rest}, lines);
+    } else {
+        status = svc::format_message(record, text, real, integer, lines);
+    }
+    if (status != rt::IOS_OK) {
         svc::message_not_available(number);
         return;
     }
@@ -126,9 +149,5 @@ void SREPRT(bool print) { svc::EMSGCM.quiet = !print; }
 void SECHO(bool echo) { svc::PARSCM.echo = echo; }
 
 void LORERR(bool& flag) { flag = flag || svc::EMSGCM.error_seen; }
-
-float round_station(float station) {
-    return static_cast<float>(std::round(static_cast<double>(station) * 100.0) / 100.0);
-}
 
 }  // namespace earth

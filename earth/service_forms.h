@@ -37,6 +37,13 @@ void BANNER(std::int16_t unit, std::string_view title);
 // The page heading's second line is the notice line.
 void PGHEAD();
 
+// Loads the command words of a pass, which has `slots` of them. A file of
+// another number of words is refused as one that cannot be opened is (the
+// end of the input would come back as a slot that does not end the pass).
+void load_pass_words(std::int16_t message_unit, std::int16_t unit, std::string_view name, int slots);
+// The loaded word of a card's slot, as messages name the card.
+std::string_view card_word(std::int16_t slot);
+
 void SETNTC(std::string_view text);
 // Messages printed (true) or suppressed (false).
 void SREPRT(bool print);
@@ -44,9 +51,5 @@ void SREPRT(bool print);
 void SECHO(bool echo);
 // flag := flag or the message service's error-seen flag.
 void LORERR(bool& flag);
-
-// A station rounded to 0.01, as it is printed; split into whole hundreds
-// (truncated toward zero) and the rest by the station texts.
-float round_station(float station);
 
 }  // namespace earth

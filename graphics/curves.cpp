@@ -72,6 +72,9 @@ void BEGCRV(float x, float y, float z) {
     CRVECM.open = true;
     CRVECM.count = 1;
     CRVECM.p[0] = {x, y, z};
+    // The first point is the current point, z included, so that points added
+    // at the current z lie in the curve's plane. Nothing is drawn to it.
+    POSNCM = {x, y, z};
 }
 
 void CRVAB2(float x, float y) { CRVAB3(x, y, POSNCM.z); }

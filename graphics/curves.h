@@ -24,6 +24,8 @@ struct CRVECM_t {
 };
 extern CRVECM_t CRVECM;
 
+// Opens a curve at (x, y, z), which becomes the current point (nothing is
+// drawn to it: the first point only shapes the curve).
 void BEGCRV(float x, float y, float z);
 void CRVAB3(float x, float y, float z);
 void CRVAB2(float x, float y);

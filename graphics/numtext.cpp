@@ -29,14 +29,22 @@ void encode(Real value, int decimals, std::string& text, std::int16_t& count, bo
 
     if (length < 2 || !std::isfinite(value)) overflow = true;
     if (value < 0) put('-');
+    // A count of decimals below zero asks for none: the value is rounded to
+    // a whole number.
+    if (decimals < 0) decimals = 0;
     const Real ten = 10;
     Real a = std::fabs(value) + Real(0.5) * std::pow(ten, static_cast<Real>(-decimals));
     if (!std::isfinite(a)) overflow = true;
     if (!overflow) {
-        int e = static_cast<int>(std::log10(a));
-        Real q = std::trunc(a / std::pow(ten, static_cast<Real>(e)));
-        if (q >= 10) ++e;
-        if (q == 0) --e;
+        // Zero, whose half unit of so many decimals is below the smallest
+        // real, has no logarithm: it is written as "0" like any value below 1.
+        int e = -1;
+        if (a > 0) {
+            e = static_cast<int>(std::log10(a));
+            Real q = std::trunc(a / std::pow(ten, static_cast<Real>(e)));
+            if (q >= 10) ++e;
+            if (q == 0) --e;
+        }
         if (e < 0) {
             put('0');
         } else {

@@ -343,7 +343,7 @@ void TXTCHR(unsigned char code) {
 
 void OPNFNT(std::int16_t unit) {
     FONTCM.loaded = 0;
-    if (!open_font_file(unit, "FONT.$DB", strokes::kFontRecordBytes)) {
+    if (!open_font_file(unit, strokes::kFontFileName, strokes::kFontRecordBytes)) {
         G3EROO(75);
         FONTCM.unit = 0;
         return;

@@ -38,6 +38,7 @@ inline std::int16_t encode(int x, int y, bool pen_down) {
 // the index of the glyph positions for the codes 32 to 127, then the glyphs.
 // A glyph at position k (from 1): DATA(k) = m, DATA(k + 1) the reference
 // point, DATA(k + 2) to DATA(k + m) the strokes.
+constexpr const char* kFontFileName = "FONT.$DB";
 constexpr int kFontRecordBytes = 2296;
 constexpr int kFontFirstCode = 32;
 constexpr int kFontLastCode = 127;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace rt {
@@ -152,6 +153,43 @@ std::string clean_name(std::string_view dos_name) {
     if (nul != std::string_view::npos) dos_name = dos_name.substr(0, nul);
     while (!dos_name.empty() && dos_name.back() == ' ') dos_name.remove_suffix(1);
     return std::string(dos_name);
+}
+
+FileReach reach_of(std::string_view dos_name) {
+    FileReach r;
+    const HostName made = map_name(dos_name, Lookup::Create);
+    const HostName found = map_name(dos_name, Lookup::Existing);
+    if (made.device != Device::None || made.path.empty() || found.path.empty()) {
+        r.device = true;
+        return r;
+    }
+    r.created = std::filesystem::absolute(std::filesystem::path(made.path)).lexically_normal().string();
+    struct stat st {};
+    if (made.found && ::stat(made.path.c_str(), &st) == 0) {
+        r.created_exists = true;
+        r.created_dev = st.st_dev;
+        r.created_ino = st.st_ino;
+    }
+    if (found.found && ::stat(found.path.c_str(), &st) == 0) {
+        r.found = true;
+        r.found_dev = st.st_dev;
+        r.found_ino = st.st_ino;
+    }
+    return r;
+}
+
+bool creation_reaches(const FileReach& created, const FileReach& used) {
+    if (created.device || used.device) return false;
+    if (created.created_exists && used.found && created.created_dev == used.found_dev &&
+        created.created_ino == used.found_ino)
+        return true;
+    // Where the file `used` would be created: the same folder and name as
+    // DOS compares them is one file, existing or not.
+    return same_blind(created.created, used.created);
+}
+
+bool creation_reaches(std::string_view created, std::string_view used) {
+    return creation_reaches(reach_of(created), reach_of(used));
 }
 
 std::string dos_root() {

@@ -56,4 +56,23 @@ std::string dos_root();
 // NUL on removed.
 std::string clean_name(std::string_view dos_name);
 
+// Where a name leads: the file an open as new would create (its folder and
+// name as DOS compares them) and the file an open as old finds, each with its
+// identity when it exists. Worked out once per name for comparing many.
+struct FileReach {
+    bool device = false;        // a device, or no name: no file
+    std::string created;        // where a create would put the file, absolute and normalised
+    bool created_exists = false;
+    bool found = false;         // an open as old finds a file
+    unsigned long long created_dev = 0, created_ino = 0, found_dev = 0, found_ino = 0;
+};
+FileReach reach_of(std::string_view dos_name);
+
+// Whether a file created under the name `created` would be the file that the
+// name `used` stands for, or would hide it: the two names reach one file, or
+// name one file in one folder as DOS compares names (whatever the case), so
+// that a later open of `used` would find the new file. Devices are no files.
+bool creation_reaches(const FileReach& created, const FileReach& used);
+bool creation_reaches(std::string_view created, std::string_view used);
+
 }  // namespace rt

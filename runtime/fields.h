@@ -35,6 +35,7 @@ namespace rt::le {
 class Put {
 public:
     explicit Put(std::size_t reserve = 0) : w_(reserve) {}
+    explicit Put(std::vector<std::uint8_t>&& reuse) : w_(std::move(reuse)) {}
     void i16(const std::int16_t& v) { w_.i16(v); }
     void u16(const std::uint16_t& v) { w_.u16(v); }
     void i32(const std::int32_t& v) { w_.i32(v); }
@@ -77,9 +78,19 @@ private:
 // The record's bytes: exactly the fields of the list, nothing after them.
 template <class Fields, class... T>
 std::vector<std::uint8_t> encode(const Fields& fields, const T&... values) {
-    Put put;
+    Put put(64);  // room for most records at once: one allocation each
     fields(put, values...);
     return put.take();
+}
+
+// As encode, into `out`, whose room is kept: a caller that encodes record
+// after record into the same bytes allocates once.
+template <class Fields, class... T>
+std::span<const std::uint8_t> encode_into(std::vector<std::uint8_t>& out, const Fields& fields, const T&... values) {
+    Put put(std::move(out));
+    fields(put, values...);
+    out = put.take();
+    return out;
 }
 
 // Takes the record apart into the values; the record may be longer than

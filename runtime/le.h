@@ -79,6 +79,8 @@ inline std::string get_text(std::span<const std::uint8_t> b, std::size_t off, st
 class Writer {
 public:
     explicit Writer(std::size_t reserve = 0) { bytes_.reserve(reserve); }
+    // Appends to the bytes given (emptied first), keeping their room.
+    explicit Writer(std::vector<std::uint8_t>&& reuse) : bytes_(std::move(reuse)) { bytes_.clear(); }
     Writer& i16(std::int16_t v) { grow(2); put_i16(bytes_, bytes_.size() - 2, v); return *this; }
     Writer& u16(std::uint16_t v) { grow(2); put_u16(bytes_, bytes_.size() - 2, v); return *this; }
     Writer& i32(std::int32_t v) { grow(4); put_i32(bytes_, bytes_.size() - 4, v); return *this; }

@@ -555,6 +555,11 @@ int open_file(Unit& u, const std::string& path, bool create) {
     if (create) {
         u.fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0666);
         u.writable = true;
+    } else if (read_only(path)) {
+        // A read-only file is opened for reading only, as DOS opened a file
+        // of the read-only attribute, whoever runs the program.
+        u.fd = ::open(path.c_str(), flags | O_RDONLY);
+        u.writable = false;
     } else {
         u.fd = ::open(path.c_str(), flags | O_RDWR);
         u.writable = true;

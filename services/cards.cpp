@@ -3,6 +3,7 @@
 #include "services/cards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "runtime/checked.h"
@@ -95,7 +96,7 @@ void read_card(CardForm form, std::int16_t& keyword, std::int16_t& count, std::s
         std::fill_n(values.begin(), cleared, 0.0f);
         PARSCM.at_end = false;
 
-        std::string line(kCardWidth, ' ');
+        std::string line;  // the whole line, so that a card too long is seen
         bool end = false;
         AREAD(PARSCM.input_unit, line, end);
         if (end) {
@@ -109,6 +110,19 @@ void read_card(CardForm form, std::int16_t& keyword, std::int16_t& count, std::s
             write_text(PARSCM.listing_unit, rt::fixtext::trim(line));
             ++PARSCM.lines_used;
         }
+        // A card longer than its record is refused, never cut: the marker
+        // stands in the first column past the record.
+        if (rt::fixtext::trim(line).size() > kCardWidth &&
+            line.find(comment()) >= kCardWidth) {  // beyond a comment nothing is read
+            if (upper) {
+                MRKERR(kLongCardMessage, kCardWidth + 1, kCardWidth + 1, line);
+            } else {
+                rt::checked::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** line longer than 80 columns in term ctrl file')", {});
+            }
+            error = true;
+            return;
+        }
+        line = rt::fixtext::fit(line, kCardWidth);
         if (upper) CVCASE(line, line);
 
         std::int16_t start = 1, word_end = 0, slot = 0;
@@ -125,7 +139,9 @@ void read_card(CardForm form, std::int16_t& keyword, std::int16_t& count, std::s
         if (no_keyword) continue;
         keyword = slot;
 
-        int position = word_end + 1;
+        // A comma right after the keyword only separates it from the first
+        // value; an empty value is a comma after a value or another comma.
+        int position = past_separator(line, word_end + 1);
         bool after_value = false;
         for (;;) {
             if (after_value) position = past_separator(line, position);
@@ -236,6 +252,11 @@ void CRACK(std::string_view line, std::int16_t start, std::int16_t end, float& v
             return;
         }
     }
+    // A number too large for the real is a bad value, never infinity.
+    if (!std::isfinite(result)) {
+        error = true;
+        return;
+    }
     value = negative && result != 0.0f ? -result : result;
 }
 
@@ -264,7 +285,8 @@ void MRKERR(std::int16_t message_number, std::int16_t start, std::int16_t end, s
     if (PARSCM.message_unit != PARSCM.listing_unit) write_text(PARSCM.message_unit, text);
 
     const int first = std::max<int>(start, 1);
-    const int last = std::min<int>(end, static_cast<int>(kCardWidth));
+    // A card too long is marked in the first column past its record.
+    const int last = std::min<int>(end, static_cast<int>(std::max(text.size(), kCardWidth + 1)));
     std::string marks(static_cast<std::size_t>(std::max(last, 0)), blank());
     for (int p = first; p <= last; ++p) marks[static_cast<std::size_t>(p - 1)] = marker();
 

@@ -9,9 +9,11 @@
 // slot order) whose characters all equal the card's from the keyword's first
 // character on; the next token begins right after the word. Then numbers, one
 // a token: an optional sign, digits, optionally "." and more digits, no
-// exponent; an empty token is 0. Values are separated by blanks, TABs or one
-// comma; a further comma, or a comma before the first value, stands for an
-// empty value (0).
+// exponent; an empty token is 0, a number too large for a 32-bit real is a
+// bad value. Values are separated by blanks, TABs or one comma; a further
+// comma stands for an empty value (0). A comma right after the keyword only
+// separates it from the first value. A card longer than 80 columns is
+// refused (marked in column 81), never cut.
 //
 // Positions in a line count from 1, as the readers' start and end arguments.
 #pragma once
@@ -28,6 +30,9 @@ namespace svc {
 
 constexpr std::size_t kCardWidth = 80;
 constexpr std::size_t kCommandWordWidth = 20;
+// The message of a card longer than kCardWidth (refused, never cut); the
+// other faults are reported with the numbers the caller gives PRSNIT.
+constexpr std::int16_t kLongCardMessage = 4;
 
 // The vocabulary: the class characters the readers compare against, and the
 // loaded words one after another, without separators or trailing blanks

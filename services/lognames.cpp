@@ -46,7 +46,7 @@ void select_name_form(NameForm form) {
 void EVLOAD(std::int16_t unit) {
     ENVTCM.loaded = false;
     bool failed = false;
-    TXOPEN(unit, "EVIRON", false, false, failed);
+    TXOPEN(unit, kLogicalNameFile, false, false, failed);
     if (failed) rt::stop("***ERROR*** could not open environemt file", false);
 
     ENVTCM.count = 0;
@@ -66,7 +66,7 @@ void EVLOAD(std::int16_t unit) {
         RMVBNK(std::string_view(line).substr(0, k), name);
         RMVBNK(std::string_view(line).substr(k + 1), value);
     }
-    FLCLOS(unit, "EVIRON", false, failed);
+    FLCLOS(unit, kLogicalNameFile, false, failed);
     ENVTCM.loaded = true;
 }
 

@@ -19,6 +19,7 @@ namespace svc {
 enum class NameForm { Long, Short };
 
 constexpr int kMaxLogicalNames = 40;
+constexpr const char* kLogicalNameFile = "EVIRON";
 
 // The logical-name table, one per program, for the whole run.
 struct ENVTCM {

@@ -126,9 +126,15 @@ void TRMDEF() {
             continue;
         }
         if (keyword == kTermLinesPerAnswer) {
+            // The cursor moves down this many lines on a screen of 24: a
+            // value outside 0 to 23, or none, is a faulty definition.
             std::array<std::int16_t, 1> rounded{};
             TOINTG(std::span<const float>(values.data(), 1), 1, rounded);
-            TERMCM.lines_per_answer = rounded[0];
+            if (count < 1 || rounded[0] < 0 || rounded[0] > kScreenLines - 1) {
+                error = true;
+            } else {
+                TERMCM.lines_per_answer = rounded[0];
+            }
         } else if (keyword == kTermContinuation) {
             rt::checked::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** Free continuation line in TERMINAL',' DEF file')",
                                 {});

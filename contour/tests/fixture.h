@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "contour/levels.h"
 #include "contour/model.h"
 #include "contour/run.h"
+#include "contour/smoothing.h"
+#include "contour/store.h"
 #include "runtime/units.h"
 #include "services/messages.h"
 #include "tools/testkit/folder.h"
@@ -34,6 +37,10 @@ protected:
         contour::FRAMCM = {};
         contour::MAPWCM = {};
         contour::INWNCM = {};
+        contour::run_inputs = {};
+        contour::LEVLCM = {};
+        contour::CLINCM = {};
+        contour::SMTHCM = {};
         // Messages by number need the message file; the severities CONTOUR
         // reports in these cases never end the run.
         if (std::filesystem::exists(std::string(SUITE_DOS_DIR) + "/ERRMSG.$CT"))

@@ -244,7 +244,10 @@ TEST_F(Model, ScratchCopyRaisesElevationsNearALevel) {
         {0.0, 99.995f, 2.0f, 100.01f},      // 0.005 below: the remainder is 0.005
         {0.0, 99.985f, 2.0f, 99.985f},      // 0.015 below: remainder 1.995
         {100.0, 0.005f, 2.0f, 0.02f},       // the origin counts
-        {0.0, -3.0f, 2.0f, -2.985f},        // below zero the remainder is negative: raised
+        {0.0, -3.0f, 2.0f, -3.0f},          // below zero: 1.01 above the level -4, not raised
+        {0.0, -4.005f, 2.0f, -3.99f},       // 0.005 below the level -4: raised like above zero
+        {0.0, -3.995f, 2.0f, -3.98f},       // 0.005 above it
+        {-100.0, 99.995f, 2.0f, 100.01f},   // the origin below zero
         {0.0, 7.5f, 0.5f, 7.515f},          // another interval
     };
     for (const Nudge& c : cases) {
@@ -323,6 +326,37 @@ TEST_F(Model, ScratchCopyNeverReplacesAModelPointFileOfItsName) {
     contour::NEWPTF(31);
     EXPECT_EQ(DTMCM.point_unit, 30);
     EXPECT_EQ(read("SCRATCH.PNT"), point_file(m));
+}
+
+// The interval against the model's elevations: the levels from the lowest to
+// the highest must be counted in 16 bits and each must be a 32-bit real of
+// its own (high above the origin, a hundredth of a foot is lost in the bits).
+TEST_F(Model, IntervalMustSuitTheModelsElevations) {
+    struct Case {
+        double z0;
+        float zmin, zmax, interval;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {100.0, 0.0f, 15.0f, 2.0f, true},
+        {100.0, 0.0f, 15.0f, 0.001f, true},       // 15,111 levels
+        {100.0, 0.0f, 15.0f, 0.0004f, false},     // 37,775 levels
+        {1.0e6, 0.0f, 15.0f, 0.01f, false},       // 32-bit reals near 1E6 are 0.06 apart
+        {1.0e6, 0.0f, 15.0f, 1.0f, true},
+        {-5000.0, -10.0f, 10.0f, 0.1f, true},     // below zero alike
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.z0 << " " << c.interval);
+        DTMCM.Z0 = c.z0;
+        DTMCM.ZMIN = c.zmin;
+        DTMCM.ZMAX = c.zmax;
+        std::string b = format_blocks();
+        putf(b, fmt::interval, c.interval);
+        write("I.FMT", format_file(b));
+        bool failed = !c.accepted;
+        contour::GETFMT(6, 28, "I.FMT", failed);
+        EXPECT_EQ(failed, !c.accepted);
+    }
 }
 
 }  // namespace

@@ -39,7 +39,10 @@ const std::string kAskMin = " Minutes ? \n";
 const std::string kAskSec = " Seconds ? \n";
 const std::string kAskDir = " Direction (NE, NW, SE, SW) ?  \n";
 const std::string kAskScale = " Scale of map (ft/in) ?  \n";
+// The phases the run announces, in order.
 const std::string kGraphics = " Initializing graphics\n";
+const std::string kDrawing = " Cutting contours\n Sorting contours\n Drawing contours\n";
+const std::string kPhases = kGraphics + kDrawing;
 const std::string kNormalEnd = " CONTOUR - normal ending\nExecution terminated : NORMALLY\n";
 const std::string kUserAbort = " CONTOUR - user requested abort\nExecution terminated : NORMALLY\n";
 const std::string kWindowAbort = "\n\n\n \a\aUser requested abort\nExecution terminated : 0\n";
@@ -86,6 +89,52 @@ std::string after_banner(const testkit::RunResult& r) {
 // Answers up to the map window for the sample hill, a new picture file.
 const std::string kHillAnswers = "HILL\nHILL.FMT\nHILL.PIC\nN\n";
 const std::string kHillQuestions = kAskModel + kAskFormat + kAskPlot + kAskPoints;
+
+// ---- The picture file ----
+const PictureItem* last_of(const Picture& pic, int command) {
+    const PictureItem* found = nullptr;
+    for (const PictureItem& i : pic.items)
+        if (i.command == command) found = &i;
+    return found;
+}
+int count_of(const Picture& pic, int command) {
+    int n = 0;
+    for (const PictureItem& i : pic.items) n += i.command == command;
+    return n;
+}
+// A value in normalised device units as the writer stores it.
+int word(double v) { return static_cast<int>(std::trunc(v * 32767.0)); }
+
+void expect_near_words(const std::vector<int>& got, const std::vector<int>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "parameter " << i;
+}
+
+// The layout of every picture this program writes: the opening and the
+// device defaults, the extents, one picture begun at a record boundary and
+// ended, the end of the file.
+void expect_picture_shape(const Picture& pic) {
+    EXPECT_TRUE(pic.framing_ok);
+    ASSERT_GE(pic.records, 2);
+    EXPECT_EQ(pic.record_first_word[0], 0x8001);
+    EXPECT_EQ(pic.record_first_word[1], 0x9001);
+    ASSERT_GE(pic.items.size(), 5u);
+    EXPECT_EQ(pic.items[0].command, 0x8001);
+    EXPECT_EQ(pic.items[0].params, std::vector<int>{1});
+    EXPECT_EQ(pic.items[1].command, 0xA000);
+    EXPECT_EQ(pic.items[2].command, 0xC101);
+    EXPECT_EQ(pic.items[2].params, std::vector<int>{7});
+    EXPECT_EQ(pic.items[3].command, 0xC301);
+    EXPECT_EQ(pic.items[3].params, std::vector<int>{0});
+    EXPECT_EQ(pic.items[4].command, 0xC802);
+    EXPECT_EQ(pic.items[4].params, (std::vector<int>{0, 0}));
+    EXPECT_EQ(count_of(pic, 0x8203), 1);
+    EXPECT_EQ(count_of(pic, 0x9001), 1);
+    ASSERT_NE(last_of(pic, 0x9001), nullptr);
+    EXPECT_EQ(last_of(pic, 0x9001)->params, std::vector<int>{1});
+    EXPECT_EQ(pic.items[pic.items.size() - 2].command, 0x9100);
+    EXPECT_EQ(pic.items.back().command, 0x8100);
+}
 
 // ---- End of input at each question ----
 struct EndCase {
@@ -143,7 +192,7 @@ struct MenuCase {
 
 TEST(ContourRun, ExistingPictureFileMenu) {
     const std::string rest = "N\n10000\n20000\n0\n0\n0\nNE\n10\n";
-    const std::string ending = kAskPoints + kWindowQuestions + kGraphics + kNormalEnd;
+    const std::string ending = kAskPoints + kWindowQuestions + kPhases + kNormalEnd;
     const std::string bad = " ***ERROR*** invalid response\a\n";
     const MenuCase cases[] = {
         {"1 overwrites", "OLD.PIC\n1\n" + rest, kAskPlot + menu("OLD.PIC") + ending, "", "OLD.PIC"},
@@ -170,8 +219,63 @@ TEST(ContourRun, ExistingPictureFileMenu) {
         if (c.new_picture) {
             Picture pic = read_picture(r.files[c.new_picture]);
             EXPECT_TRUE(pic.framing_ok);
-            EXPECT_EQ(pic.records, 2);
+            EXPECT_GE(pic.records, 2);
         }
+        EXPECT_EQ(r.exit_status, 0);
+    }
+}
+
+// ---- Names of files the run uses ----
+// A picture may not be created over a file the run reads or writes, whatever
+// the case of the typed name: the model's files, the format file, the fixed
+// files of the run and the files it creates for itself.
+TEST(ContourRun, PictureNamedLikeAFileOfTheRunIsRefused) {
+    const std::string rest = "N\n10000\n20000\n0\n0\n0\nNE\n10\n";
+    for (const char* name : {"SCRATCH.PNT", "scratch.pnt", "HILL.PNT", "hill.tri", "Hill.Hed", "HILL.FMT", "header",
+                             "LNKLST", "SORTER", "CONHED", "conpnt", "ANNCLP", "ERRMSG.$CT", "FONT.$DB", "EVIRON"}) {
+        SCOPED_TRACE(name);
+        auto files = hill_files();
+        files["SCRATCH.PNT"] = "a picture of the last run";
+        testkit::RunResult r = contour_run(files, "HILL\nHILL.FMT\n" + std::string(name) + "\nOK.PIC\n" + rest);
+        EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + " ***ERROR*** " + name +
+                                       " is a file this run reads or writes\a\n" + kAskPlot + kAskPoints +
+                                       kWindowQuestions + kPhases + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+        for (const char* input : {"HILL.HED", "HILL.PNT", "HILL.TRI", "HILL.FMT"}) EXPECT_EQ(r.files[input], files[input]);
+        expect_picture_shape(read_picture(r.files["OK.PIC"]));
+    }
+}
+
+// A model or a format file that has the name of a file the run creates would
+// be destroyed by it: it is refused and asked for again.
+TEST(ContourRun, InputsNamedLikeFilesTheRunCreatesAreRefused) {
+    struct Case {
+        const char* what;
+        std::string point_file, triangle_file, model, format;
+        std::string refusal;
+        bool at_model;
+    };
+    const Case cases[] = {
+        {"point file", "scratch.pnt", "T.TRI", "T", "", " ***ERROR*** point file scratch.pnt has the name of a file this run creates\n", true},
+        {"triangle file", "T.PNT", "HEADER", "T", "", " ***ERROR*** triangle file HEADER has the name of a file this run creates\n", true},
+        {"format file", "T.PNT", "T.TRI", "T", "SCRATCH.PNT", " ***ERROR*** format file SCRATCH.PNT has the name of a file this run creates\n", false},
+        {"format file in another case", "T.PNT", "T.TRI", "T", "conhed", " ***ERROR*** format file conhed has the name of a file this run creates\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model m = square_model();
+        m.point_file = c.point_file;
+        m.triangle_file = c.triangle_file;
+        std::map<std::string, std::string> files = hill_files();
+        files["T.HED"] = header_file(m);
+        files[c.point_file] = point_file(m);
+        files[c.triangle_file] = triangle_file(m);
+        if (!c.format.empty()) files[c.format] = sample("HILL.FMT");
+        const std::string input = c.at_model ? "T\n" : "T\n" + c.format + "\n";
+        testkit::RunResult r = contour_run(files, input);
+        const std::string asked = c.at_model ? kAskModel : kAskModel + kAskFormat;
+        const std::string again = c.at_model ? kAskModel : kAskFormat;
+        EXPECT_EQ(after_banner(r), asked + c.refusal + again + kUserAbort);
         EXPECT_EQ(r.exit_status, 0);
     }
 }
@@ -193,7 +297,7 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
         " ***ERROR*** XX is an invalid direction" + dir_error + kAskDir + " ***ERROR*** n  is an invalid direction" +
         dir_error + kAskDir + " ***ERROR*** nE is an invalid direction" + dir_error + kAskDir + kAskScale +
         " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale +
-        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale + kGraphics +
+        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale + kPhases +
         kNormalEnd;
     EXPECT_EQ(after_banner(r), expected);
     EXPECT_EQ(r.exit_status, 0);
@@ -202,7 +306,7 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
 // ---- A whole run on the sample hill ----
 TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
     testkit::RunResult r = contour_run(hill_files(), kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
     EXPECT_EQ(r.exit_status, 0);
     // The model is untouched; the copy of its points has no elevation within
     // 0.01 of a 2-foot level, so it is the point file itself.
@@ -225,12 +329,12 @@ TEST(ContourRun, APictureFileThatCannotBeWrittenEndsTheRunNamingItsRecord) {
     testkit::RunResult whole = contour_run(hill_files(), answers);
     ASSERT_EQ(whole.exit_status, 0);
     const std::string picture = whole.files["HILL.PIC"];
-    ASSERT_EQ(picture.size(), 2u * 728u);
+    ASSERT_GT(picture.size(), 2u * 728u);
 
     testkit::RunSpec spec = contour_spec(hill_files(), answers);
     spec.file_size_limit = 1024;
     testkit::RunResult r = testkit::run(spec);
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases +
                                    "Execution terminated : ***ERROR*** picture file HILL.PIC record " +
                                    std::to_string(1024 / 728 + 1) + " cannot be written: write error (" +
                                    std::strerror(EFBIG) + ")\n");
@@ -251,52 +355,7 @@ TEST(ContourRun, AScreenThatCannotBeWrittenEndsTheRun) {
     EXPECT_EQ(r.files.count("HILL.PIC"), 0u);
 }
 
-// ---- The picture file ----
-const PictureItem* last_of(const Picture& pic, int command) {
-    const PictureItem* found = nullptr;
-    for (const PictureItem& i : pic.items)
-        if (i.command == command) found = &i;
-    return found;
-}
-int count_of(const Picture& pic, int command) {
-    int n = 0;
-    for (const PictureItem& i : pic.items) n += i.command == command;
-    return n;
-}
-// A value in normalised device units as the writer stores it.
-int word(double v) { return static_cast<int>(std::trunc(v * 32767.0)); }
-
-void expect_near_words(const std::vector<int>& got, const std::vector<int>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1) << "parameter " << i;
-}
-
-// The layout of every picture this program writes so far: the opening and
-// the device defaults, the extents, one picture begun at a record boundary
-// and ended, the end of the file; nothing drawn.
-void expect_picture_shape(const Picture& pic) {
-    EXPECT_TRUE(pic.framing_ok);
-    ASSERT_EQ(pic.records, 2);
-    EXPECT_EQ(pic.record_first_word, (std::vector<int>{0x8001, 0x9001}));
-    ASSERT_GE(pic.items.size(), 5u);
-    EXPECT_EQ(pic.items[0].command, 0x8001);
-    EXPECT_EQ(pic.items[0].params, std::vector<int>{1});
-    EXPECT_EQ(pic.items[1].command, 0xA000);
-    EXPECT_EQ(pic.items[2].command, 0xC101);
-    EXPECT_EQ(pic.items[2].params, std::vector<int>{7});
-    EXPECT_EQ(pic.items[3].command, 0xC301);
-    EXPECT_EQ(pic.items[3].params, std::vector<int>{0});
-    EXPECT_EQ(pic.items[4].command, 0xC802);
-    EXPECT_EQ(pic.items[4].params, (std::vector<int>{0, 0}));
-    EXPECT_EQ(count_of(pic, 0x8203), 1);
-    EXPECT_EQ(count_of(pic, 0x9001), 1);
-    ASSERT_NE(last_of(pic, 0x9001), nullptr);
-    EXPECT_EQ(last_of(pic, 0x9001)->params, std::vector<int>{1});
-    EXPECT_EQ(pic.items[pic.items.size() - 2].command, 0x9100);
-    EXPECT_EQ(pic.items.back().command, 0x8100);
-    EXPECT_EQ(count_of(pic, 0), 0) << "nothing is drawn";
-}
-
+// ---- Maps and sheets ----
 struct MapCase {
     const char* what;
     std::string window;  // answers from X to the scale
@@ -326,13 +385,15 @@ TEST(ContourRun, NorthUpAndTurnedMaps) {
         std::string blocks = format_blocks(17.0f, 11.0f, c.turned);
         files["HILL.FMT"] = format_file(blocks);
         testkit::RunResult r = contour_run(files, kHillAnswers + c.window);
-        EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+        EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
         Picture pic = read_picture(r.files["HILL.PIC"]);
         expect_picture_shape(pic);
-        // Extents: the sheet's share of the 166 cm device.
+        // Extents: the sheet's share of the 166 cm device, as the sheet lies
+        // on it: a turned 17 by 11 sheet covers 11 across and 17 up.
         const double device = 166.0 / 2.54;
+        const double across = c.turned ? 11 : 17, up = c.turned ? 17 : 11;
         ASSERT_NE(last_of(pic, 0x8203), nullptr);
-        expect_near_words(last_of(pic, 0x8203)->params, {word(17 / device), word(11 / device), 0});
+        expect_near_words(last_of(pic, 0x8203)->params, {word(across / device), word(up / device), 0});
         // The view turns the map's up direction (angle a) onto the device's
         // +Y, so the ground's north lands at angle pi/2 - (a - pi/2) = pi - a.
         const double a = c.view_up;
@@ -345,18 +406,23 @@ TEST(ContourRun, NorthUpAndTurnedMaps) {
 TEST(ContourRun, SheetLargerThanTheDeviceIsScaledDown) {
     struct Case {
         float w, h;
+        bool turned;
         double ex, ey;  // the reduced extents: the sheet's proportions, the longer side filling the device
     };
-    const Case cases[] = {{100.0f, 50.0f, 1.0, 0.5}, {40.0f, 80.0f, 0.5, 1.0}, {70.0f, 30.0f, 1.0, 30.0 / 70.0}};
+    const Case cases[] = {{100.0f, 50.0f, false, 1.0, 0.5},
+                          {40.0f, 80.0f, false, 0.5, 1.0},
+                          {70.0f, 30.0f, false, 1.0, 30.0 / 70.0},
+                          // turned: the width runs up the device
+                          {70.0f, 30.0f, true, 30.0 / 70.0, 1.0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << " by " << c.h);
+        SCOPED_TRACE(testing::Message() << c.w << " by " << c.h << (c.turned ? " turned" : ""));
         auto files = hill_files();
-        files["HILL.FMT"] = format_file(format_blocks(c.w, c.h));
+        files["HILL.FMT"] = format_file(format_blocks(c.w, c.h, c.turned));
         testkit::RunResult r = contour_run(files, kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
         EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
                                        " **WARNING** sheet larger than the plotting device - map scaled down\n"
                                        " **REPORTED BY** GRFNIT\n" +
-                                       kNormalEnd);
+                                       kDrawing + kNormalEnd);
         Picture pic = read_picture(r.files["HILL.PIC"]);
         expect_picture_shape(pic);
         ASSERT_NE(last_of(pic, 0x8203), nullptr);
@@ -372,6 +438,38 @@ TEST(ContourRun, PictureFileThatCannotBeCreatedEndsTheRun) {
     EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
                                    " ***ERROR*** could not create plot file PLOTS\nExecution terminated : 0\n");
     EXPECT_NE(r.exit_status, 0);
+}
+
+// A corner whose offset from the model's origin is no 32-bit number, and
+// scales at which the map window cannot be drawn from the corner given (the
+// frame lost in the last bits of a far corner, or a corner that is no
+// number), are asked for again.
+TEST(ContourRun, CornersAndScalesThatCannotBeUsedAreAskedAgain) {
+    const std::string cannot = " ***ERROR*** the map window cannot be drawn at this scale\a\a\n";
+    struct Case {
+        const char* what;
+        std::string window;  // answers from X to the scale
+        std::string screen;  // the window questions and their complaints
+    };
+    const std::string bearing = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
+    const Case cases[] = {
+        {"X far beyond 32 bits", "1e300\n10000\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kBadEntry + kAskX + kAskY + bearing + kAskScale},
+        {"Y far beyond 32 bits", "10000\n-4e38\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kAskY + kBadEntry + kAskY + bearing + kAskScale},
+        {"a scale whose window is no number", "10000\n20000\n0\n0\n0\nNE\n1e38\n10\n",
+         kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
+        {"a far corner needs a larger scale", "1e30\n20000\n0\n0\n0\nNE\n10\n1e28\n",
+         kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
+        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+        Picture pic = read_picture(r.files["HILL.PIC"]);
+        expect_picture_shape(pic);
+    }
 }
 
 // ---- Corrupt models and format files ----
@@ -414,6 +512,14 @@ TEST(ContourRun, CorruptModelsAreRefused) {
         {"empty header file", [](Files& f) { f["T.HED"] = ""; }, header_bad},
         {"negative count", [](Files& f) { set_header(f, [](Model& m) { m.ntriangles = -2; }); },
          " ***ERROR*** the header gives      4 points and     -2 triangles\n" + header_bad},
+        {"origin NaN", [](Files& f) { set_header(f, [](Model& m) { m.x0 = NAN; }); },
+         " ***ERROR*** origin X0 of the header is not a finite number\n" + header_bad},
+        {"origin infinite", [](Files& f) { set_header(f, [](Model& m) { m.y0 = -INFINITY; }); },
+         " ***ERROR*** origin Y0 of the header is not a finite number\n" + header_bad},
+        {"origin Z0 infinite", [](Files& f) { set_header(f, [](Model& m) { m.z0 = INFINITY; }); },
+         " ***ERROR*** origin Z0 of the header is not a finite number\n" + header_bad},
+        {"highest elevation NaN", [](Files& f) { set_header(f, [](Model& m) { m.zmax = NAN; }); },
+         " ***ERROR*** highest elevation of the header is not a finite number\n" + header_bad},
         {"no point file", [](Files& f) { f.erase("T.PNT"); }, points_bad},
         {"no triangle file", [](Files& f) { f.erase("T.TRI"); }, triangles_bad},
         {"points counted past the end", [](Files& f) { set_header(f, [](Model& m) { m.npoints = 5; }); },
@@ -458,7 +564,7 @@ TEST(ContourRun, ModelWithoutPointsRunsToTheEnd) {
     files["T.PNT"] = "";
     files["T.TRI"] = "";
     testkit::RunResult r = contour_run(files, "E\nHILL.FMT\nE.PIC\nY\n0\n0\n0\n0\n0\nNE\n10\n");
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + kNormalEnd);
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.files.count("SCRATCH.PNT"), 1u);
     EXPECT_EQ(r.files["SCRATCH.PNT"], "");
@@ -498,6 +604,11 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
     auto zero_message = [](const std::string& what) {
         return " ***ERROR*** " + what + " must be greater than zero in format file BAD.FMT\n";
     };
+    const std::string too_small =
+        " ***ERROR*** contour interval too small for the elevations of the model in format file BAD.FMT\n";
+    auto not_finite = [](const std::string& what) {
+        return " ***ERROR*** " + what + " is not a finite number in format file BAD.FMT\n";
+    };
     const FormatCase cases[] = {
         {"missing", [] { return std::string(); }, false, " ***ERROR*** format file not found BAD.FMT\n"},
         {"version 769", [] { return format_file(format_blocks(), 769); }, true, invalid},
@@ -526,6 +637,23 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
          zero_message("edge mark interval in X")},
         {"annotation interval 0", [&] { return with(fmt::ann_x, 1.0f, fmt::ann_on); }, true,
          zero_message("grid annotation interval in Y")},
+        {"contour interval infinite", [&] { return with(fmt::interval, INFINITY); }, true,
+         not_finite("contour interval")},
+        {"sheet width 0", [&] { return with(fmt::sheet_width, 0.0f); }, true, zero_message("sheet width")},
+        {"sheet height -11", [&] { return with(fmt::sheet_height, -11.0f); }, true, zero_message("sheet height")},
+        {"sheet width NaN", [&] { return with(fmt::sheet_width, NAN); }, true, not_finite("sheet width")},
+        {"sheet height infinite", [&] { return with(fmt::sheet_height, INFINITY); }, true,
+         not_finite("sheet height")},
+        {"frame reversed", [&] { std::string b = format_blocks(); putf(b, fmt::xmin, 16.0f);
+                                  putf(b, fmt::xmax, 1.0f); return format_file(b); },
+         true, " ***ERROR*** frame XMAX must be greater than frame XMIN in format file BAD.FMT\n"},
+        {"frame empty", [&] { return with(fmt::ymax, 1.0f); }, true,
+         " ***ERROR*** frame YMAX must be greater than frame YMIN in format file BAD.FMT\n"},
+        {"frame corner NaN", [&] { return with(fmt::ymin, NAN); }, true, not_finite("frame YMIN")},
+        {"frame corner infinite", [&] { return with(fmt::xmax, INFINITY); }, true, not_finite("frame XMAX")},
+        // The hill rises 15 feet: an interval of 0.0004 gives 37,500 levels.
+        {"interval giving too many levels", [&] { return with(fmt::interval, 0.0004f); }, true, too_small},
+        {"interval of 1E-30", [&] { return with(fmt::interval, 1e-30f); }, true, too_small},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);

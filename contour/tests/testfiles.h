@@ -156,7 +156,8 @@ inline std::string format_head(int version, int first = 0) {
 namespace fmt {
 constexpr std::size_t clip_on = 0, clip_margin = 8;
 constexpr std::size_t label_on = 12, label_margin = 26;
-constexpr std::size_t contour_pen = 30, interval = 32, index_on = 36;
+constexpr std::size_t contour_pen = 30, interval = 32, index_on = 36, index_pen = 40, index_step = 42;
+constexpr std::size_t curve_step = 44, smoothing = 48;
 constexpr std::size_t grid = 52;  // the grid block starts here
 constexpr std::size_t grid_on = grid + 0, grid_x = grid + 6, grid_y = grid + 10;
 constexpr std::size_t ticks_on = grid + 14, tick_y = grid + 20, tick_x = grid + 24;

@@ -26,42 +26,15 @@ namespace {
 using namespace earth;
 namespace et = earth_test;
 
-constexpr std::int16_t kMessagesOut = 30;
-
-class DatabaseFile : public et::JobFolder {
+class DatabaseFile : public et::MessagesFolder {
 protected:
     void SetUp() override {
-        et::JobFolder::SetUp();
-        reset_blocks();
-        svc::EMSGCM = {};
+        et::MessagesFolder::SetUp();
         bool failed = true;
-        // No message file: every message shows as "message not available"
-        // with its number, which is what these tests look for.
-        svc::TXOPEN(kMessagesOut, "MSG.TXT", true, false, failed);
-        ASSERT_FALSE(failed);
-        svc::EMSGCM.first_output_unit = kMessagesOut;
-        svc::EMSGCM.second_output_unit = kMessagesOut;
         svc::DAOPEN(kDatabaseUnit, "TEST.DB", kRecordLength, true, false, failed);
         ASSERT_FALSE(failed);
     }
-    void TearDown() override {
-        et::JobFolder::TearDown();
-        reset_blocks();
-        svc::EMSGCM = {};
-    }
 
-    void clear_messages() {
-        EXPECT_EQ(rt::close(kMessagesOut), rt::IOS_OK);
-        bool failed = true;
-        svc::TXOPEN(kMessagesOut, "MSG.TXT", true, false, failed);
-        ASSERT_FALSE(failed);
-    }
-    std::string messages() { return file("MSG.TXT"); }
-    bool reported(int number) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%4d from program", number);
-        return messages().find(text) != std::string::npos;
-    }
     std::string database() { return file("TEST.DB"); }
     // Changes the file on disk as another program would: the run's buffers
     // are written out first and forgotten after, as at the pause.

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "earth/run.h"
 #include "runtime/units.h"
+#include "services/fileopen.h"
+#include "services/messages.h"
 #include "tools/testkit/bytes.h"
 #include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
@@ -207,6 +210,12 @@ inline int count_of(const std::string& text, const std::string& piece) {
 
 namespace earth_test {
 
+// Reals compared one by one with a tolerance.
+inline void expect_floats(const std::vector<float>& got, const std::vector<float>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << what << " [" << i << "]";
+}
+
 // " ***ERROR*** " and the message text, as a message line prints.
 inline std::string error_line(const std::string& text) { return " ***ERROR*** " + text; }
 
@@ -281,6 +290,43 @@ protected:
     std::string file(const std::string& name) {
         EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
         return testkit::read_file(folder_ + "/" + name);
+    }
+};
+
+// A job folder for routines run on their own: every block of the program
+// at its start state, and the numbered messages written to MSG.TXT without
+// a message file, so that each shows as "message not available" with its
+// number.
+class MessagesFolder : public JobFolder {
+protected:
+    static constexpr std::int16_t kMessagesOut = 30;
+    void SetUp() override {
+        JobFolder::SetUp();
+        earth::reset_blocks();
+        svc::EMSGCM = {};
+        open_messages();
+    }
+    void TearDown() override {
+        JobFolder::TearDown();
+        earth::reset_blocks();
+        svc::EMSGCM = {};
+    }
+    void open_messages() {
+        bool failed = true;
+        svc::TXOPEN(kMessagesOut, "MSG.TXT", true, false, failed);
+        ASSERT_FALSE(failed);
+        svc::EMSGCM.first_output_unit = kMessagesOut;
+        svc::EMSGCM.second_output_unit = kMessagesOut;
+    }
+    void clear_messages() {
+        EXPECT_EQ(rt::close(kMessagesOut), rt::IOS_OK);
+        open_messages();
+    }
+    std::string messages() { return file("MSG.TXT"); }
+    bool reported(int number) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%4d from program", number);
+        return messages().find(text) != std::string::npos;
     }
 };
 

@@ -15,6 +15,7 @@ namespace et = earth_test;
 namespace msg = earth::msg;
 using et::Database;
 using et::error_line;
+using et::expect_floats;
 using et::has_lines;
 using et::lines_of;
 
@@ -37,11 +38,6 @@ Pass pass(const std::string& cards) {
     r.report = et::report_of(r.result);
     r.listing = lines_of(r.report);
     return r;
-}
-
-void expect_floats(const std::vector<float>& got, const std::vector<float>& want, const std::string& what) {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-5) << what << " [" << i << "]";
 }
 
 // ---- The sample road ----
@@ -308,7 +304,7 @@ TEST(GroundLines, AHundredPointsAreKeptAndTheNextOneReportedOnce) {
 
 TEST(GroundLines, AStationAloneWithoutPairsFollowingIsReported) {
     Pass r = pass(with_end("EXIST 100\nFINISH 100 -10 1 10 1\n"));
-    EXPECT_TRUE(has_lines(r.listing, {" FINISH 100 -10 1 10 1", error_line("wrong number of values on the card"),
+    EXPECT_TRUE(has_lines(r.listing, {" FINISH 100 -10 1 10 1", error_line("wrong number of values on the EXIST card"),
                                       " **REPORTED BY** XINPUT"}));
     ASSERT_EQ(r.db.sections.size(), 1u);
     EXPECT_EQ(r.db.sections[0].existing_count, 0);
@@ -364,7 +360,7 @@ TEST(Tables, DitchCardsFillTheirTables) {
         EXPECT_EQ(s.left_ditch_pairs, 2);
         EXPECT_EQ(s.right_ditch_pairs, 3);
     }
-    EXPECT_TRUE(has_lines(r.listing, {" LEFTDITCH 1 2 3", error_line("wrong number of values on the card"),
+    EXPECT_TRUE(has_lines(r.listing, {" LEFTDITCH 1 2 3", error_line("wrong number of values on the LEFTDITCH card"),
                                       " **REPORTED BY** DITCH"}));
     EXPECT_EQ(et::count_of(r.report, "more than ten values in a ditch table"), 1);
 }
@@ -413,7 +409,7 @@ TEST(Cards, UnitsEquationsAndThePageSwitch) {
     expect_floats(american.db.header.factors, {3, 9, 27, 5280}, "american");
     EXPECT_FALSE(american.db.header.page_per_report);
     EXPECT_EQ(american.db.header.equations, 0);
-    EXPECT_TRUE(has_lines(american.listing, {" EQUATION 1050", error_line("wrong number of values on the card"),
+    EXPECT_TRUE(has_lines(american.listing, {" EQUATION 1050", error_line("wrong number of values on the EQUATION card"),
                                              " **REPORTED BY** EQNDEF"}));
 }
 

@@ -110,8 +110,9 @@ TEST(Questions, AnExistingDatabaseForNewWorkOffersItsOptions) {
 }
 
 TEST(Questions, ADatabaseThatCannotBeCreatedIsAskedAgainAndSpoilsNothing) {
-    auto r = et::run_earth("N\nNOFOLDER/ROAD.DB\nROAD.DB\nROAD.INP\nROAD.LST\n", {{"ROAD.INP", kSimple}});
-    EXPECT_TRUE(has_lines(lines_of(r.output), {kDatabase, " **WARNING** could not open database file NOFOLDER/ROAD.DB",
+    // The database of new work is created once every question is answered.
+    auto r = et::run_earth("N\nNOFOLDER/ROAD.DB\nROAD.INP\nROAD.LST\nROAD.DB\n", {{"ROAD.INP", kSimple}});
+    EXPECT_TRUE(has_lines(lines_of(r.output), {kOutput, " **WARNING** could not open database file NOFOLDER/ROAD.DB",
                                                " **REPORTED BY** OPDBMS", kDatabase}))
         << r.output;
     const auto db = et::decode_database(et::database_of(r));

@@ -209,4 +209,37 @@ TEST_F(Curves, CurrentZForTwoDimensionalPoints) {
     EXPECT_EQ(gfx::CRVECM.p[1][2], 2.0f);
 }
 
+// The first point of a curve becomes the current point, its z included:
+// points added at the current z then lie in the curve's plane, wherever the
+// pen was before, and the first span is drawn as in that plane. Nothing is
+// drawn to the first point itself.
+TEST_F(Curves, FirstPointIsTheCurrentPoint) {
+    const std::vector<P2d> pts = {{1, 5}, {3, 7}, {5, 7.5}, {7, 7}, {9, 5}};
+    gfx::SDELTA(0.5f);
+    auto drawn = [&](float pen_z) {
+        gfx::MOVAB3(0, 0, pen_z);
+        calls.clear();
+        gfx::BEGCRV(float(pts[0].x), float(pts[0].y), 4);
+        EXPECT_TRUE(calls.empty()) << "the first point only shapes the curve";
+        EXPECT_EQ(gfx::POSNCM.x, float(pts[0].x));
+        EXPECT_EQ(gfx::POSNCM.z, 4.0f);
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i) gfx::CRVAB2(float(pts[i].x), float(pts[i].y));
+        gfx::ENDCRV(float(pts.back().x), float(pts.back().y), 4);
+        return pen_path();
+    };
+    const std::vector<Pen> in_plane = drawn(4), from_elsewhere = drawn(0);
+    ASSERT_EQ(from_elsewhere.size(), in_plane.size());
+    for (std::size_t i = 0; i < in_plane.size(); ++i) {
+        EXPECT_EQ(from_elsewhere[i].x, in_plane[i].x) << i;
+        EXPECT_EQ(from_elsewhere[i].y, in_plane[i].y) << i;
+    }
+    // And the plane's curve is the blend of its parabolas: after the move to
+    // the second point and the draw that closes it, the first blended point.
+    const double d2 = dist(pts[1], pts[2]);
+    const P2d q = blend(pts[0], pts[1], pts[2], pts[3], d2 / std::floor(d2 / 0.5 + 1) + 0.01);
+    ASSERT_GT(in_plane.size(), 3u);
+    EXPECT_NEAR(in_plane[2].x * 10, q.x, 1e-4);
+    EXPECT_NEAR(in_plane[2].y * 10, q.y, 1e-4);
+}
+
 }  // namespace

@@ -75,6 +75,45 @@ TEST(NumberText, DoublePrecision) {
     }
 }
 
+// Decimals outside what a text can show: below zero none are written (the
+// value is rounded to a whole number); so many that half a unit of the last
+// is below the smallest real leave 0 without a logarithm to take.
+TEST(NumberText, DecimalsOutOfRange) {
+    struct Bound {
+        double value;
+        int decimals;
+        int length;
+        std::string text;
+        int count;
+    };
+    const Bound cases[] = {
+        {5.0, -3, 6, "5     ", 1},
+        {123.456, -1, 6, "123   ", 3},
+        {-7.6, -2, 6, "-8    ", 2},
+        {0.0, 46, 50, "0." + std::string(46, '0') + "  ", 48},
+        {0.0, 400, 410, "0." + std::string(400, '0') + std::string(8, ' '), 402},
+        {0.0, 3000, 40, std::string(40, '*'), 0},
+    };
+    for (const Bound& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " with " << c.decimals << " decimals");
+        const bool overflow_expected = c.count == 0;
+        for (bool single : {true, false}) {
+            std::string text(static_cast<std::size_t>(c.length), '?');
+            std::int16_t count = -1;
+            bool overflow = !overflow_expected;
+            if (single)
+                gfx::RENCOD(static_cast<float>(c.value), static_cast<std::int16_t>(c.decimals), text, count, overflow);
+            else
+                gfx::DENCOD(c.value, static_cast<std::int16_t>(c.decimals), text, count, overflow);
+            EXPECT_EQ(text, c.text) << (single ? "RENCOD" : "DENCOD");
+            EXPECT_EQ(overflow, overflow_expected);
+            if (!overflow_expected) {
+                EXPECT_EQ(count, c.count);
+            }
+        }
+    }
+}
+
 TEST(NumberText, ValuesThatAreNoNumbersOverflow) {
     for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                      -std::numeric_limits<double>::infinity()}) {

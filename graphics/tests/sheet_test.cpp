@@ -151,7 +151,11 @@ P2d blend(P2d p1, P2d p2, P2d p3, P2d p4, double s) {
             w * lagrange(s, -d1, p1.y, 0, p2.y, d2, p3.y) + (1 - w) * lagrange(s - d2, -d2, p2.y, 0, p3.y, d3, p4.y)};
 }
 
-constexpr double kDash = 6.0 * 9.0 / 21.0;  // the dash's height in a cell 6 high: 9 of 21 units
+// Heights in a cell 6 high, whose 32 units put the Hershey origin in the
+// middle: the dash at 16 units, the baseline at 7, the top of a capital at 28.
+constexpr double kDash = 6.0 * 16.0 / 32.0;
+constexpr double kBase = 6.0 * 7.0 / 32.0;
+constexpr double kCap = 6.0 * 28.0 / 32.0;
 const std::string kLong = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789";
 
 class Sheet : public gfxtest::GraphicsTest {
@@ -317,16 +321,16 @@ TEST_F(Sheet, TheDrawing) {
         Label{W(40), W(40), "A"}, Label{W(44), W(40), "B"},
         Command{0xC101, {7}},                            // pen 0: the default line colour
         // Stroke "I-" rightwards from (10, 40): I at x 12, the dash from 14.5 to 17.5.
-        Command{0xC101, {0}}, seg(12, 46, 12, 40), seg(14.5, 40 + kDash, 17.5, 40 + kDash), Command{0xC101, {7}},
+        Command{0xC101, {0}}, seg(12, 40 + kCap, 12, 40 + kBase), seg(14.5, 40 + kDash, 17.5, 40 + kDash), Command{0xC101, {7}},
         // Leftwards from (90, 30): start (82, 30), I at 78 + 2, the dash at 74.
         Command{0xB501, {2}},
-        Command{0xC101, {0}}, seg(80, 36, 80, 30), seg(74.5, 30 + kDash, 77.5, 30 + kDash), Command{0xC101, {7}},
+        Command{0xC101, {0}}, seg(80, 30 + kCap, 80, 30 + kBase), seg(74.5, 30 + kDash, 77.5, 30 + kDash), Command{0xC101, {7}},
         // Upwards from (60, 10): I in the cell at 10, the dash in the cell at 16.
         Command{0xB501, {3}},
-        Command{0xC101, {0}}, seg(62, 16, 62, 10), seg(60.5, 16 + kDash, 63.5, 16 + kDash), Command{0xC101, {7}},
+        Command{0xC101, {0}}, seg(62, 10 + kCap, 62, 10 + kBase), seg(60.5, 16 + kDash, 63.5, 16 + kDash), Command{0xC101, {7}},
         // Downwards from (70, 90): start (70, 78), I in the cell at 72, the dash in the cell at 66.
         Command{0xB501, {4}},
-        Command{0xC101, {0}}, seg(72, 78, 72, 72), seg(70.5, 66 + kDash, 73.5, 66 + kDash), Command{0xC101, {7}},
+        Command{0xC101, {0}}, seg(72, 72 + kCap, 72, 72 + kBase), seg(70.5, 66 + kDash, 73.5, 66 + kDash), Command{0xC101, {7}},
         Command{0xB501, {1}},
         Command{0xC101, {3}}, Command{0xC501, {3}},
     };
@@ -371,8 +375,8 @@ TEST_F(Sheet, TheDrawing) {
             EXPECT_LE(x, W(right));
         }
         for (int y : {s.y0, s.y1}) {
-            EXPECT_GE(y, W(2 - 1));  // descenders reach a third of a cell below the baseline
-            EXPECT_LE(y, W(2 + 2 * 1.25));
+            EXPECT_GE(y, W(2));  // every glyph lies in its cell, descenders too
+            EXPECT_LE(y, W(2 + 2));
         }
         ++strokes, ++i;
     }

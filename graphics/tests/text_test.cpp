@@ -2,6 +2,7 @@
 // precisions as the device sees them, the attribute setters and their
 // errors, and the font file: glyphs stroked from a small font written here
 // word by word, and fonts that are refused.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -327,6 +328,34 @@ TEST_F(Text, TheShippedFontStrokesEveryCharacter) {
     calls.clear();
     gfx::TEXT(" ");
     EXPECT_TRUE(only({"DOLINE"}).empty());
+}
+
+// Stroked with path up, each character stands one character height above the
+// last: with the shipped font a letter's descender stays clear of the
+// capital below it, and a line of text keeps a gap below the next.
+TEST_F(Text, StrokeTextStackedUpKeepsAGap) {
+    start();  // the font of the data folder
+    gfx::SCHPRC("STROKE");
+    gfx::SCHSIZ(0.5f, 1.0f);
+    gfx::SCHPTH("UP");
+    gfx::MOVAB2(5, 2);
+    auto extent_of = [](const char* text, float& low, float& high) {
+        calls.clear();
+        gfx::TEXT(text);
+        low = 1e9f;
+        high = -1e9f;
+        const std::vector<Pen> path = pen_path();
+        for (std::size_t i = 0; i < path.size(); ++i) {  // the points of the strokes, both ends
+            if (path[i].op != 'D' && (i + 1 == path.size() || path[i + 1].op != 'D')) continue;
+            low = std::min(low, path[i].y);
+            high = std::max(high, path[i].y);
+        }
+    };
+    float h_low, h_high, g_low, g_high;
+    extent_of("H", h_low, h_high);
+    extent_of("g", g_low, g_high);
+    EXPECT_NEAR(gfx::POSNCM.y, 4.0f, 1e-5);  // two characters of height 1 above the start
+    EXPECT_GT(g_low, h_high + 0.01f) << "H up to " << h_high << ", g from " << g_low;
 }
 
 TEST_F(Text, FontsThatAreRefused) {

@@ -91,10 +91,13 @@ std::int16_t last_stored_entry() {
     return 0;
 }
 
-std::int16_t find_figure(std::int16_t KFG) {
+std::int16_t find_figure(std::int16_t KFG) { return find_figure(KFG, JOBCM.slot, JOBCM.last_stored_entry); }
+
+std::int16_t find_figure(std::int16_t KFG, std::int16_t NPOS, std::int16_t LAST) {
     std::int16_t start = 1;
-    for (std::int16_t k = 1; k <= JOBCM.last_stored_entry; ++k) {
-        const std::int16_t e = entry(k);
+    for (std::int16_t k = 1; k <= LAST; ++k) {
+        std::int16_t e = 0;
+        PALFA(NPOS, 1, k, e);
         if (e < kEndMark) continue;
         if (e == kEndMark + KFG) return start;
         start = static_cast<std::int16_t>(k + 1);

@@ -37,6 +37,9 @@ std::int16_t last_stored_entry();
 // The first entry of stored figure KFG, or 0 when no stored list ends with
 // its mark.
 std::int16_t find_figure(std::int16_t KFG);
+// The same among entries 1 to LAST of slot NPOS's figure file (another
+// table's figures).
+std::int16_t find_figure(std::int16_t KFG, std::int16_t NPOS, std::int16_t LAST);
 
 // Appends one entry after the working area's last entry (growing the figure
 // file when needed) and returns its position.

@@ -17,9 +17,15 @@
 #include "palvik/exec/routing.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runtable.h"
+#include "palvik/geometry/circleint.h"
+#include "palvik/geometry/curvearea.h"
+#include "palvik/geometry/divide.h"
+#include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
+#include "palvik/geometry/lineint.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
+#include "palvik/geometry/tangents.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -46,6 +52,9 @@ void copy_from_table(std::int16_t& /*NSW*/) {
     }
 }
 
+// The figure commands of executive 2: KZSLF with the stored number echoed.
+void store_or_list_figures(std::int16_t& /*NSW*/) { KZSLF(1); }
+
 // The routine tables of the nine executives. A row without a routine
 // (nullptr) names, in its comment, the routine that is not part of this
 // program yet; the command tables route no command to it.
@@ -54,11 +63,11 @@ constexpr Route kExecutive1Routes[] = {
     {"1, 11-15", call<KZLOC>},
     {"5, 6, 8, 9, 81, 83", call<PALPC>},
     {"10, 16, 17, 26-28, 72, 73, 89, 90", call<KZNVR>},
-    {"18, 40, 41, 67", nullptr},     // KZMDP: divide a line or arc, offset a line
-    {"19-21, 104, 105", nullptr},    // KZNTR: line intersections
-    {"22-25", nullptr},              // KZNTS: circle intersections
-    {"29-31, 62", nullptr},          // PALSG: curve areas and angles
-    {"32, 52", nullptr},             // KZNTF: tangents and perpendicular offsets
+    {"18, 40, 41, 67", call<KZMDP>},
+    {"19-21, 104, 105", call<KZNTR>},
+    {"22-25", call<KZNTS>},
+    {"29-31, 62", call<PALSG>},
+    {"32, 52", call<KZNTF>},
     {"42", nullptr},                 // KZJAR: area adjustment
     {"71", nullptr},                 // KZMER: figure transform
     {"78, 80, 92", call<PALLP>},
@@ -72,7 +81,7 @@ constexpr Route kExecutive2Routes[] = {
     {"1", call<PALSR>},
     {"2-5, 14", call<PALDL>},
     {"6, 7, 9", call<PALCT>},
-    {"8, 10, 11", nullptr},          // KZSLF(1): the figure store
+    {"8, 10, 11", store_or_list_figures},
     {"12, 13, 16", copy_from_table},
     {"15", call<KZDEL>},
     {"17-19", call<PALSL>},

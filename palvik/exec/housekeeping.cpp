@@ -13,6 +13,7 @@
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/runtable.h"
+#include "palvik/geometry/figstore.h"
 #include "palvik/vertical/plotsetup.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
@@ -352,6 +353,39 @@ void PALCT() {
     assign_table();
 }
 
+namespace {
+
+// Figures from the table in slot 2: figure n of the source list is copied
+// after the working area and stored as figure m of the destination list,
+// pair by pair; the point numbers inside are not changed.
+void copy_figures(std::int16_t target, std::int16_t source_list) {
+    const std::int16_t source_entries = figure_record(kOther, kRecLFGAD);
+    std::int16_t qloc = target, m = 0, qind = 0, ploc = source_list, n = 0, pind = 0;
+    for (;;) {
+        KZFIG(qloc, m, qind);
+        KZFIG(ploc, n, pind);
+        if (m >= kEndMark || n >= kEndMark) return;
+        const std::int16_t start = find_figure(n, kOther, source_entries);
+        if (start == 0) {
+            PALER(1);
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
+        } else {
+            for (std::int16_t k = start;; ++k) {
+                std::int16_t e = 0;
+                PALFA(kOther, 1, k, e);
+                append_working_entry(e >= kEndMark ? kEndMark : e);
+                if (e >= kEndMark) break;
+            }
+            DATACM.rdata(1) = m;
+            KZSLF(1);
+        }
+        KZINT();
+        if (INTRCM.go_on < 0) return;
+    }
+}
+
+}  // namespace
+
 void KZGCF(std::int16_t& IDLSW) {
     IDLSW = 1;
     const std::int16_t target = DATACM.integer(1);
@@ -373,6 +407,12 @@ void KZGCF(std::int16_t& IDLSW) {
     PALTB(1, kOther, source, ier);
     if (ier == 2) return;
     const bool new_station_file = ier == 3;
+    if (DATACM.NMCMD == cmd::kFetchFigures) {
+        copy_figures(target, source_list);
+        close_table(kOther, source, new_station_file);
+        IDLSW = 2;  // the number lists and the replaced figures go at the end
+        return;
+    }
 
     // The source's origin; an empty current table takes it over.
     std::int16_t iex = 0;

@@ -17,8 +17,9 @@ void PALDL();
 // Below 69: copy a table; 69 to 77: delete one; 78 and above: assign one
 // to a job.
 void PALCT();
-// Points from another table: below 86 X and Y only, above 86 whole points.
-// IDLSW out: 1 done, 2 done and the working lists are to be deleted.
+// Points from another table: below 86 X and Y only, above 86 whole points;
+// 86 copies figures, each stored under its new number. IDLSW out: 1 done,
+// 2 done and the working lists are to be deleted.
 void KZGCF(std::int16_t& IDLSW);
 // Packs the station file of the current table (during a run, when it holds
 // station data beyond point 0's).

@@ -11,6 +11,7 @@
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "palvik/geometry/cogo.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -74,9 +75,6 @@ int curve_sign(std::int16_t attribute) {
     return 0;
 }
 
-// The user's azimuth of an internal one.
-double user_azimuth(double az) { return KZNRM(CONVCM.angle_sense * (az + CONVCM.zero_offset)); }
-
 // A stored pair in the user's form: the two output columns.
 std::array<double, 2> user_pair(double x, double y) {
     std::array<double, 2> out{};
@@ -86,16 +84,6 @@ std::array<double, 2> user_pair(double x, double y) {
     return out;
 }
 
-struct Dms {
-    std::int16_t d = 0, m = 0;
-    double s = 0.0;
-};
-Dms dms(double angle) {
-    Dms r;
-    KZDMS(angle, r.d, r.m, r.s);
-    return r;
-}
-
 struct Bearing {
     std::int16_t first = 0, second = 0;
     Dms angle;
@@ -103,7 +91,7 @@ struct Bearing {
 Bearing bearing(double user_az) {
     Bearing b;
     double az = user_az;
-    KZCAB(az, b.first, b.angle.d, b.angle.m, b.angle.s, b.second);
+    KZCAB(az, b.first, b.angle.degrees, b.angle.minutes, b.angle.seconds, b.second);
     return b;
 }
 
@@ -115,21 +103,21 @@ void point_line(std::int16_t number, double x, double y) {
 
 void angle_line(std::int16_t number, double x, double y, double angle, std::int16_t mark) {
     auto p = user_pair(x, y);
-    Dms a = dms(angle);
+    Dms a = to_dms(angle);
     std::array<std::int16_t, 1> m = {mark};
     PALHD(0, 1);
     rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4),I10,'-',I2,'-',F5.2,1X,A1)",
-                        {number, p[0], p[1], a.d, a.m, a.s, rt::Item::words(m)});
+                        {number, p[0], p[1], a.degrees, a.minutes, a.seconds, rt::Item::words(m)});
 }
 
 void arc_line(std::int16_t centre, double x, double y, const InverseWalk& walk) {
     auto p = user_pair(x, y);
-    Dms a = dms(walk.delta());
+    Dms a = to_dms(walk.delta());
     std::array<std::int16_t, 1> turn = {letter(walk.sign() < 0 ? 'R' : 'L')};
     PALHD(1, 2);
-    rt::checked::write_formatted(LINECM.MOUT,
-                        "(' CC ',I4,2(1X,F14.4),1X,'DELTA=',I3,'-',I2,'-',F5.2,1X,A1,1X,'L=',F10.4/1X)",
-                        {centre, p[0], p[1], a.d, a.m, a.s, rt::Item::words(turn), walk.delta() * walk.length()});
+    rt::checked::write_formatted(
+        LINECM.MOUT, "(' CC ',I4,2(1X,F14.4),1X,'DELTA=',I3,'-',I2,'-',F5.2,1X,A1,1X,'L=',F10.4/1X)",
+        {centre, p[0], p[1], a.degrees, a.minutes, a.seconds, rt::Item::words(turn), walk.delta() * walk.length()});
 }
 
 void course_line(int command, std::int16_t from, std::int16_t to, const InverseWalk& walk) {
@@ -143,10 +131,10 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             rt::checked::write_formatted(out, "(5X,'FROM PT',I5,' TO PT',I5,' DIST=',F14.4,' FT.')", {from, to, d});
             break;
         case Course::Azimuth: {
-            Dms a = dms(az);
+            Dms a = to_dms(az);
             PALHD(0, 1);
             rt::checked::write_formatted(out, "(4X,'FROM PT',I5,' TO PT',I5,'  AZ= ',1X,I3,'-',I2,'-',F5.2,2X,' DIST=',F14.4)",
-                                {from, to, a.d, a.m, a.s, d});
+                                {from, to, a.degrees, a.minutes, a.seconds, d});
             break;
         }
         case Course::Bearing: {
@@ -155,21 +143,23 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             PALHD(0, 1);
             rt::checked::write_formatted(out,
                                 "(4X,'FROM PT',I5,' TO PT',I5,' BRG= ',A1,I3,'-',I2,'-',F5.2,1X,A1,' DIST=',F14.4)",
-                                {from, to, rt::Item::words(l1), b.angle.d, b.angle.m, b.angle.s, rt::Item::words(l2), d});
+                                {from, to, rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds,
+                                 rt::Item::words(l2), d});
             break;
         }
         case Course::AzimuthColumns: {
-            Dms a = dms(az);
+            Dms a = to_dms(az);
             PALHD(0, 1);
-            rt::checked::write_formatted(out, "(45X,I3,'-',I2,'-',F5.2,1X,F14.4)", {a.d, a.m, a.s, d});
+            rt::checked::write_formatted(out, "(45X,I3,'-',I2,'-',F5.2,1X,F14.4)", {a.degrees, a.minutes, a.seconds, d});
             break;
         }
         case Course::BearingColumns: {
             Bearing b = bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
-            rt::checked::write_formatted(out, "(44X,A1,I3,'-',I2,'-',F5.2,1X,A1,F14.4)",
-                                {rt::Item::words(l1), b.angle.d, b.angle.m, b.angle.s, rt::Item::words(l2), d});
+            rt::checked::write_formatted(
+                out, "(44X,A1,I3,'-',I2,'-',F5.2,1X,A1,F14.4)",
+                {rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds, rt::Item::words(l2), d});
             break;
         }
         case Course::DistanceColumns:
@@ -198,6 +188,9 @@ void KZNVR() {
     const std::int16_t first = npt;
     double x = 0.0, y = 0.0;
     KZGET(npt, x, y);
+    // A point that is not defined leaves no area: its null coordinates are
+    // never summed into one.
+    bool undefined_point = !(x < CONSCM.null_value);
     InverseWalk walk;
     walk.begin(x, y);
     std::int16_t current = first;
@@ -222,6 +215,7 @@ void KZNVR() {
         attribute = ind < 0 ? ind : 0;  // remembered for the next course
         current = npt;
         KZGET(current, x, y);
+        if (!(x < CONSCM.null_value)) undefined_point = true;
         walk.step(x, y, sign);
 
         if (sign != 0) {
@@ -252,6 +246,8 @@ void KZNVR() {
                 RUNCM.area_sum = CONSCM.null_value;
                 PALER(1);
                 rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIRST POINT DIFFERENT FROM LAST')", {});
+            } else if (undefined_point) {
+                RUNCM.area_sum = CONSCM.null_value;  // the undefined point has been reported
             } else {
                 RUNCM.area_sum = std::abs(walk.accumulator());
                 if (listing) {

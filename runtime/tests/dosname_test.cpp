@@ -184,6 +184,30 @@ TEST_F(DosNames, DevicesInEverySpellingAndFolder) {
     }
 }
 
+TEST_F(DosNames, CreationReachesTheFileANameStandsFor) {
+    ::symlink("Data.Txt", "LINKED.TXT");
+    struct Case {
+        const char* created;
+        const char* used;
+        bool same;
+    };
+    const Case cases[] = {
+        {"DATA.TXT", "Data.Txt", true},      // one existing file, whatever the case
+        {"./data.txt", "DATA.TXT", true},
+        {"LINKED.TXT", "Data.Txt", true},    // two names of one file
+        {"NEW.DAT", "new.dat", true},        // neither exists: one name in one folder
+        {"sub/NEW.DAT", "SUB/new.dat", true},
+        {"NEW.DAT", "sub/NEW.DAT", false},   // another folder
+        {"ROOTONLY.DAT", "ROOTONLY.DAT", true},  // would hide the root's file from a later open
+        {"\\ROOTONLY.DAT", "ROOTONLY.DAT", true},
+        {"OTHER.DAT", "Data.Txt", false},
+        {"PRN", "PRN", false},               // devices are no files
+        {"NUL", "Data.Txt", false},
+        {"", "Data.Txt", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rt::creation_reaches(c.created, c.used), c.same) << c.created << " " << c.used;
+}
+
 TEST_F(DosNames, PrinterGoesToTheSettingOrPrnOut) {
     EXPECT_EQ(rt::map_name("PRN", Lookup::Existing).path, "PRN.OUT");
     EXPECT_EQ(rt::map_name("LPT2:", Lookup::Create).path, "PRN.OUT");

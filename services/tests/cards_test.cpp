@@ -74,7 +74,7 @@ struct Card {
 TEST_F(Cards, Reading) {
     set_up_reader(0, false, 6);
     ASSERT_EQ(svc::word_count(), 6);
-    const std::string beyond_80 = "POINT" + blanks(73) + "1234";   // columns 79-80 hold "12"
+    const std::string beyond_80 = "POINT" + blanks(73) + "1234";   // columns 79-82 hold "1234"
     const std::vector<Card> cards = {
         {"POINT 27 91 72", false, 25, false, 3, {27, 91, 72}},
         {"POINT27", false, 25, false, 3, {27}},
@@ -92,11 +92,13 @@ TEST_F(Cards, Reading) {
         {"POINT 1 , 2", false, 25, false, 3, {1, 2}},
         {"POINT 1,,2", false, 25, false, 3, {1, 0, 2}},
         {"POINT 1, ,2", false, 25, false, 3, {1, 0, 2}},
-        {"POINT ,5", false, 25, false, 3, {0, 5}},
-        {"POINT,5", false, 25, false, 3, {0, 5}},
+        // A comma right after the keyword only separates it from the value.
+        {"POINT ,5", false, 25, false, 3, {5}},
+        {"POINT,5", false, 25, false, 3, {5}},
+        {"POINT,,5", false, 25, false, 3, {0, 5}},
         {"POINT 1,", false, 25, false, 3, {1}},
         {"POINT 1,,", false, 25, false, 3, {1, 0}},
-        {"POINT ,,", false, 25, false, 3, {0, 0}},
+        {"POINT ,,", false, 25, false, 3, {0}},
         // Numbers.
         {"POINT -.5 +3 -0 12.25 007", false, 25, false, 3, {-0.5f, 3, 0, 12.25f, 7}},
         {"POINT + -", false, 25, false, 3, {0, 0}},
@@ -104,7 +106,12 @@ TEST_F(Cards, Reading) {
         {"POINT 1E3", false, 25, true, 3, {}},
         {"POINT 5-", false, 25, true, 3, {}},
         {"POINT ++5", false, 25, true, 3, {}},
-        {beyond_80, false, 25, false, 3, {12}},
+        // A card longer than its 80 columns is refused, not cut, unless what
+        // lies beyond is a comment; a number too large for a real is bad.
+        {beyond_80, false, 25, true, 0, {}},
+        {beyond_80, true, 25, true, 0, {}},
+        {"POINT 12 ! " + blanks(80) + "a comment", false, 25, false, 3, {12}},
+        {"POINT " + std::string(39, '9'), false, 25, true, 3, {}},
         // Counts.
         {"POINT 1 2 3 4 5", false, 5, false, 3, {1, 2, 3, 4, 5}},
         {"POINT 1 2 3 4 5 6", false, 5, true, 3, {}},

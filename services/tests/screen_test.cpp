@@ -201,6 +201,8 @@ TEST_F(TerminalDefinition, LinesAndTheirMeanings) {
          1, 1, kHome},
         {"lines per answer rounded", "MODE1\nHOME 27\nANSWERLINES 1.5\nEND\n", 1, 2, kEsc},
         {"lines per answer 2.4", "MODE1\nHOME 27\nANSWERLINES 2.4\nEND\n", 1, 2, kEsc},
+        {"lines per answer 0 and 23, the screen's bounds", "MODE1\nHOME 27\nANSWERLINES 0\nANSWERLINES 23\nEND\n", 1, 23,
+         kEsc},
         {"no home sequence: mode 3", "MODE1\nRETURN 13\nLINEFEED 10\nEND\n", 3, 1, "<none>"},
         {"mode 3 asked for", "MODE3\nHOME 27 91 72\nEND\n", 3, 1, kHome},
         {"the end of the file ends it", "MODE2\nHOME 12", 2, 1, "\f"},
@@ -273,6 +275,12 @@ TEST(FaultyTerminalDefinition, MessagesAndStop) {
         {"sequences beyond the pool", full_pool + "END\n", summary},
         {"every line is read after an error", "BOGUS\nMORE 1\nHOME 27\nEND\n", invalid + free_line + summary},
         {"a bad continuation stops its sequence", "HOME 27\nMORE 9X\nMORE 72\nEND\n", free_line + summary},
+        {"lines per answer below 0", "ANSWERLINES -5\nEND\n", summary},
+        {"lines per answer beyond the screen", "ANSWERLINES 40000\nEND\n", summary},
+        {"lines per answer of 24", "ANSWERLINES 24\nEND\n", summary},
+        {"lines per answer not given", "ANSWERLINES\nEND\n", summary},
+        {"a line longer than 80 columns", "HOME 27" + std::string(80, ' ') + "91\nEND\n",
+         " ***ERROR*** line longer than 80 columns in term ctrl file\n" + summary},
     };
     for (const Case& c : cases) {
         testkit::RunSpec spec;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <tuple>
 
@@ -211,8 +212,9 @@ namespace {
 
 // The glyphs in code order from the first code of the layout, thinned
 // together into its stroke words, as the bytes of one record.
-bool build_record(std::vector<std::optional<Glyph>> by_code, const Layout& layout, std::size_t record_bytes_wanted,
-                  std::vector<std::uint8_t>& record, Thinning& report, std::string& error) {
+bool build_record(std::vector<std::optional<Glyph>> by_code, const Cell& cell, const Layout& layout,
+                  std::size_t record_bytes_wanted, std::vector<std::uint8_t>& record, Thinning& report,
+                  std::string& error) {
     std::vector<Glyph> glyphs;
     for (const auto& g : by_code)
         if (g) glyphs.push_back(*g);
@@ -224,7 +226,7 @@ bool build_record(std::vector<std::optional<Glyph>> by_code, const Layout& layou
     for (auto& g : by_code)
         if (g) g = glyphs[next++];
     FontWords font;
-    if (!lay_out(by_code, Cell{}, layout, font, error)) return false;
+    if (!lay_out(by_code, cell, layout, font, error)) return false;
     record = record_bytes(font);
     if (record.size() != record_bytes_wanted) {
         error = "the record holds " + std::to_string(record.size()) + " bytes";
@@ -249,7 +251,7 @@ bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& rec
     if (!check_roman(glyphs, error)) return false;
     std::vector<std::optional<Glyph>> by_code(glyphs.begin(), glyphs.end());
     const Layout layout{st::kFontFirstCode, st::kFontIndexEntries, st::kFontDataWords};
-    return build_record(std::move(by_code), layout, st::kFontRecordBytes, record, report, error);
+    return build_record(std::move(by_code), kStrokeFontCell, layout, st::kFontRecordBytes, record, report, error);
 }
 
 bool build_printer_font(std::vector<Glyph> roman, const std::vector<Glyph>& marker_font,
@@ -273,7 +275,32 @@ bool build_printer_font(std::vector<Glyph> roman, const std::vector<Glyph>& mark
     for (std::size_t i = 0; i < roman.size(); ++i)
         by_code[static_cast<std::size_t>(st::kFontFirstCode - st::kPrinterFontFirstCode) + i] = std::move(roman[i]);
     const Layout layout{st::kPrinterFontFirstCode, st::kPrinterFontIndexEntries, st::kPrinterFontStrokeWords};
-    return build_record(std::move(by_code), layout, st::kPrinterFontRecordBytes, record, report, error);
+    return build_record(std::move(by_code), Cell{}, layout, st::kPrinterFontRecordBytes, record, report, error);
+}
+
+bool stroke_font_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error) {
+    namespace st = gfx::strokes;
+    auto read = [&](const char* file, std::vector<Glyph>& into) {
+        const std::string path = folder + "/" + file;
+        std::ifstream in(path);
+        if (!in) {
+            error = "cannot read " + path;
+            return false;
+        }
+        if (!read_jhf(in, into, error) || !check_roman(into, error)) {
+            error = path + ": " + error;
+            return false;
+        }
+        return true;
+    };
+    if (!read(kStrokeFontBase, glyphs)) return false;
+    for (const GlyphSource& source : kStrokeFontReplacements) {
+        std::vector<Glyph> other;
+        if (!read(source.file, other)) return false;
+        const auto at = static_cast<std::size_t>(source.code - st::kFontFirstCode);
+        glyphs[at] = other[at];
+    }
+    return true;
 }
 
 }  // namespace fontgen

@@ -1,8 +1,9 @@
 // fontgen: builds the suite's stroke fonts from Hershey fonts (".jhf").
 //
-//   fontgen stroke ROMAN.jhf OUTPUT
+//   fontgen stroke HERSHEY-FOLDER OUTPUT
 //       the graphics kernel's "FONT.$DB" (direct access, one record) from a
-//       Roman font (glyphs for the codes 32 to 127 in order);
+//       folder of Hershey fonts: the Roman simplex font, with the caret and
+//       the grave accent from fonts that draw them;
 //   fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT
 //       the printer player's "EPSON.$CH" (binary sequential, one framed
 //       record) from the same Roman font and a marker font.
@@ -55,7 +56,7 @@ bool write_framed(const std::string& path, const std::vector<std::uint8_t>& reco
 }
 
 int usage() {
-    std::cerr << "usage: fontgen stroke ROMAN.jhf OUTPUT\n"
+    std::cerr << "usage: fontgen stroke HERSHEY-FOLDER OUTPUT\n"
                  "       fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT\n";
     return 2;
 }
@@ -69,12 +70,15 @@ int main(int argc, char** argv) {
     if (!stroke && !printer) return usage();
 
     std::vector<fontgen::Glyph> roman, markers;
-    if (!read_glyphs(args[1], roman)) return 1;
-    if (printer && !read_glyphs(args[2], markers)) return 1;
+    std::string error;
+    if (stroke && !fontgen::stroke_font_glyphs(args[1], roman, error)) {
+        std::cerr << "fontgen: " << error << "\n";
+        return 1;
+    }
+    if (printer && (!read_glyphs(args[1], roman) || !read_glyphs(args[2], markers))) return 1;
 
     std::vector<std::uint8_t> record;
     fontgen::Thinning thinning;
-    std::string error;
     const bool built = stroke ? fontgen::build_stroke_font(std::move(roman), record, thinning, error)
                               : fontgen::build_printer_font(std::move(roman), markers, record, thinning, error);
     if (!built) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -193,6 +194,7 @@ bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int1
     for (const auto& c : catalogue.commands) by_number[static_cast<std::size_t>(c.number)] = &c;
 
     std::vector<std::int16_t> ik, jk, k, ky, ingto;
+    std::map<std::string, std::int16_t> word_position;  // a word's first character in K
     const std::int16_t blank = rt::fixtext::word1(' ');
     for (int n = 1; n <= ncmd; ++n) {
         const Command* c = by_number[static_cast<std::size_t>(n)];
@@ -202,7 +204,11 @@ bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int1
         ingto.push_back(static_cast<std::int16_t>(c ? c->executive * 1000 + c->routine : 0));
         if (!c) continue;
         for (const auto& w : c->words) {
-            jk.push_back(static_cast<std::int16_t>(k.size() + 1));
+            // A word that an earlier command has already is pointed to
+            // there: the characters of each word are stored once.
+            auto [at, fresh] = word_position.try_emplace(w, static_cast<std::int16_t>(k.size() + 1));
+            jk.push_back(at->second);
+            if (!fresh) continue;
             for (char ch : w) k.push_back(rt::fixtext::word1(ch));
             k.push_back(blank);
         }

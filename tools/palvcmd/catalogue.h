@@ -69,7 +69,9 @@ std::string constant_name(const std::vector<std::string>& words);
 bool numbers_header(const Catalogue& catalogue, std::string& text, std::string& error);
 
 // The records of the command-table file, each a list of 16-bit words, in
-// file order. False with a message when the tables would not fit.
+// file order. Each distinct command word is stored once in the characters,
+// and every command that uses it points to it there. False with a message
+// when the tables would not fit.
 bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int16_t>>& records, std::string& error);
 
 }  // namespace palvcmd

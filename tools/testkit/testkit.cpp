@@ -84,6 +84,8 @@ long long now_ms() {
 Process::Process(const RunSpec& spec) {
     result_.folder = make_temp_dir();
     for (auto& [name, bytes] : spec.files) write_file(result_.folder + "/" + name, bytes);
+    for (auto& name : spec.read_only)
+        fs::permissions(result_.folder + "/" + name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     for (auto& [name, target] : spec.links) fs::create_symlink(target, result_.folder + "/" + name);
 
     std::string program = spec.program.find('/') == std::string::npos ? bin_dir() + "/" + spec.program : spec.program;

@@ -18,6 +18,7 @@ struct RunSpec {
     std::vector<std::string> args;
     std::string input;                          // typed input; standard input ends after it
     std::map<std::string, std::string> files;   // job-folder files: relative name -> bytes
+    std::vector<std::string> read_only;         // of those, the files made read-only (mode 0444)
     std::map<std::string, std::string> links;   // job-folder symbolic links: relative name -> target
     std::map<std::string, std::string> env;     // extra settings; DOS_ROOT defaults to the prepared data folder
     int timeout_seconds = 30;                   // the program is killed after this

@@ -22,23 +22,8 @@ using namespace palvik;
 
 class HousekeepingTest : public JobTest {
 protected:
-    // A working list of the entries given, ended by its end mark; the
-    // position of its first entry.
-    static std::int16_t list(std::initializer_list<std::int16_t> entries) {
-        std::int16_t first = 0;
-        for (auto e : entries) {
-            std::int16_t at = append_working_entry(e);
-            if (first == 0) first = at;
-        }
-        append_working_entry(kEndMark);
-        return first;
-    }
-    static void command(std::int16_t number, std::vector<double> fields) {
-        DATACM.NMCMD = number;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
-    }
+    static std::int16_t list(const std::vector<std::int16_t>& entries) { return working_list(entries); }
+    static void command(std::int16_t number, const std::vector<double>& fields) { decode(number, fields); }
     static void end_run() {
         DATACM.NMCMD = 3;
         std::int16_t nsw = 0;

@@ -1,6 +1,9 @@
 #include "palvik/exec/tests/job_fixture.h"
 
+#include <cstdio>
+
 #include "palvik/core/blocks.h"
+#include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/runtable.h"
@@ -22,6 +25,12 @@ command 186 outside 9669 6000 0000 2.1 START OF RUN
 
 }  // namespace
 
+std::string point_line(int n, double north, double east) {
+    char b[80];
+    std::snprintf(b, sizeof b, "    %4d %15.4f %15.4f", n, north, east);
+    return b;
+}
+
 std::string_view JobTest::catalogue() const { return kJobCatalogue; }
 
 void JobTest::SetUp() {
@@ -36,6 +45,23 @@ void JobTest::start_run(std::int16_t job1, std::int16_t job2, std::int16_t table
     set_line("START OF RUN");
     LINECM.data_column = 13;
     PALSR();
+}
+
+void JobTest::decode(std::int16_t number, const std::vector<double>& fields) {
+    DATACM.NMCMD = number;
+    DATACM.RDATA.fill(0.0);
+    for (std::size_t i = 0; i < fields.size() && i < DATACM.RDATA.size(); ++i) DATACM.RDATA[i] = fields[i];
+    DATACM.ND = static_cast<std::int16_t>(fields.size());
+}
+
+std::int16_t JobTest::working_list(const std::vector<std::int16_t>& entries) {
+    std::int16_t first = 0;
+    for (auto e : entries) {
+        const std::int16_t at = append_working_entry(e);
+        if (first == 0) first = at;
+    }
+    append_working_entry(kEndMark);
+    return first;
 }
 
 void JobTest::put_point(std::int16_t n, double x, double y, double elevation, double station) {

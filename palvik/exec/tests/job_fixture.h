@@ -32,6 +32,10 @@ using testkit::le_i16;
 
 constexpr double kNullValue = 1.0E20;
 
+// A point line as the point store prints it (the built-in conventions put
+// the northing first).
+std::string point_line(int n, double north, double east);
+
 class JobTest : public ShellTest {
 protected:
     // PALVIK started with the given command tables (the built-in
@@ -39,6 +43,12 @@ protected:
     void SetUp() override;
     // START OF RUN for the job and table, as the decoded command gives it.
     void start_run(std::int16_t job1, std::int16_t job2, std::int16_t table);
+    // The decoded command as the decoders leave it: its number, the fields
+    // given (the others 0) and their count.
+    static void decode(std::int16_t number, const std::vector<double>& fields);
+    // A working list of the entries given, ended by its end mark, after the
+    // working area's last entry; the position of its first entry.
+    static std::int16_t working_list(const std::vector<std::int16_t>& entries);
     // Stores a point through the point store, silently.
     void put_point(std::int16_t n, double x, double y, double elevation = kNullValue, double station = kNullValue);
     // The records of a job file, and one decoded.

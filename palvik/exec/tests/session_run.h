@@ -35,6 +35,19 @@ inline std::string text(std::initializer_list<std::string> lines) {
     return s;
 }
 
+// What the program printed after each prompt, one block a typed line.
+inline std::vector<std::string> blocks(const std::string& output) {
+    std::vector<std::string> out;
+    const std::string prompt = " >\n";
+    std::size_t at = output.find(prompt);
+    while (at != std::string::npos) {
+        std::size_t from = at + prompt.size();
+        at = output.find(prompt, from);
+        out.push_back(output.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    }
+    return out;
+}
+
 inline std::vector<std::string> lines_of(const std::string& s) {
     std::vector<std::string> out;
     std::istringstream in(s);

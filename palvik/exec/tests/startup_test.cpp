@@ -159,10 +159,14 @@ TEST_F(StartupTest, TheTablesAreLoaded) {
     EXPECT_EQ(CMDCM.ik(3), 1);
     EXPECT_EQ(CMDCM.ik(4), -4);
     EXPECT_EQ(CMDCM.ik(5), 7);
-    EXPECT_EQ(CMDCM.jk(4), 12);  // END OF RUN takes 11 positions
+    // END OF SESSION points to the END and OF of END OF RUN: each word is
+    // stored once.
+    EXPECT_EQ(CMDCM.jk(4), 1);
+    EXPECT_EQ(CMDCM.jk(5), 5);
+    EXPECT_EQ(CMDCM.jk(6), 12);  // END OF RUN takes 11 positions
     EXPECT_EQ(CMDCM.ky(1, 4), 0);
     EXPECT_EQ(CMDCM.ingto(4), 7002);
-    EXPECT_EQ(CMDCM.half_length, 13);  // 26 characters
+    EXPECT_EQ(CMDCM.half_length, 10);  // 19 characters
     EXPECT_EQ(rt::fixtext::unpack2(PAGECM.header, 6), "SMALL ");
     EXPECT_EQ(PAGECM.header_length, 3);
     for (int u = 7; u <= 20; ++u) { EXPECT_EQ(UTABCM(u), -1) << "the table file's unit is released"; }

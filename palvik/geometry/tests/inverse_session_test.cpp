@@ -16,22 +16,10 @@
 
 namespace {
 
+using palvik_session::blocks;
 using palvik_session::kNineOClock;
 using palvik_session::palvik;
 using palvik_session::text;
-
-// What the program printed after each prompt, one block a typed line.
-std::vector<std::string> blocks(const std::string& output) {
-    std::vector<std::string> out;
-    const std::string prompt = " >\n";
-    std::size_t at = output.find(prompt);
-    while (at != std::string::npos) {
-        std::size_t from = at + prompt.size();
-        at = output.find(prompt, from);
-        out.push_back(output.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    }
-    return out;
-}
 
 // The lot: 1 (N 0, E 0), 2 (0, 200), 3 (100, 200), the centre 4 (100, 100)
 // of a half circle of radius 100 from 3 to 5 (100, 0), and back to 1.

@@ -34,10 +34,7 @@ protected:
     }
     // The command with its decoded fields (internal radians and lengths).
     void locate(std::int16_t command, std::vector<double> fields) {
-        DATACM.NMCMD = command;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+        decode(command, fields);
         KZLOC();
     }
     void expect_point(std::int16_t n, double x, double y, double elevation = kNullValue) {

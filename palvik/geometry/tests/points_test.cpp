@@ -29,19 +29,12 @@ protected:
         new_screen_lines();
     }
     void command(std::int16_t n, std::vector<double> fields) {
-        DATACM.NMCMD = n;
-        DATACM.RDATA.fill(0.0);
-        for (std::size_t i = 0; i < fields.size(); ++i) DATACM.RDATA[i] = fields[i];
-        DATACM.ND = static_cast<std::int16_t>(fields.size());
+        decode(n, fields);
         PALPC();
     }
     // Point lines as KZPCD prints them, northing first, each followed by the
     // empty record of its layout's trailing "/,1X".
-    static Lines point_lines(int n, double north, double east) {
-        char buf[80];
-        std::snprintf(buf, sizeof buf, "    %4d %15.4f %15.4f", n, north, east);
-        return {buf, ""};
-    }
+    static Lines point_lines(int n, double north, double east) { return {point_line(n, north, east), ""}; }
     static Lines joined(std::initializer_list<Lines> parts) {
         Lines out;
         for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());

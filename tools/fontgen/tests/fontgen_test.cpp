@@ -3,6 +3,7 @@
 // "EPSON.$CH" rebuilt from the Hershey package and compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@ namespace {
 using fontgen::Glyph;
 using fontgen::Point;
 
+const char* kHersheyFolder = "/usr/share/hershey-fonts";
 const char* kRomanSimplex = "/usr/share/hershey-fonts/rowmans.jhf";
 const char* kMarkers = "/usr/share/hershey-fonts/markers.jhf";
 
@@ -117,7 +119,7 @@ TEST(ShippedFont, ItsIndexAndGlyphsHold) {
     ASSERT_EQ(b.size(), 2296u);
     const int xdiv = word_at(b, 1), ydiv = word_at(b, 2);
     EXPECT_EQ(xdiv, 24);
-    EXPECT_EQ(ydiv, 21);
+    EXPECT_EQ(ydiv, 32);
     for (int code = 32; code <= 127; ++code) {
         SCOPED_TRACE(code);
         const int k = word_at(b, 3 + code - 32);
@@ -125,7 +127,7 @@ TEST(ShippedFont, ItsIndexAndGlyphsHold) {
         const int m = word_at(b, 98 + k);
         ASSERT_GE(m, 1);
         ASSERT_LE(k + m, 1050);
-        // The reference point is the cell's lower left corner on the baseline.
+        // The reference point is the cell's lower left corner.
         EXPECT_EQ(word_at(b, 98 + k + 1), 32 << 8 | 32);
         if (code == 32) {
             EXPECT_EQ(m, 1);  // the blank has no strokes
@@ -136,9 +138,98 @@ TEST(ShippedFont, ItsIndexAndGlyphsHold) {
         for (int i = 2; i <= m; ++i) {
             const int w = std::abs(word_at(b, 98 + k + i));
             const int x = w >> 8 & 0x7F, y = w & 0x7F;
-            EXPECT_TRUE(x >= 32 && x <= 56 && y >= 25 && y <= 57) << x << "," << y;
+            EXPECT_TRUE(x >= 32 && x <= 56 && y >= 32 && y <= 64) << x << "," << y;
         }
     }
+}
+
+// The kernel's stroke cell: the Hershey origin goes to the middle of a cell
+// 32 units high, the reference point to its lower left corner.
+TEST(Layout, StrokeFontCellPutsTheHersheyBodyInTheCell) {
+    Glyph dash;
+    dash.number = 724;
+    dash.strokes = {{{-9, 0}, {9, 0}}, {{0, -16}, {0, 16}}};
+    fontgen::FontWords font;
+    std::string error;
+    ASSERT_TRUE(fontgen::lay_out({dash}, fontgen::kStrokeFontCell, fontgen::Layout{32, 1, 8}, font, error)) << error;
+    EXPECT_EQ(font.ydiv, 32);
+    // Reference (32, 32); the dash at y 32 + 16 = 48 from x 35 to 53; the bar
+    // from the cell's top (64) to its foot (32).
+    EXPECT_EQ(font.data, (std::vector<std::int16_t>{5, 0x2020, -0x2330, 0x3530, -0x2C40, 0x2C20, 0, 0}));
+}
+
+// The points of a glyph of the shipped font in cell units from its
+// reference point (x along the line, y up).
+struct CellPoint {
+    double x, y;
+};
+std::vector<CellPoint> glyph_points(const std::string& b, int code) {
+    const int xdiv = word_at(b, 1), ydiv = word_at(b, 2);
+    const int k = word_at(b, 3 + code - 32), m = word_at(b, 98 + k);
+    const int reference = word_at(b, 98 + k + 1);
+    std::vector<CellPoint> points;
+    for (int i = 2; i <= m; ++i) {
+        const int w = std::abs(word_at(b, 98 + k + i));
+        points.push_back({double((w >> 8 & 0x7F) - (reference >> 8 & 0x7F)) / xdiv,
+                          double((w & 0x7F) - (reference & 0x7F)) / ydiv});
+    }
+    return points;
+}
+std::string shipped_font() { return testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB"); }
+
+// Stroke text with path up or down puts each character one cell above or
+// below the last: a capital and a letter with a descender stacked keep a
+// gap between the top of the one and the foot of the other.
+TEST(ShippedFont, StackedCharactersKeepAGap) {
+    const std::string b = shipped_font();
+    double cap_top = -1e9, foot = 1e9;
+    for (int code = 'A'; code <= 'Z'; ++code)
+        for (const CellPoint& p : glyph_points(b, code)) cap_top = std::max(cap_top, p.y);
+    for (int code : {'g', 'j', 'p', 'q', 'y'})
+        for (const CellPoint& p : glyph_points(b, code)) foot = std::min(foot, p.y);
+    // One cell up, the foot of a descender stays above the capitals.
+    EXPECT_GT(1.0 + foot, cap_top + 0.1) << "capitals reach " << cap_top << ", descenders " << foot;
+    // Digits, the labels of contours, lie well inside their cell.
+    for (int code = '0'; code <= '9'; ++code)
+        for (const CellPoint& p : glyph_points(b, code)) {
+            EXPECT_GT(p.y, 0.1) << static_cast<char>(code);
+            EXPECT_LT(p.y, 0.9) << static_cast<char>(code);
+        }
+}
+
+// Code 94 is the caret: a wedge pointing up, its tip between its two feet,
+// in the upper part of the cell (no arrow's stem down to the line). Code 96
+// is the grave accent: it falls from upper left to lower right, high in the
+// cell (not an opening quote, whose head is at the bottom).
+TEST(ShippedFont, CaretAndGraveAccent) {
+    const std::string b = shipped_font();
+    auto highest = [](const std::vector<CellPoint>& ps) {
+        return *std::max_element(ps.begin(), ps.end(), [](auto& a, auto& c) { return a.y < c.y; });
+    };
+    auto lowest = [](const std::vector<CellPoint>& ps) {
+        return *std::min_element(ps.begin(), ps.end(), [](auto& a, auto& c) { return a.y < c.y; });
+    };
+    const std::vector<CellPoint> caret = glyph_points(b, '^');
+    ASSERT_FALSE(caret.empty());
+    const CellPoint tip = highest(caret);
+    double left = 1e9, right = -1e9;
+    for (const CellPoint& p : caret) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        EXPECT_GT(p.y, 0.4) << "a caret has no stem";
+    }
+    EXPECT_GT(tip.x, left + 0.1);
+    EXPECT_LT(tip.x, right - 0.1);
+    for (const CellPoint& p : caret) {
+        if (p.x == left || p.x == right) {
+            EXPECT_LT(p.y, tip.y - 0.2) << "the feet lie below the tip";
+        }
+    }
+
+    const std::vector<CellPoint> grave = glyph_points(b, '`');
+    ASSERT_FALSE(grave.empty());
+    EXPECT_LT(highest(grave).x, lowest(grave).x) << "a grave accent falls to the right";
+    EXPECT_GT(lowest(grave).y, 0.6) << "an accent stands high";
 }
 
 TEST(Layout, CentredGlyphsTakeTheirCentreAsReference) {
@@ -229,11 +320,14 @@ TEST(ShippedFont, PrinterFontRecordHolds) {
 }
 
 TEST(ShippedFont, RebuiltFromTheHersheyFontIsTheSame) {
-    if (!std::filesystem::exists(kRomanSimplex)) GTEST_SKIP() << "the package hershey-fonts-data is not installed";
+    for (const char* file : {fontgen::kStrokeFontBase, fontgen::kStrokeFontReplacements[0].file,
+                             fontgen::kStrokeFontReplacements[1].file})
+        if (!std::filesystem::exists(std::string(kHersheyFolder) + "/" + file))
+            GTEST_SKIP() << "the package hershey-fonts-data is not installed";
     const std::string out = testkit::make_temp_dir() + "/FONT.$DB";
     testkit::RunSpec spec;
     spec.program = FONTGEN;
-    spec.args = {"stroke", kRomanSimplex, out};
+    spec.args = {"stroke", kHersheyFolder, out};
     const testkit::RunResult r = testkit::run(spec);
     ASSERT_EQ(r.exit_status, 0) << r.errors;
     EXPECT_EQ(testkit::read_file(out), testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB"));
@@ -253,11 +347,14 @@ TEST(ShippedFont, PrinterFontRebuiltFromTheHersheyFontsIsTheSame) {
 
 TEST(Tool, RefusesWhatIsNoRomanFont) {
     const std::string dir = testkit::make_temp_dir();
-    testkit::write_file(dir + "/two.jhf", "  501  9I[RFJ[ RRFZ[ RMTWT\n  502  3I[RFJ[\n");
     testkit::RunSpec spec;
     spec.program = FONTGEN;
-    spec.args = {"stroke", dir + "/two.jhf", dir + "/FONT.$DB"};
+    spec.args = {"stroke", dir, dir + "/FONT.$DB"};
     testkit::RunResult r = testkit::run(spec);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.errors.find("cannot read " + dir + "/rowmans.jhf"), std::string::npos) << r.errors;
+    testkit::write_file(dir + "/rowmans.jhf", "  501  9I[RFJ[ RRFZ[ RMTWT\n  502  3I[RFJ[\n");
+    r = testkit::run(spec);
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_NE(r.errors.find("codes 32 to 127"), std::string::npos) << r.errors;
     spec.args = {"oops"};

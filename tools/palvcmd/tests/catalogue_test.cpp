@@ -139,7 +139,7 @@ TEST_F(ShippedTables, CrossReferencesStayInRange) {
         int p = t.jk[static_cast<std::size_t>(w - 1)];
         EXPECT_GE(p, 1);
         EXPECT_LE(p, t.n3);
-        if (w > 1) {  // each word begins just after the blank that ends the one before
+        if (p > 1) {  // each word begins just after the blank that ends the one before
             EXPECT_EQ(t.k[static_cast<std::size_t>(p - 2)], rt::fixtext::word1(' ')) << w;
         }
     }
@@ -331,20 +331,21 @@ TEST_F(ShippedRecognition, TheGeneralPagesTableMatchesTheCommands) {
 TEST_F(ShippedRecognition, TheShortFormsOnTheHelpPageSelectTheirCommands) {
     std::istringstream in(read(testkit::dos_dir() + "/PALVHLP/HELP.0"));
     int checked = 0;
-    bool table = false;
+    std::size_t short_at = std::string::npos, outside_at = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.find("ALSO WRITTEN") != std::string::npos) {
-            table = true;
+            short_at = line.find("ALSO WRITTEN");
+            outside_at = line.find("OUTSIDE A RUN");
             continue;
         }
-        if (!table) continue;
+        if (short_at == std::string::npos) continue;
         const std::string head = line.substr(0, 9);
-        if (line.size() < 40 || head.find_first_not_of(" 0123456789") != std::string::npos ||
+        if (line.size() < outside_at || head.find_first_not_of(" 0123456789") != std::string::npos ||
             head.find_first_of("0123456789") == std::string::npos)
             break;
         int number = std::stoi(line.substr(0, 9));
-        std::string shortened(rt::fixtext::trim(line.substr(38, 15)));
-        bool outside = line.substr(53).rfind("yes", 0) == 0;
+        std::string shortened(rt::fixtext::trim(line.substr(short_at, outside_at - short_at)));
+        bool outside = line.substr(outside_at).rfind("yes", 0) == 0;
         if (number == 189) continue;  // HELP alone is the help request
         EXPECT_EQ(recognise(shortened, true), number) << shortened;
         if (outside) { EXPECT_EQ(recognise(shortened, false), number) << shortened; }
@@ -397,7 +398,8 @@ TEST(Compiler, RefusesFaultyCatalogues) {
     }
     // Tables too large for the program.
     std::string source = "header H\nprinter P\n";
-    for (int n = 1; n <= 11; ++n) source += "command " + std::to_string(n) + " run 0000 0000 0000 1.0 " + std::string(90, 'A') + "\n";
+    for (int n = 1; n <= 11; ++n)
+        source += "command " + std::to_string(n) + " run 0000 0000 0000 1.0 " + std::string(90, static_cast<char>('A' + n)) + "\n";
     palvcmd::Catalogue catalogue;
     Records records;
     std::string error;
@@ -439,6 +441,27 @@ command 4 run     0000 0000 0000 2.15 GO
     auto printer = palvik::packed<4>("LPT1:");
     expected[9].assign(printer.begin(), printer.end());
     EXPECT_EQ(records, expected);
+}
+
+TEST(Compiler, StoresEachWordOnce) {
+    // Eleven commands sharing one long word fit: its characters are stored
+    // once and every command points to them.
+    std::string source = "header H\nprinter P\n";
+    for (int n = 1; n <= 11; ++n)
+        source += "command " + std::to_string(n) + " run 0000 0000 0000 1.0 " + std::string(90, 'A') + " W" +
+                  static_cast<char>('A' + n) + "\n";
+    palvcmd::Catalogue catalogue;
+    Records records;
+    std::string error;
+    ASSERT_TRUE(palvcmd::parse(source, catalogue, error)) << error;
+    ASSERT_TRUE(palvcmd::build_records(catalogue, records, error)) << error;
+    EXPECT_EQ(records[0][3], 91 + 11 * 3) << "the long word once, then a short word for each command";
+    const auto& jk = records[2];
+    ASSERT_EQ(jk.size(), 22u);
+    for (std::size_t w = 0; w < jk.size(); w += 2) {
+        EXPECT_EQ(jk[w], 1) << w;
+        EXPECT_EQ(jk[w + 1], 92 + 3 * static_cast<int>(w / 2)) << w;
+    }
 }
 
 TEST(Compiler, NamesEveryCommandAndNamedNumberInTheHeader) {

@@ -1,0 +1,231 @@
+#include "contour/levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "contour/model.h"
+#include "contour/records.h"
+#include "contour/run.h"
+#include "contour/workfiles.h"
+#include "runtime/checked.h"
+#include "runtime/fields.h"
+#include "runtime/stop.h"
+#include "services/fileopen.h"
+#include "services/messages.h"
+
+namespace contour {
+
+LEVLCM_t LEVLCM;
+
+namespace {
+
+constexpr float kNoLevel = 1.0e20f;  // the elevation of a header that does not exist
+
+// The level headers: filing a segment reads and changes its header in
+// memory, and the cutting writes every header to "HEADER" when it ends.
+std::vector<LevelHeader> headers;
+
+// The bytes of the record being written; their room is kept from record to
+// record.
+std::vector<std::uint8_t> record_bytes;
+
+// The level number that an elevation of the list has: the nearest k of
+// first + (k - 1) * interval, kept within one level of either end so that a
+// wild elevation cannot overflow the count.
+int level_number(float e) {
+    const double k = std::floor((double(e) - LEVLCM.first) / CINTCM.interval + 0.5) + 1.0;
+    return static_cast<int>(std::clamp(k, 0.0, double(LEVLCM.nlevels) + 1.0));
+}
+
+// Where the crossing of level e lies on the edge between two corners: taken
+// from the corner of the lower point number, so that both triangles of the
+// edge compute the same point.
+void crossing(const CutPoint& a, const CutPoint& b, float e, float& x, float& y) {
+    const CutPoint& p = a.number <= b.number ? a : b;
+    const CutPoint& q = a.number <= b.number ? b : a;
+    const float t = (e - q.z) / (p.z - q.z);
+    x = q.x + t * (p.x - q.x);
+    y = q.y + t * (p.y - q.y);
+}
+
+// A segment record number outside the stored records is reported for the
+// routine and nothing is read or written.
+bool segment_record_ok(std::int16_t record, const char* routine) {
+    if (record >= 1 && record <= LEVLCM.nsegments) return true;
+    svc::ERROR(22, routine, " ", 0.0f, record);
+    return false;
+}
+
+bool crosses(const CutPoint& a, const CutPoint& b, float e) {
+    return (a.z >= e && b.z <= e) || (a.z <= e && b.z >= e);
+}
+
+}  // namespace
+
+void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
+    CRELST(header_unit, segment_unit);
+    TRIWND();
+    // Each point is read once, its elevation made absolute, and taken from
+    // memory for every triangle it is a corner of.
+    std::vector<CutPoint> points(static_cast<std::size_t>(DTMCM.npoints) + 1);
+    for (std::int16_t n = 1; n <= DTMCM.npoints; ++n) {
+        CutPoint& c = points[static_cast<std::size_t>(n)];
+        std::int16_t triangle = 0, flag = 0;
+        GETPNT(n, c.x, c.y, c.z, triangle, flag);
+        c.z = static_cast<float>(c.z + DTMCM.Z0);
+        c.number = n;
+    }
+    for (int t = 1; t <= DTMCM.ntriangles; ++t) {
+        std::array<std::int16_t, 7> words{static_cast<std::int16_t>(t)};
+        GTRIRC(words);
+        const CutTriangle tri = {points[static_cast<std::size_t>(words[1])], points[static_cast<std::size_t>(words[2])],
+                                 points[static_cast<std::size_t>(words[3])]};
+        if (INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y)) CONTRI(tri);
+    }
+    for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
+        const LevelHeader& h = headers[static_cast<std::size_t>(k - 1)];
+        WRTHED(k, h.elevation, h.first);
+    }
+}
+
+void CRELST(std::int16_t header_unit, std::int16_t segment_unit) {
+    bool failed = false;
+    svc::DAOPEN(header_unit, file::header, static_cast<int>(kLevelHeaderBytes), true, false, failed);
+    if (failed) {
+        svc::ERROR(15, "CRELST", file::header, 0.0f, 0);
+        rt::stop(0, false);
+    }
+    svc::DAOPEN(segment_unit, file::segments, static_cast<int>(kSegmentBytes), true, false, failed);
+    if (failed) {
+        svc::ERROR(15, "CRELST", file::segments, 0.0f, 0);
+        rt::stop(0, false);
+    }
+    LEVLCM = {};
+    headers.clear();
+    LEVLCM.header_unit = header_unit;
+    LEVLCM.segment_unit = segment_unit;
+    LEVLCM.first = ELVBEG(static_cast<float>(DTMCM.ZMIN + DTMCM.Z0 - 0.1));
+    const double top = DTMCM.ZMAX + DTMCM.Z0;
+    for (int k = 1; level_elevation(k) <= top; ++k) {
+        LEVLCM.nlevels = grown(LEVLCM.nlevels, "contour levels");
+        LEVLCM.last = level_elevation(k);
+        WRTHED(LEVLCM.nlevels, LEVLCM.last, 0);
+    }
+}
+
+float ELVBEG(float z) {
+    const double interval = CINTCM.interval;
+    const double below = double(z) - 0.01;
+    float e = static_cast<float>(std::ceil(below / interval) * interval);
+    if (e < below) e = static_cast<float>(e + interval);  // the product rounded down
+    return e;
+}
+
+float level_elevation(int k) { return static_cast<float>(LEVLCM.first + double(k - 1) * CINTCM.interval); }
+
+void CONTRI(const CutTriangle& t) {
+    const float zmin = std::min({t[0].z, t[1].z, t[2].z});
+    const float zmax = std::max({t[0].z, t[1].z, t[2].z});
+    if (!(zmin <= zmax)) return;  // an elevation that is no number crosses nothing
+    // The lowest level at or above zmin - 0.01, counted from the list's
+    // first; levels beyond the list are tried one deep on either side, so a
+    // triangle outside the model's range is reported, never looped over.
+    const double from = std::ceil((double(zmin) - 0.01 - LEVLCM.first) / CINTCM.interval) + 1.0;
+    int k = static_cast<int>(std::clamp(from, 0.0, double(LEVLCM.nlevels) + 1.0));
+    while (k > 0 && level_elevation(k - 1) >= zmin - 0.01f) --k;
+    while (level_elevation(k) < zmin - 0.01f && k <= LEVLCM.nlevels) ++k;
+    for (; k <= LEVLCM.nlevels + 1 && level_elevation(k) < zmax; ++k) {
+        const float e = level_elevation(k);
+        float xa, ya, xb, yb;
+        bool found = false;
+        CUTTRI(t, e, xa, ya, xb, yb, found);
+        if (found) PUTLIN(xa, ya, xb, yb, e);
+    }
+}
+
+void CUTTRI(const CutTriangle& t, float e, float& xa, float& ya, float& xb, float& yb, bool& found) {
+    constexpr int edges[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    int crossings = 0;
+    for (const auto& edge : edges) {
+        const CutPoint& a = t[static_cast<std::size_t>(edge[0])];
+        const CutPoint& b = t[static_cast<std::size_t>(edge[1])];
+        if (!crosses(a, b, e)) continue;
+        ++crossings;
+        if (crossings == 1) crossing(a, b, e, xa, ya);
+        if (crossings == 2) crossing(a, b, e, xb, yb);
+    }
+    found = crossings == 2;
+}
+
+void PUTLIN(float xa, float ya, float xb, float yb, float e) {
+    const std::int16_t k = static_cast<std::int16_t>(level_number(e));
+    float stored = 0.0f;
+    std::int16_t first = 0;
+    REDHED(k, stored, first);
+    if (stored != e) {
+        svc::ERROR(16, "PUTLIN", " ", stored, 0);
+        return;
+    }
+    std::int16_t record = 0;
+    NEWLIN(xa, ya, xb, yb, first, record);
+    headers[static_cast<std::size_t>(k - 1)].first = record;  // written when the cutting ends
+}
+
+void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record) {
+    LEVLCM.nsegments = grown(LEVLCM.nsegments, "contour segments");
+    record = LEVLCM.nsegments;
+    rt::checked::write_direct(LEVLCM.segment_unit, record,
+                              rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, false}));
+}
+
+void WRTHED(std::int16_t level, float elevation, std::int16_t first) {
+    if (first < 0) return;
+    const LevelHeader h{elevation, first};
+    rt::checked::write_direct(LEVLCM.header_unit, level, rt::le::encode_into(record_bytes, level_header_fields, h));
+    if (level >= 1) {
+        if (headers.size() < static_cast<std::size_t>(level)) headers.resize(static_cast<std::size_t>(level));
+        headers[static_cast<std::size_t>(level - 1)] = h;
+    }
+}
+
+void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
+    if (level < 1 || level > LEVLCM.nlevels) {
+        elevation = kNoLevel;
+        first = 0;
+        return;
+    }
+    LevelHeader h;
+    if (static_cast<std::size_t>(level) <= headers.size()) {
+        h = headers[static_cast<std::size_t>(level - 1)];
+    } else {
+        std::array<std::uint8_t, kLevelHeaderBytes> rec{};
+        rt::checked::read_direct(LEVLCM.header_unit, level, rec);
+        rt::le::decode(rec, level_header_fields, h);
+    }
+    elevation = h.elevation;
+    first = h.first;
+}
+
+void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used) {
+    if (!segment_record_ok(record, "REDLIN")) return;
+    std::array<std::uint8_t, kSegmentBytes> rec{};
+    rt::checked::read_direct(LEVLCM.segment_unit, record, rec);
+    SegmentRecord s;
+    rt::le::decode(rec, segment_fields, s);
+    xa = s.xa;
+    ya = s.ya;
+    xb = s.xb;
+    yb = s.yb;
+    next = s.next;
+    used = s.used;
+}
+
+void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used) {
+    if (!segment_record_ok(record, "WRTLIN")) return;
+    rt::checked::write_direct(LEVLCM.segment_unit, record,
+                              rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
+}
+
+}  // namespace contour

@@ -1,0 +1,54 @@
+// Contour cutting: every triangle of the terrain model that touches the map
+// window is cut with every contour level through it, and each cut segment is
+// filed under its level. A level's segments form one linked list (a stack:
+// the segment cut last comes first) in the work files "HEADER" (one record
+// per level) and "LNKLST" (one record per segment); the threading phase reads
+// them. Levels are first + (k - 1) * interval wherever they are computed, so
+// the cutting and the level list agree bit for bit.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace contour {
+
+// The level lists: the units of "HEADER" and "LNKLST", the number of segment
+// records and of levels, and the first and last level (absolute elevations).
+struct LEVLCM_t {
+    std::int16_t header_unit = 0;
+    std::int16_t segment_unit = 0;
+    std::int16_t nsegments = 0;
+    std::int16_t nlevels = 0;
+    float first = 0.0f;
+    float last = 0.0f;
+};
+extern LEVLCM_t LEVLCM;
+
+// A triangle's corner for the cutting: ground X and Y, the absolute
+// elevation, and its point number (the ends of an edge are taken in the
+// order of their point numbers, so that the two triangles that share an edge
+// cut it at the same point, bit for bit).
+struct CutPoint {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    std::int16_t number = 0;
+};
+using CutTriangle = std::array<CutPoint, 3>;
+
+void CUTCON(std::int16_t header_unit, std::int16_t segment_unit);
+void CRELST(std::int16_t header_unit, std::int16_t segment_unit);
+void CONTRI(const CutTriangle& t);
+// The lowest multiple of the interval at or above z - 0.01.
+float ELVBEG(float z);
+// Level k of the list: first + (k - 1) * interval.
+float level_elevation(int k);
+void CUTTRI(const CutTriangle& t, float e, float& xa, float& ya, float& xb, float& yb, bool& found);
+void PUTLIN(float xa, float ya, float xb, float yb, float e);
+void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record);
+void WRTHED(std::int16_t level, float elevation, std::int16_t first);
+// Outside 1 to the number of levels there is no header: the first segment is
+// 0 and the elevation the null value 1.0E20, which no level equals.
+void REDHED(std::int16_t level, float& elevation, std::int16_t& first);
+void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used);
+void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used);
+
+}  // namespace contour

@@ -1,0 +1,15 @@
+// The 16-bit counts and record numbers of the work files: a count that would
+// pass 32767 ends the run naming the limit, so that no link or count ever
+// wraps.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace contour {
+
+// The count plus one; past 32767 the run stops with a line naming what
+// overflowed ("contour segments", "contour levels", ...).
+std::int16_t grown(std::int16_t count, std::string_view what);
+
+}  // namespace contour
