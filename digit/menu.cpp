@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "digit/entry.h"
 #include "digit/screen_text.h"
 #include "digit/settings.h"
 #include "digit/tablet/reports.h"
@@ -50,6 +51,9 @@ struct SheetPoint {
 
 enum class Step { Done, Again, Abandon };
 
+// The map coordinates of the sheet's points.
+constexpr ValueLimits kCoordinate{-9.8e9f, 9.8e9f};
+
 // A map coordinate, typed or keyed in with the puck.
 Step sheet_coordinate(std::int16_t line, std::string_view prompt, float& value) {
     show(line, 11, prompt);
@@ -57,14 +61,15 @@ Step sheet_coordinate(std::int16_t line, std::string_view prompt, float& value) 
         // An empty answer gives the default, which is refused as too small.
         value = -9.9e9f;
         bool again = false, back = false;
-        svc::RDREAL(value, -9.8e9f, 9.8e9f, again, back);
+        svc::RDREAL(value, kCoordinate.minimum, kCoordinate.maximum, again, back);
         if (back) return Step::Abandon;
         return again ? Step::Again : Step::Done;
     }
     svc::DMPBUF();
     float easting = 0.0f, northing = 0.0f;
     std::int16_t code = 0, button = 0;
-    CRSELV(value, easting, northing, code, button);
+    bool refused = false;
+    puck_value(value, kCoordinate, easting, northing, code, button, refused);
     return code != 0 ? Step::Abandon : Step::Done;
 }
 

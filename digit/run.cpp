@@ -3,7 +3,9 @@
 #include <array>
 #include <string>
 
+#include "digit/features.h"
 #include "digit/menu.h"
+#include "digit/settings.h"
 #include "digit/screen_text.h"
 #include "digit/tablet/definition.h"
 #include "runtime/checked.h"
@@ -89,56 +91,63 @@ std::int16_t existing_file_choice(std::string_view name) {
     }
 }
 
-std::int16_t no_active_command(float, float, std::int16_t, std::int16_t) {
+void no_active_command(float&, float&, std::int16_t& code, std::int16_t&) {
     svc::CLEAR();
     svc::HOME();
     show(23, 10, "No active command", 1);
     svc::BELL(2);
     svc::DMPBUF();
-    return 0;
+    code = 0;
 }
 
-std::int16_t locate_menu(float, float, std::int16_t, std::int16_t) {
+void locate_menu() {
     bool abandoned = false;
     LCMENU(abandoned);
-    return 0;
 }
 
-std::int16_t orient_sheet(float, float, std::int16_t, std::int16_t) {
+void orient_sheet() {
     bool abandoned = false;
     LCMAP(abandoned);
-    return 0;
 }
 
-// EXIT is the loop's own; it has no routine here.
+void beep_on() { STBEEP(true); }
+void beep_off() { STBEEP(false); }
+
+// A command that takes nothing from the pick that started it.
+template <void (*Command)()>
+void plain(float&, float&, std::int16_t& code, std::int16_t&) {
+    Command();
+    code = 0;
+}
+
 constexpr std::array<MenuEntry, kMenuCodes> kMenu{{
-    {kSetRange, "SET_RANGE", nullptr},
-    {kRandom, "RANDOM", nullptr},
-    {kNoRandom, "NO_RANDOM", nullptr},
-    {kSetMinMax, "SET_MIN_MAX", nullptr},
-    {kBias, "BIAS", nullptr},
-    {kComment, "COMMENT", nullptr},
-    {kContourInterval, "CONTOUR INTERVAL", nullptr},
-    {kPathAcrossContours, "PATH across contours", nullptr},
-    {kPathManual, "PATH with manual elevations", nullptr},
-    {kContour, "CONTOUR", nullptr},
-    {kPoints, "POINTS", nullptr},
-    {kCenter, "CENTER", nullptr},
-    {kCursorInput, "NUMERIC input from cursor", nullptr},
+    {kSetRange, "SET_RANGE", plain<STRNG>},
+    {kRandom, "RANDOM", plain<RANDM>},
+    {kNoRandom, "NO_RANDOM", plain<NORNDM>},
+    {kSetMinMax, "SET_MIN_MAX", plain<SMNMX>},
+    {kBias, "BIAS", plain<SBIAS>},
+    {kComment, "COMMENT", plain<CMNT>},
+    {kContourInterval, "CONTOUR INTERVAL", plain<CNTRVL>},
+    {kPathAcrossContours, "PATH across contours", CPATH},
+    {kPathManual, "PATH with manual elevations", MPATH},
+    {kContour, "CONTOUR", CNTOUR},
+    {kPoints, "POINTS", PNTIN},
+    {kCenter, "CENTER", plain<DFCNTR>},
+    {kCursorInput, "NUMERIC input from cursor", plain<CURELV>},
     {kDeleteKey, "DELETE", no_active_command},
     {kExit, "EXIT", nullptr},
-    {kLocateMenu, "LOCATE MENU", locate_menu},
-    {kOrientSheet, "ORIENT SHEET", orient_sheet},
-    {kKeyboardInput, "NUMERIC input from keyboard", nullptr},
-    {kBeepOn, "BEEP on", nullptr},
-    {kBeepOff, "BEEP off", nullptr},
+    {kLocateMenu, "LOCATE MENU", plain<locate_menu>},
+    {kOrientSheet, "ORIENT SHEET", plain<orient_sheet>},
+    {kKeyboardInput, "NUMERIC input from keyboard", plain<KEYELV>},
+    {kBeepOn, "BEEP on", plain<beep_on>},
+    {kBeepOff, "BEEP off", plain<beep_off>},
     {kRecallKey, "RECALL", no_active_command},
-    {kDefineBoundary, "DEFINE_BOUNDARY", nullptr},
-    {kClose, "CLOSE", nullptr},
-    {kNoFixPath, "NO_FIX_PATH", nullptr},
-    {kFixPath, "FIX_PATH", nullptr},
-    {kNoFixContour, "NO_FIX_CONTOUR", nullptr},
-    {kFixContour, "FIX_CONTOUR", nullptr},
+    {kDefineBoundary, "DEFINE_BOUNDARY", plain<DBNDRY>},
+    {kClose, "CLOSE", plain<CLSCMD>},
+    {kNoFixPath, "NO_FIX_PATH", plain<NOFXPT>},
+    {kFixPath, "FIX_PATH", plain<FXPT>},
+    {kNoFixContour, "NO_FIX_CONTOUR", plain<NOFXCN>},
+    {kFixContour, "FIX_CONTOUR", plain<FXCN>},
     {kCancelKey, "CANCEL", no_active_command},
 }};
 
@@ -147,12 +156,6 @@ static_assert([] {
         if (kMenu[i].code != static_cast<std::int16_t>(i + 1)) return false;
     return true;
 }());
-
-void not_in_this_version(const MenuEntry& entry) {
-    show(23, 10, std::string(entry.name) + " is not available in this version", 1);
-    svc::BELL(2);
-    svc::DMPBUF();
-}
 
 }  // namespace
 
@@ -268,12 +271,8 @@ void DINPUT() {
                 svc::DMPBUF();
                 return;
             }
-            if (!entry->command) {
-                not_in_this_version(*entry);
-                break;
-            }
             // A feature command gives back the pick that ended it.
-            code = entry->command(easting, northing, code, button);
+            entry->command(easting, northing, code, button);
             if (code == 0) break;
         }
     }

@@ -32,13 +32,12 @@ void DGSTUP();
 void DINPUT();
 
 // A command of the menu: the pick that started it (map coordinates, code,
-// button). The feature commands give back the code of the pick that ended
-// them, which the loop dispatches at once; the others give 0.
-using MenuCommand = std::int16_t (*)(float easting, float northing, std::int16_t code, std::int16_t button);
+// button). The feature commands give back the pick that ended them, whose
+// code the loop dispatches at once; the others give code 0.
+using MenuCommand = void (*)(float& easting, float& northing, std::int16_t& code, std::int16_t& button);
 
 // What the loop does with each menu cell code: the command's name and its
-// routine; no routine where the command is not in this version, whose pick
-// says so and returns to the menu.
+// routine (EXIT, the loop's own, has none).
 struct MenuEntry {
     std::int16_t code;
     std::string_view name;

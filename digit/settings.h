@@ -1,4 +1,5 @@
-// DIGIT's settings, and a number keyed in with the puck's buttons.
+// DIGIT's settings and the commands that set a value or write a single
+// keyword line to the digitized data file.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +15,35 @@ struct DSETCM {
     bool interval_set = false;
     bool keyboard_input = true;   // numbers are typed at the keyboard (else keyed in with the puck)
     bool beep = true;             // a bell for every pick
-    float last_value = 0.0f;      // the last number keyed in with the puck
+    float last_value = 0.0f;      // the last number keyed in with the puck, or a feature's elevation
 };
 extern struct DSETCM DSETCM;
 
-// A number keyed in with the puck, its digits echoed from the cursor's
-// place: buttons 0 to 9 are digits, button 10 the decimal point, any other
-// button ends the number (code 0). A DELETE pick starts it again at 0, a
-// recall pick takes the last value and shows it; another menu pick ends the
-// entry with its code. No sign can be keyed in.
-void CRSELV(float& value, float& easting, float& northing, std::int16_t& code, std::int16_t& button);
+// SET_RANGE, SET_MIN_MAX, BIAS: the values asked for at the keyboard or
+// keyed in with the puck, then their line. The back answer or CANCEL
+// cancels; with the puck another menu pick starts the command again.
+void STRNG();
+void SMNMX();
+void SBIAS();
+// CONTOUR INTERVAL: asked until it is greater than 0, or cancelled. Not
+// written; PATH across contours steps by it.
+void CNTRVL();
+// CENTER: a point digitized and its elevation, then the CENTER line.
+void DFCNTR();
+// COMMENT: up to 16 lines typed at the keyboard, each a comment line; a
+// "\" ends the comment.
+void CMNT();
+// Numbers from the keyboard, from the cursor.
+void KEYELV();
+void CURELV();
+void STBEEP(bool on);
+// The one-line commands: the line, then a message.
+void RANDM();
+void NORNDM();
+void CLSCMD();
+void NOFXPT();
+void FXPT();
+void NOFXCN();
+void FXCN();
 
 }  // namespace digit

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -49,15 +50,30 @@ struct Cell {
     long x, y;
 };
 inline Cell cell(int row, int column) { return {1000 + (column - 1) * 1000 + 500, 1000 + (row - 1) * 1000 + 500}; }
-inline const Cell kExit = cell(6, 4);
-inline const Cell kLocateMenu = cell(7, 1);
-inline const Cell kOrientSheet = cell(7, 2);
-inline const Cell kCancel = cell(6, 1);
-inline const Cell kDelete = cell(6, 2);
-inline const Cell kRecall = cell(1, 4);
-inline const Cell kSetRange = cell(2, 2);
-inline const Cell kPoints = cell(5, 1);
+// The commands on the menu, by row and column.
+inline const Cell kCenter = cell(1, 1), kBeepOn = cell(1, 2), kBeepOff = cell(1, 3), kRecall = cell(1, 4);
+inline const Cell kBias = cell(2, 1), kSetRange = cell(2, 2), kRandom = cell(2, 3), kNoRandom = cell(2, 4);
+inline const Cell kInterval = cell(3, 1), kPathAcross = cell(3, 2), kBoundary = cell(3, 3), kClose = cell(3, 4);
+inline const Cell kSetMinMax = cell(4, 1), kPathManual = cell(4, 2), kNoFixPath = cell(4, 3), kFixPath = cell(4, 4);
+inline const Cell kPoints = cell(5, 1), kContour = cell(5, 2), kNoFixContour = cell(5, 3), kFixContour = cell(5, 4);
+inline const Cell kCancel = cell(6, 1), kDelete = cell(6, 2), kComment = cell(6, 3), kExit = cell(6, 4);
+inline const Cell kLocateMenu = cell(7, 1), kOrientSheet = cell(7, 2), kKeyboardInput = cell(7, 3),
+                  kCursorInput = cell(7, 4);
 inline const Cell kLowerLeft{1000, 1000}, kLowerRight{5000, 1000}, kUpperRight{5000, 8000}, kUpperLeft{1000, 8000};
+
+// Text at a screen position, and its attributes there.
+inline void expect_at(const testkit::Terminal& t, int line, int column, const std::string& text,
+                      unsigned attributes = 0) {
+    EXPECT_EQ(t.text(line, column, text.size()), text) << "line " << line << "\n" << t.dump();
+    EXPECT_EQ(t.attributes(line, column), attributes) << text << " at " << line << ", " << column;
+}
+
+// The sheet as the tests orient it: tablet (6000, 1000) is easting 1000,
+// northing 2000, and 10 counts are one map unit, square to the tablet. The
+// tablet point of a map point.
+inline Cell at_map(double easting, double northing) {
+    return {std::lround(6000 + 10 * (easting - 1000)), std::lround(1000 + 10 * (northing - 2000))};
+}
 
 class Digit {
 public:

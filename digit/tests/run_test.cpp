@@ -15,12 +15,6 @@ using testkit::Terminal;
 
 const std::string kNormally = "Execution terminated : NORMALLY\n";
 
-// Text at a screen position, and its attributes there.
-void expect_at(const Terminal& t, int line, int column, const std::string& text, unsigned attributes = 0) {
-    EXPECT_EQ(t.text(line, column, text.size()), text) << "line " << line << "\n" << t.dump();
-    EXPECT_EQ(t.attributes(line, column), attributes) << text << " at " << line << ", " << column;
-}
-
 // ---- The output file ----
 
 TEST(OutputFile, TheEndOfTheKeyboardAtTheFileQuestionEndsTheRun) {
@@ -446,24 +440,32 @@ TEST(CommandLoop, PicksOutsideTheMenuAndOnItsEdges) {
     d.set_up();
     const struct {
         Cell at;
-        std::string message;
-        int column;
+        std::string text;
+        int line, column;
+        unsigned attributes;
     } cases[] = {
-        {{20000, 20000}, "***ERROR*** Select menu item", 5},   // on the sheet
-        {{5000, 3500}, "***ERROR*** Select menu item", 5},     // u equal to the width: column 5
-        {{1000, 1000}, "CENTER is not available in this version", 10},   // the lower-left corner: row 1, column 1
-        {{4999, 7999}, "NUMERIC input from cursor is not available in this version", 10},
+        {{20000, 20000}, "***ERROR*** Select menu item", 23, 5, Terminal::kBlink},   // on the sheet
+        {{5000, 3500}, "***ERROR*** Select menu item", 23, 5, Terminal::kBlink},     // u equal to the width: column 5
+        {{1000, 1000}, "CENTER command", 3, 3, Terminal::kReverse},   // the lower-left corner: row 1, column 1
+        {{4999, 7999}, "NUMERIC input from cursor", 23, 10, 0},        // just inside the upper-right corner
     };
     for (const auto& c : cases) {
         d.pick(c.at);
-        ASSERT_TRUE(d.s.wait_screen(c.message)) << c.message;
+        ASSERT_TRUE(d.s.wait_screen(c.text)) << c.text;
         const Terminal t = d.screen();
-        expect_at(t, 23, c.column, c.message, Terminal::kBlink);
-        // The heading stays.
-        expect_at(t, 3, 3, "SELECT MENU ITEM", Terminal::kReverse);
+        expect_at(t, c.line, c.column, c.text, c.attributes);
+        if (c.line == 23) {
+            // The heading stays.
+            expect_at(t, 3, 3, "SELECT MENU ITEM", Terminal::kReverse);
+        } else {
+            // A menu pick ends CENTER without a point.
+            d.pick(kExit);
+            ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+        }
     }
     const auto r = d.exit();
     expect_at(d.screen(), 21, 10, "DIGIT - normal termination");
+    EXPECT_EQ(r.files.at("OUT.DAT"), "");
 }
 
 TEST(CommandLoop, KeysOutsideACommandHaveNoActiveCommand) {
@@ -479,22 +481,6 @@ TEST(CommandLoop, KeysOutsideACommandHaveNoActiveCommand) {
         for (int line = 4; line <= 22; ++line) EXPECT_EQ(t.line(line), "") << line;
     }
     d.exit();
-}
-
-TEST(CommandLoop, ACommandOfTheNextVersionSaysSoAndTheMenuComesBack) {
-    Digit d;
-    d.set_up();
-    for (Cell command : {kSetRange, kPoints}) {
-        d.pick(command);
-        ASSERT_TRUE(d.s.wait_screen("is not available in this version"));
-        ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
-    }
-    const Terminal t = d.screen();
-    expect_at(t, 23, 10, "POINTS is not available in this version", Terminal::kBlink);
-    // The next pick clears the line.
-    const auto r = d.exit();
-    EXPECT_EQ(r.exit_status, 0);
-    EXPECT_EQ(r.files.at("OUT.DAT"), "");
 }
 
 TEST(CommandLoop, LocateMenuAndOrientSheetRegisterAgain) {

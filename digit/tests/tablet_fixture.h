@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "digit/entry.h"
 #include "digit/menu.h"
 #include "digit/settings.h"
 #include "digit/tablet/definition.h"
