@@ -37,13 +37,13 @@ inline testkit::RunSpec tanor_spec(std::map<std::string, std::string> files = {}
 // tablet are 100 feet apart, so 10 counts are one foot.
 inline const Point kScaleFirst{1000, 1000}, kScaleSecond{2000, 1000};
 
-class Tanor {
+class Tanor : public digit_test::TabletRun {
 public:
     // The name typed at the file question ("": the keyboard ends there)
     // and the section type typed after it ("": not typed).
     explicit Tanor(const std::string& name = "SECT.DAT", const std::string& type = "2",
                    std::map<std::string, std::string> files = {}, std::map<std::string, std::string> env = {})
-        : s(tanor_spec(std::move(files), std::move(env)), digit_test::shipped_format("TABLET.DEF")) {
+        : TabletRun(tanor_spec(std::move(files), std::move(env)), digit_test::shipped_format("TABLET.DEF")) {
         if (name.empty()) {
             s.end_keyboard();
             return;
@@ -52,11 +52,6 @@ public:
         if (!type.empty()) answer("ENTER TYPE ?  ", type);
     }
 
-    // Waits for the question, then types the answer.
-    void answer(const std::string& question, const std::string& typed) {
-        ASSERT_TRUE(s.wait_screen(question)) << question << "\n" << screen().dump();
-        s.type(typed + "\n");
-    }
     void wait(const std::string& text) { ASSERT_TRUE(s.wait_screen(text)) << text << "\n" << screen().dump(); }
 
     // The screen as it stands now.
@@ -110,8 +105,6 @@ public:
         answer(kStationQuestion, "E");
         return s.finish();
     }
-
-    tabletsim::Session s;
 };
 
 }  // namespace tanor_test
