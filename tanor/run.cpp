@@ -48,11 +48,13 @@ void OPNSCT(std::int16_t keyboard_unit, std::int16_t /*screen_unit*/, std::int16
     svc::CLEAR();
     show(3, 10, "--- CROSS SECTION FILE ---", 3);
     bool message_shown = false;
+    // The lines the typed name stands on.
+    std::int16_t answer_last = 5;
     // The name is refused with the message: it is asked again.
     const auto refuse = [&](std::string_view text) {
         svc::BELL(2);
         show(20, 5, text, 1);
-        svc::CLRFT(5, 5);
+        svc::CLRFT(5, answer_last);
         message_shown = true;
     };
     for (;;) {
@@ -63,6 +65,11 @@ void OPNSCT(std::int16_t keyboard_unit, std::int16_t /*screen_unit*/, std::int16
         svc::AREAD(keyboard_unit, typed, end);
         if (end) user_termination();
         svc::answer_entered();
+        // A name of more than the 32 columns left of the line runs on to the
+        // next one on the terminal: the tracked cursor is set again from home.
+        const bool ran_on = kNameColumn + kNameQuestion.size() - 1 + typed.size() > svc::kScreenColumns;
+        if (ran_on) svc::HOME();
+        answer_last = ran_on ? 6 : 5;
         // The message about the name before goes with the next name.
         if (message_shown) svc::CLRFT(20, 22);
         message_shown = false;
