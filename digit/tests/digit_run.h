@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -60,6 +62,19 @@ inline const Cell kCancel = cell(6, 1), kDelete = cell(6, 2), kComment = cell(6,
 inline const Cell kLocateMenu = cell(7, 1), kOrientSheet = cell(7, 2), kKeyboardInput = cell(7, 3),
                   kCursorInput = cell(7, 4);
 inline const Cell kLowerLeft{1000, 1000}, kLowerRight{5000, 1000}, kUpperRight{5000, 8000}, kUpperLeft{1000, 8000};
+
+// The signals that end a run as Ctrl-Break does: the exit status and the
+// last line they give.
+struct SignalEnd {
+    int signal;
+    int status;
+    std::string text;
+};
+inline const SignalEnd kSignalEnds[] = {
+    {SIGINT, 130, "Execution terminated because of CTRL-BREAK\n"},
+    {SIGTERM, 143, "Execution terminated because of SIGTERM\n"},
+    {SIGHUP, 129, "Execution terminated because of SIGHUP\n"},
+};
 
 // Text at a screen position, and its attributes there.
 inline void expect_at(const testkit::Terminal& t, int line, int column, const std::string& text,

@@ -31,12 +31,16 @@ const Point kCentre{5000, 5000}, kRight{5500, 5000}, kLeft{4500, 5000};
 void start_four_points(Tanor& t, const std::string& right_elevation = "100.3") {
     t.start("1234.5", kCentre, right_elevation, kRight, "100", kLeft);
 }
-void four_points(Tanor& t) {
-    start_four_points(t);
+// The three points of 12+34.50 up to the right point, and the end.
+void rising_points(Tanor& t) {
     t.point({4700, 5000}, 1);
     t.point({5000, 5000}, 1);
     t.point({5500, 5000}, 1);
     t.end_section();
+}
+void four_points(Tanor& t) {
+    start_four_points(t);
+    rising_points(t);
 }
 
 // Section 13+00 of three points: the centre line at (4000, 5000) beyond the
@@ -215,10 +219,7 @@ TEST(Sections, EverySectionIsOnDiskAsSoonAsItIsWritten) {
     t.answer("Enter ELEVATION of LEFT point on X-sect ? ", "100\n1300");
     t.wait("Now DIGITIZE the point");
     t.pick(kLeft);
-    t.point({4700, 5000}, 1);
-    t.point({5000, 5000}, 1);
-    t.point({5500, 5000}, 1);
-    t.end_section();
+    rising_points(t);
     t.wait("Digitizer the CENTERLINE on the cross section ");
     // Killed outright while it waits for the tablet: nothing of the
     // program's runs after this.
@@ -234,10 +235,7 @@ TEST(EndOfSection, AnElevationOffByTheFilesResolutionIsNoMatch) {
     Tanor t;
     t.scale();
     start_four_points(t, "100.31");
-    t.point({4700, 5000}, 1);
-    t.point({5000, 5000}, 1);
-    t.point({5500, 5000}, 1);
-    t.end_section();
+    rising_points(t);
     t.wait("CONTINUE input (Y/N) ?  ");
     Terminal screen = t.screen();
     expect_at(screen, 19, 10, "NO MATCH", Terminal::kBlink);
@@ -277,10 +275,7 @@ TEST(EndOfSection, StartingAgainDropsTheSectionsPoints) {
     t.answer("Start AGAIN from first point (Y/N) ?  ", "Y");
     // The section from its station on; the answers before are its defaults.
     t.start("", kCentre, "100.3", kRight, "", kLeft);
-    t.point({4700, 5000}, 1);
-    t.point({5000, 5000}, 1);
-    t.point({5500, 5000}, 1);
-    t.end_section();
+    rising_points(t);
     const auto r = t.end_run();
     EXPECT_EQ(r.files.at("SECT.DAT"), kFourPoints);
 }
@@ -642,16 +637,7 @@ TEST(Ends, TheBackAndEndAnswersOfEveryQuestion) {
 }
 
 TEST(Ends, EverySignalEndsWithTheWrittenSectionsAndPutsTheTabletBack) {
-    const struct {
-        int signal;
-        int status;
-        std::string text;
-    } cases[] = {
-        {SIGINT, 130, "Execution terminated because of CTRL-BREAK\n"},
-        {SIGTERM, 143, "Execution terminated because of SIGTERM\n"},
-        {SIGHUP, 129, "Execution terminated because of SIGHUP\n"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : digit_test::kSignalEnds) {
         Tanor t;
         t.scale();
         four_points(t);
