@@ -229,6 +229,19 @@ TEST(Sections, EverySectionIsOnDiskAsSoonAsItIsWritten) {
     EXPECT_EQ(r.files.at("SECT.DAT"), kFourPoints);
 }
 
+TEST(Sections, ASectionThatCannotBeWrittenEndsTheRunNamingTheFile) {
+    Tanor t("SECT.DAT", "2", {}, {}, 50);   // less than a line
+    t.scale();
+    four_points(t);
+    const auto r = t.s.finish();
+    EXPECT_NE(r.exit_status, 0);
+    EXPECT_NE(r.output.find("Execution terminated : ***ERROR*** section file SECT.DAT record 1 cannot be written"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(t.s.port(), kInit + kTerm);
+    EXPECT_TRUE(tabletsim::same_settings(t.s.line(), t.s.line_before()));
+}
+
 // ---- The end of a section ----
 
 TEST(EndOfSection, AnElevationOffByTheFilesResolutionIsNoMatch) {

@@ -38,12 +38,20 @@ inline testkit::RunSpec tanor_spec(std::map<std::string, std::string> files = {}
 inline const Point kScaleFirst{1000, 1000}, kScaleSecond{2000, 1000};
 
 class Tanor : public digit_test::TabletRun {
+    static testkit::RunSpec limited(testkit::RunSpec spec, long file_size_limit) {
+        spec.file_size_limit = file_size_limit;
+        return spec;
+    }
+
 public:
     // The name typed at the file question ("": the keyboard ends there)
-    // and the section type typed after it ("": not typed).
+    // and the section type typed after it ("": not typed); the largest file
+    // the program may write (-1: no limit).
     explicit Tanor(const std::string& name = "SECT.DAT", const std::string& type = "2",
-                   std::map<std::string, std::string> files = {}, std::map<std::string, std::string> env = {})
-        : TabletRun(tanor_spec(std::move(files), std::move(env)), digit_test::shipped_format("TABLET.DEF")) {
+                   std::map<std::string, std::string> files = {}, std::map<std::string, std::string> env = {},
+                   long file_size_limit = -1)
+        : TabletRun(limited(tanor_spec(std::move(files), std::move(env)), file_size_limit),
+                    digit_test::shipped_format("TABLET.DEF")) {
         if (name.empty()) {
             s.end_keyboard();
             return;
