@@ -76,6 +76,7 @@ Next no_match() {
     svc::CLRFT(19, 22);
     do {
         show(19, 5, "Start AGAIN from first point (Y/N) ?  ");
+        svc::CLRLIN();
     } while (!answered(answer));
     return answer ? Next::StartAgain : Next::Write;
 }

@@ -35,9 +35,9 @@ void TANOR() {
     svc::HOME();
     svc::CLEAR();
     svc::DMPBUF();
-    tablet::OPNDIG(kScreen, kVocabulary, tablet::kDefinitions);
+    tablet::OPNDIG(tablet::kScreen, kVocabulary, tablet::kDefinitions);
     std::int16_t type = 0;
-    OPNSCT(kKeyboard, kScreen, kSectionFile, type);
+    OPNSCT(tablet::kKeyboard, tablet::kScreen, kSectionFile, type);
     float scale = 0.0f, interval = 0.0f;
     GSCALE(scale, interval);
     take_sections(kSectionFile, type, scale, interval);

@@ -9,9 +9,8 @@
 
 namespace tanor {
 
-// The program's units.
-constexpr std::int16_t kKeyboard = 5;
-constexpr std::int16_t kScreen = 6;
+// The program's units besides those of every tablet program (keyboard 5,
+// screen 6, definition files 15, message file 19).
 constexpr std::int16_t kVocabulary = 13;   // the tablet definition's word files
 constexpr std::int16_t kSectionFile = 14;
 
