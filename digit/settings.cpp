@@ -1,5 +1,6 @@
 #include "digit/settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "digit/buffer.h"
@@ -69,19 +70,13 @@ bool asked(std::string_view heading, std::string_view cancelled_text, Ask ask_al
 // The value shown by CENTER: the elevation of the CENTER before.
 float center_elevation = 0.0f;
 
+// What a setting or a one-line command says it did.
+void noted(std::string_view text) { message(text, 0, 1); }
+
 // A one-line command: its line, then its message.
 void one_line(std::string_view layout, std::string_view text) {
     data_line(layout, {});
-    show(23, 10, text);
-    svc::BELL(1);
-    svc::DMPBUF();
-}
-
-// A setting that is not written: its message.
-void noted(std::string_view text) {
-    show(23, 10, text);
-    svc::BELL(1);
-    svc::DMPBUF();
+    noted(text);
 }
 
 constexpr std::size_t kCommentWidth = 80;
@@ -235,9 +230,10 @@ void CMNT() {
         if (end) return;
         svc::answer_entered();
         if (static_cast<std::size_t>(svc::ENDSTR(typed)) > kCommentWidth) {
-            // A comment line is never cut: the line is typed again.
+            // A comment line is never cut: the line is typed again. Its
+            // echo ran on into the next screen line.
+            svc::CLRFT(line, static_cast<std::int16_t>(std::min(line + 1, 22)));
             message("Comment line longer than 80 characters - reenter line", 1, 2, true);
-            svc::CLRFT(line, line);
             continue;
         }
         const std::size_t backslash = typed.find('\\');

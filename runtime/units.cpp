@@ -811,6 +811,18 @@ int close(int unit, bool delete_file) {
 
 bool is_open(int unit) { return valid(unit) && table().units[unit].kind != Kind::Closed; }
 
+bool writable(int unit) {
+    if (!valid(unit)) return false;
+    const Unit& u = table().units[unit];
+    switch (u.kind) {
+        case Kind::Closed: return false;
+        case Kind::Console:
+        case Kind::Null: return true;
+        case Kind::Printer: return u.writable;
+        default: return u.writable && !read_only(u.path);  // the DOS read-only attribute holds for everyone
+    }
+}
+
 std::string unit_path(int unit) {
     if (!valid(unit)) return {};
     const Unit& u = table().units[unit];

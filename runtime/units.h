@@ -56,6 +56,11 @@ constexpr int kMaxUnit = 99;
 [[nodiscard]] int open(int unit, const OpenSpec& spec);
 [[nodiscard]] int close(int unit, bool delete_file = false);
 bool is_open(int unit);
+// Whether the unit's file takes writes: false for a closed unit and for a
+// read-only file opened as old (an open as old of a read-only file connects
+// it for reading; a file without write permission counts as read-only, as
+// the DOS attribute did, whoever runs the program).
+bool writable(int unit);
 // The host path a unit is connected to ("" for devices and closed units).
 std::string unit_path(int unit);
 // The DOS name a unit's file was opened by, as the program gave it ("" for

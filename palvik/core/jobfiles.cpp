@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "palvik/core/blocks.h"
@@ -11,6 +12,7 @@
 #include "palvik/core/reports.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
+#include "runtime/fixtext.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
 
@@ -23,6 +25,9 @@ struct JOBCM JOBCM;
 namespace {
 
 bool defined(double v) { return v < kNull; }
+// A stored value that holds a number (not the null value, not NaN or an
+// infinity).
+bool finite_value(double v) { return std::isfinite(v) && v < kNull; }
 
 // A job-file record that cannot be read or written ends the program through
 // the run-time layer's checked forms, naming the job file: garbage is never
@@ -74,9 +79,16 @@ void read_fields(int unit, int record, std::size_t length, const Fields& fields,
     rt::le::decode(b, fields, value);
 }
 
+// A stored value that is not a number (NaN or an infinity) is read as the
+// null value: a damaged coordinate is an undefined one, never taken for a
+// position.
+double stored_value(double v) { return std::isfinite(v) ? v : kNull; }
+
 CoordinateRecord read_coordinates(int unit, int point) {
     CoordinateRecord r;
     read_fields(unit, point + 1, kCoordinateRecordBytes, coordinate_fields, r);
+    if (!std::isfinite(r.x) || !std::isfinite(r.y)) r.x = r.y = kNull;  // no position without both
+    r.elevation = stored_value(r.elevation);
     return r;
 }
 
@@ -87,6 +99,9 @@ void write_coordinates(int unit, int point, const CoordinateRecord& r) {
 StationRecord read_station(int unit, int index) {
     StationRecord r;
     read_fields(unit, index + 1, kStationRecordBytes, station_fields, r);
+    r.station = stored_value(r.station);
+    r.offset = stored_value(r.offset);
+    r.vc_length = stored_value(r.vc_length);
     return r;
 }
 
@@ -110,20 +125,42 @@ void set_point_null(struct PNTCM& P) {
     P.spare = {-1, -1, -1};
 }
 
-void report_point(const char* text) {
-    PALER(1);
+// The report on point NBF: counted (an undefined or invalid point), or a
+// warning that counts nothing (a changed position).
+void report_point(const char* text, std::int16_t counted = 1) {
+    PALER(counted);
     auto words = packed<5>(text);
     rt::checked::write_formatted(LINECM.MOUT, "('  POINT',I6,5A2)", {PNTCM.NBF, rt::Item::words(words)});
 }
 
-// The failure message of the table operations.
-void table_failure(int variant, std::int16_t NUMTB) {
-    static const char* const texts[3] = {" INVALID", " NOT NEW", " NO OPEN"};
+// The failure message of the table operations: the lead text, the table and
+// what failed (" INVALID" number, " IS OPEN" or " NOT NEW" for a create,
+// " FAILED" when its files could not be made, " NO OPEN" when they could not
+// be opened or used); then, when given, the line that says what happened.
+void table_failure(std::string_view what, std::int16_t NUMTB, const std::string& reason = {}) {
     PALER(1);
     auto lead = packed<4>(" ..TABLE");
-    auto tail = packed<4>(texts[variant - 1]);
+    auto tail = packed<4>(what);
     rt::checked::write_formatted(LINECM.MOUT, "(4A2,I4,4A2)", {rt::Item::words(lead), NUMTB, rt::Item::words(tail)});
+    if (!reason.empty()) rt::checked::write_formatted(LINECM.MOUT, "(2X,A)", {reason});
 }
+
+// "JOB FILE KZtttKZx " and what happened to it.
+std::string job_file_text(std::int16_t NUMTB, std::int16_t kind, std::string_view what) {
+    std::array<std::int16_t, 4> name{};
+    std::int16_t lrec = 0;
+    PALNM(NUMTB, kind, name, lrec);
+    return "JOB FILE " + rt::fixtext::unpack2(name, 8) + " " + std::string(what);
+}
+
+// What a failed open or create of a job file says.
+std::string_view open_failure(std::int16_t ier, bool creating) {
+    if (ier == kNotFound) return "DOES NOT EXIST";
+    if (ier == kExists) return "ALREADY EXISTS";
+    if (ier == kNoFreeUnit) return creating ? "CAN NOT BE CREATED: TOO MANY FILES OPEN" : "CAN NOT BE OPENED: TOO MANY FILES OPEN";
+    return creating ? "CAN NOT BE CREATED" : "CAN NOT BE OPENED";
+}
+
 
 void close_slot_units(std::int16_t NPOS) {
     for (std::int16_t kind = 1; kind <= 3; ++kind) {
@@ -160,6 +197,67 @@ void delete_file(std::int16_t NUMTB, std::int16_t kind, std::int16_t& unit) {
     unit = -1;
 }
 
+// Record RECORD of the unit into BYTES: true when it is there, false when
+// it lies beyond the end of the file; any other failure ends the run.
+bool record_there(int unit, int record, std::span<std::uint8_t> bytes) {
+    const int status = rt::read_direct(unit, record, bytes);
+    if (status == rt::IOS_PAST_END) return false;
+    if (status != rt::IOS_OK) rt::io_failure("read", kJobFile);
+    return true;
+}
+
+// The highest figure-list entry whose record number a 16-bit word holds.
+constexpr int kHighestEntry = 32767 - 11;
+
+// What keeps the table open in slot NPOS from being used (empty when it can
+// be): files that cannot be written, and sizes and counts that disagree with
+// the files (the figure file's entry count and highest point, the station
+// header's count) or points that break them (a defined point above the
+// highest one, a station index past the station records). A table is taken
+// as it is only when all of them agree, so that no command reads past a
+// file, wraps a record number, or writes over points that it cannot see.
+std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_file) {
+    for (std::int16_t kind = 1; kind <= 3; ++kind)
+        if (!rt::writable(slot_unit(NPOS, kind))) return job_file_text(NUMTB, kind, "CAN NOT BE WRITTEN (READ-ONLY)");
+    auto damaged = [&](std::int16_t kind, const std::string& what) { return job_file_text(NUMTB, kind, "IS DAMAGED: " + what); };
+    const int fig = slot_unit(NPOS, 1), crd = slot_unit(NPOS, 2), sta = slot_unit(NPOS, 3);
+
+    std::array<std::uint8_t, kFigureRecordBytes> word{};
+    if (!record_there(fig, 9, word)) return damaged(1, "CUT SHORT");
+    std::int16_t lfgad = 0, lcdad = 0;
+    PALD1(1, static_cast<std::int16_t>(fig), kRecLFGAD - 1, lfgad);
+    PALD1(1, static_cast<std::int16_t>(fig), kRecLCDAD - 1, lcdad);
+    if (lfgad < 0 || lfgad > kHighestEntry || (lfgad > 0 && !record_there(fig, lfgad + 11, word)))
+        return damaged(1, "RECORD 5 (FIGURE ENTRIES) IS " + std::to_string(lfgad));
+    std::array<std::uint8_t, kCoordinateRecordBytes> point{};
+    if (lcdad < -1 || lcdad > LIMTCM.highest_point || (lcdad >= 0 && !record_there(crd, lcdad + 1, point)))
+        return damaged(1, "RECORD 6 (HIGHEST POINT) IS " + std::to_string(lcdad));
+
+    int lstad = 0;  // a station file made anew holds no station record
+    if (!new_station_file) {
+        std::array<std::uint8_t, kStationRecordBytes> header{};
+        if (!record_there(sta, 1, header)) return damaged(3, "NO HEADER");
+        StationHeader h;
+        rt::le::decode(header, station_header_fields, h);
+        lstad = h.LSTAD;
+        if (lstad < 0 || !record_there(sta, lstad + 1, header))
+            return damaged(3, "HEADER WORD 4 (STATION RECORDS) IS " + std::to_string(lstad));
+    }
+    // Every point up to the highest keeps its station index within the
+    // station records; none above it is defined.
+    for (int n = 0; record_there(crd, n + 1, point); ++n) {
+        CoordinateRecord r;
+        rt::le::decode(point, coordinate_fields, r);
+        if (n <= lcdad) {
+            if (r.words[0] > lstad)
+                return damaged(2, "POINT " + std::to_string(n) + " HAS STATION RECORD " + std::to_string(r.words[0]));
+        } else if (finite_value(r.x) || finite_value(r.y) || finite_value(r.elevation)) {
+            return damaged(2, "POINT " + std::to_string(n) + " LIES ABOVE THE HIGHEST POINT " + std::to_string(lcdad));
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::int16_t job_unit(std::int16_t NPOS, std::int16_t KIND) { return slot_unit(NPOS, KIND); }
@@ -193,6 +291,8 @@ void write_station_record(std::int16_t NPOS, std::int16_t INDEX, std::int16_t PO
 
 void write_null_point(std::int16_t NPOS, std::int16_t N) { write_coordinates(job_unit(NPOS, 2), N, CoordinateRecord{}); }
 
+std::int16_t table_number(std::int16_t NUMTB) { return NUMTB == LIMTCM.tables ? std::int16_t{0} : NUMTB; }
+
 void PALNM(std::int16_t NUMTB, std::int16_t KIND, std::array<std::int16_t, 4>& NAME, std::int16_t& LREC) {
     static const char kinds[3] = {'F', 'C', 'S'};
     static const std::int16_t lengths[3] = {kFigureRecordBytes, kCoordinateRecordBytes, kStationRecordBytes};
@@ -211,16 +311,16 @@ void PALNM(std::int16_t NUMTB, std::int16_t KIND, std::array<std::int16_t, 4>& N
 void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16_t& IERSW) {
     const bool quiet = ISWOP < 0;
     int op = std::abs(static_cast<int>(ISWOP));
-    auto fail = [&](int variant) {
-        if (!quiet) table_failure(variant, NUMTB);
+    auto fail = [&](std::string_view what, const std::string& reason = {}) {
+        if (!quiet) table_failure(what, NUMTB, reason);
     };
     IERSW = 1;
     if (NUMTB < 0 || NUMTB > 1000) {
-        fail(1);
+        fail(" INVALID");
         IERSW = 2;
         return;
     }
-    if (NUMTB == 1000) NUMTB = 0;
+    NUMTB = table_number(NUMTB);
     const int found = slot_of(NUMTB);
     auto& table_of_slot = JOBTCM.table[static_cast<std::size_t>(NPOS - 1)];
     // A slot taken for another table is closed first.
@@ -251,7 +351,7 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
     }
     if (op == 2) {  // create
         if (found > 0) {
-            fail(2);
+            fail(" IS OPEN");
             return;
         }
         clear_slot_for_reuse();
@@ -262,10 +362,11 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
             PALNM(NUMTB, kind, name, lrec);
             PALVC(3, name, 8, units[static_cast<std::size_t>(kind - 1)], lrec, ier);
             if (ier != 0) {
-                // A failed create takes back what it made.
+                // A failed create takes back what it made, and says what
+                // kept it from making the table.
                 for (std::int16_t made = 1; made < kind; ++made) delete_file(NUMTB, made, units[static_cast<std::size_t>(made - 1)]);
                 IERSW = 2;
-                fail(2);
+                fail(ier == kExists ? " NOT NEW" : " FAILED", job_file_text(NUMTB, kind, open_failure(ier, true)));
                 return;
             }
         }
@@ -276,6 +377,13 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
 
     // Open (1, 5 and any other operation).
     if (found == NPOS) return;
+    if (found > 0 && found == JOBCM.slot && RUNCM.run_switch == 0) {
+        // The current job's table stays in its slot: opening it for a
+        // command (as the source of a copy) is refused.
+        IERSW = kTableRefused;
+        table_failure(" NO OPEN", NUMTB, "THIS RUN IS ALREADY USING TABLE " + std::to_string(NUMTB));
+        return;
+    }
     clear_slot_for_reuse();
     if (found > 0) {  // open in another slot: its units move here
         for (int kind = 1; kind <= 3; ++kind) {
@@ -286,6 +394,16 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
         table_of_slot = NUMTB;
         return;
     }
+    // A table that is there but cannot be used is refused with what is
+    // wrong, also when the caller asked for no message: it is never taken
+    // for a missing table (which a start of a run would make anew). The
+    // files stay as they are: a station file made for it is taken back.
+    auto refuse = [&](const std::string& reason, bool new_station_file) {
+        IERSW = kTableRefused;
+        table_failure(" NO OPEN", NUMTB, reason);
+        if (new_station_file) delete_file(NUMTB, 3, slot_unit(NPOS, 3));
+        free_slot(NPOS);
+    };
     for (std::int16_t kind = 1; kind <= 3; ++kind) {
         std::array<std::int16_t, 4> name{};
         std::int16_t lrec = 0, ier = 0;
@@ -293,23 +411,33 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
         std::int16_t& unit = slot_unit(NPOS, kind);
         PALVC(1, name, 8, unit, lrec, ier);
         if (ier == 0) continue;
-        IERSW = 2;
         unit = -1;
         if (op == 5) {
+            IERSW = 2;
             table_of_slot = NUMTB;
             return;
         }
-        if (kind == 3) {  // a missing station file is made anew
+        if (kind == 1 && ier == kNotFound) {  // no table of that number
+            IERSW = 2;
+            fail(" NO OPEN", job_file_text(NUMTB, kind, open_failure(ier, false)));
+            free_slot(NPOS);
+            return;
+        }
+        if (kind == 3 && ier == kNotFound) {  // a missing station file is made anew
             PALVC(3, name, 8, unit, lrec, ier);
             if (ier == 0) {
                 IERSW = 3;
                 continue;
             }
             unit = -1;
+            return refuse(job_file_text(NUMTB, kind, open_failure(ier, true)), false);
         }
-        fail(3);
-        free_slot(NPOS);
-        return;
+        return refuse(job_file_text(NUMTB, kind, ier == kNotFound ? "IS MISSING" : open_failure(ier, false)), false);
+    }
+    if (op != 5) {
+        const bool new_station_file = IERSW == 3;
+        const std::string fault = table_fault(NPOS, NUMTB, new_station_file);
+        if (!fault.empty()) return refuse(fault, new_station_file);
     }
     table_of_slot = NUMTB;
 }
@@ -399,15 +527,20 @@ void PALPD(std::int16_t ISWOP, std::int16_t ISW2, std::int16_t NPOS, std::int16_
             PALSZ(2, NPOS, P.NBF, size);
         }
         if (reporting && within && defined(old.x) && defined(old.y) && (old.x != P.x || old.y != P.y)) {
-            report_point(" CHANGED  ");
-            --RUNCM.error_count;  // a change is not counted as an error
+            // A change is no error: it is shown under the warning banner, and
+            // the previous elevation only when there was one.
+            report_point(" CHANGED  ", 0);
             std::array<double, 2> out{};
             std::array<std::int16_t, 8> codes{};
             KZFCD({old.x, old.y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
                   CONVCM.coordinate_order, out, codes, 10);
             PALHD(0, 2);
-            rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4),3X,F11.4)",
-                                {out[0], out[1], old.elevation});
+            if (defined(old.elevation)) {
+                rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4),3X,F11.4)",
+                                             {out[0], out[1], old.elevation});
+            } else {
+                rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4))", {out[0], out[1]});
+            }
         }
         if (!defined(P.station)) {
             P.offset = P.vc_length = kNull;

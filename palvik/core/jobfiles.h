@@ -65,6 +65,10 @@ constexpr std::int16_t kStationRecordBytes = 26;
 // Figure-file records of the table's state.
 constexpr std::int16_t kRecOwner1 = 2, kRecOwner2 = 3, kRecPage = 4, kRecLFGAD = 5, kRecLCDAD = 6, kRecErase = 7;
 
+// A table number as the tables hold it: 1000 is table 0 (the scratch
+// table); any other number is itself.
+std::int16_t table_number(std::int16_t NUMTB);
+
 // The name of table NUMTB's file of KIND (8 characters, two a word) and
 // its record length in bytes.
 void PALNM(std::int16_t NUMTB, std::int16_t KIND, std::array<std::int16_t, 4>& NAME, std::int16_t& LREC);
@@ -73,8 +77,15 @@ void PALNM(std::int16_t NUMTB, std::int16_t KIND, std::array<std::int16_t, 4>& N
 // only takes the table number into the slot), 2 create, 3 close, 4 delete
 // the three files, 6 close and delete the station file; negative: the
 // same without the failure message. IERSW out: 1 done, 2 failed, 3 opened
-// with a new, empty station file.
+// with a new, empty station file, 4 refused (kTableRefused): the table is
+// there but cannot be used (read-only files, or sizes and counts that
+// disagree with its files), or it is the current job's table asked for in
+// another slot; this is reported even without the failure message, and the
+// files are left as they were.
 void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16_t& IERSW);
+constexpr std::int16_t kTableRefused = 4;
+// Whether PALTB's IERSW tells that the table is not open.
+inline bool table_failed(std::int16_t IERSW) { return IERSW == 2 || IERSW == kTableRefused; }
 
 // ISWOP 2 writes INTGR into record NREC + 1 of the figure-file unit MFILE;
 // any other value reads it. A record that cannot be read or written ends

@@ -12,6 +12,19 @@ namespace {
 // Beyond this many turns KZNRM takes the remainder before it steps.
 constexpr double kStepTurns = 1024.0;
 
+// Half a hundredth of a second of arc, in quarter turns: the rounding of the
+// seconds that the reports print.
+constexpr double kPrintedQuarterTurns = 0.005 / (90.0 * 3600.0);
+
+// The quarter turn (0 to 3; a whole turn is 0) that AZ prints as, or -1.
+int printed_quarter_turn(double AZ) {
+    const double turns = AZ / (CONSCM.pi * 0.5);
+    if (!(std::fabs(turns) < 8.0)) return -1;  // beyond the turns a caller normalises, or not a number
+    const double nearest = std::round(turns);
+    if (std::fabs(turns - nearest) > kPrintedQuarterTurns) return -1;
+    return (static_cast<int>(nearest) % 4 + 4) % 4;
+}
+
 }  // namespace
 
 void KZXTL(double X0, double Y0, double AZ, double D, double& X, double& Y) {
@@ -79,14 +92,26 @@ void KZCAB(double& AZ, std::int16_t& L1, std::int16_t& ID, std::int16_t& IM, dou
     // The quarter turn as the exact half of pi, so that pi/2, pi and 3 pi/2
     // begin their quadrants. An azimuth outside one turn is taken into the
     // nearest quadrant so the letters stay in range.
+    // An azimuth that prints as a quarter turn is that quarter turn, which
+    // begins its quadrant.
     const double quarter = CONSCM.pi * 0.5;
-    int q = std::clamp(static_cast<int>(std::trunc(AZ / quarter + 1.0)), 1, 4);
+    const int boundary = printed_quarter_turn(AZ);
+    int q = boundary >= 0 ? boundary + 1 : std::clamp(static_cast<int>(std::trunc(AZ / quarter + 1.0)), 1, 4);
     int first = 3 - (q - 2) * (q - 3);
     int second = 2 * (q / 3) + 2;
     L1 = CONVCM.bearing_letters[static_cast<std::size_t>(first - 1)];
     L2 = CONVCM.bearing_letters[static_cast<std::size_t>(second - 1)];
-    AZ = quarter - std::fabs(std::fabs(AZ - CONSCM.pi) - quarter);
+    if (boundary >= 0) {
+        AZ = boundary % 2 == 0 ? 0.0 : quarter;
+    } else {
+        AZ = quarter - std::fabs(std::fabs(AZ - CONSCM.pi) - quarter);
+    }
     KZDMS(AZ, ID, IM, S);
+}
+
+double printed_azimuth(double AZ) {
+    const int boundary = printed_quarter_turn(AZ);
+    return boundary >= 0 ? boundary * (CONSCM.pi * 0.5) : AZ;
 }
 
 }  // namespace palvik

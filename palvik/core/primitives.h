@@ -29,7 +29,15 @@ void KZCLR(double& X, double& Y);
 void KZFST(double X1, double Y1, double X2, double Y2, double X3, double Y3, double& XF, double& YF);
 // The quadrant bearing of AZ (in [0, 2 pi)): L1 and L2 the letter words of
 // CONVCM, AZ overwritten with the bearing angle in [0, pi/2], and its
-// degrees, minutes and seconds.
+// degrees, minutes and seconds. An azimuth that prints as a quarter turn
+// (printed_azimuth) takes the letters of that quarter turn.
 void KZCAB(double& AZ, std::int16_t& L1, std::int16_t& ID, std::int16_t& IM, double& S, std::int16_t& L2);
+
+// An azimuth (in [0, 2 pi)) as the reports print it: within half a
+// hundredth of a second of a quarter turn it is that quarter turn exactly,
+// and a whole turn is 0. So an azimuth 0.004 seconds short of north prints
+// 0-0-0.00, never 360-0-0.00, and due south has one bearing whichever side
+// of south it was computed on.
+double printed_azimuth(double AZ);
 
 }  // namespace palvik

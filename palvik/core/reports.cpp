@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
@@ -47,6 +48,19 @@ void write_page_head() {
 
 }  // namespace
 
+void set_report_unit(std::int16_t UNIT, bool FRESH) {
+    auto slot = [](std::int16_t unit) -> std::int16_t* {
+        return unit >= 0 && static_cast<std::size_t>(unit) < PAGECM.unit_lines.size()
+                   ? &PAGECM.unit_lines[static_cast<std::size_t>(unit)]
+                   : nullptr;
+    };
+    if (std::int16_t* left = slot(LINECM.MOUT)) *left = PAGECM.NLINE;
+    LINECM.MOUT = UNIT;
+    std::int16_t* taken = slot(UNIT);
+    if (taken != nullptr && FRESH) *taken = 0;
+    PAGECM.NLINE = taken != nullptr ? *taken : std::int16_t{0};
+}
+
 void KZCLI() {
     bool head = false;
     if (!to_terminal()) {
@@ -77,8 +91,9 @@ void KZBLI() {
 void PALHD(std::int16_t NBLIN, std::int16_t NUMLN) {
     for (int i = 0; i < NBLIN; ++i) KZBLI();
     if (NUMLN <= 0) return;
+    // The terminal is not paged: no blank lines finish a page there.
     int left = PAGECM.MXLNS - 4 - PAGECM.NLINE;
-    if (left > 0 && NUMLN > left)
+    if (!to_terminal() && left > 0 && NUMLN > left)
         for (int i = 0; i < left; ++i) KZBLI();
     for (int i = 0; i < NUMLN; ++i) KZCLI();
 }
@@ -115,8 +130,32 @@ void KZLST() {
     rt::checked::write_formatted(LINECM.MOUT, "(1X,80A1)", {rt::Item::words(line_part(1, LINECM.LCOL))});
 }
 
+void mark_column(int COLUMN) {
+    const int j = std::max(COLUMN, 2);
+    std::vector<std::int16_t> marker(static_cast<std::size_t>(j - 1), CHARCM(kChBlank));
+    marker.push_back(CHARCM(kChMinus));
+    marker.push_back(CHARCM(kChMinus));
+    // Past the line's 80 columns the marker takes one record more than the echo.
+    rt::checked::write_formatted(LINECM.MOUT, marker.size() <= 81 ? "(81A1)" : "(82A1)", {rt::Item::words(marker)});
+}
+
+void report_at_column(int COLUMN, std::string_view LAYOUT) {
+    auto& L = LINECM;
+    if (L.listing_switch != 0 || to_terminal()) {
+        PALHD(0, 1);
+        std::vector<std::int16_t> echo(1, CHARCM(kChBlank));
+        echo.insert(echo.end(), L.LINE.begin(), L.LINE.begin() + L.LCOL);
+        rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(echo)});
+    }
+    PALHD(0, 1);
+    mark_column(COLUMN);
+    PALER(1);
+    rt::checked::write_formatted(L.MOUT, LAYOUT, {});
+}
+
 void PALER(std::int16_t IERR) {
-    RUNCM.error_count = static_cast<std::int16_t>(RUNCM.error_count + IERR);
+    // A run of very many errors keeps the largest count rather than wrap.
+    RUNCM.error_count = static_cast<std::int16_t>(std::clamp(RUNCM.error_count + IERR, -32768, 32767));
     if (RUNCM.run_switch < 0) RUNCM.run_switch = 1;
     PALHD(0, 2);
     if (LINECM.MOUT == LINECM.printer && !to_terminal()) {

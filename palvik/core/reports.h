@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "palvik/core/text.h"
 
@@ -54,8 +55,14 @@ struct PAGECM {
     std::array<std::int16_t, 34> header = packed<34>("");    // header line, from the command-table file
     std::int16_t header_length = 0;                 // its used length in words
     std::array<std::int16_t, 24> title = packed<24>("PALVIK  REVISION 1.0");  // title line
+    std::array<std::int16_t, 100> unit_lines{};     // NLINE of each report unit while reports go elsewhere
 };
 extern struct PAGECM PAGECM;
+
+// Sends reports to UNIT (MOUT). Each report unit keeps its own line count:
+// the count of the unit that reports leave is kept, and UNIT's comes back
+// (0 for a FRESH unit, such as a listing file just created).
+void set_report_unit(std::int16_t UNIT, bool FRESH = false);
 
 // The page check before each report line.
 void KZCLI();
@@ -69,6 +76,14 @@ void PALHD(std::int16_t NBLIN, std::int16_t NUMLN);
 void KZHDG(std::span<const std::int16_t> TEXT, std::int16_t FIRST, std::int16_t LAST);
 // Echoes the current command line.
 void KZLST();
+// The marker line "--" under columns COLUMN - 1 and COLUMN (at least 2) of
+// the command line as its echo shows it (one blank, then the line): where
+// bad data begin, or the first column past a field or a line.
+void mark_column(int COLUMN);
+// A fault at column COLUMN of the command line: the line itself (unless the
+// listing holds its echo already), the marker under the column, the ERROR
+// banner (counted) and the message written with LAYOUT (no items).
+void report_at_column(int COLUMN, std::string_view LAYOUT);
 // The ERROR (IERR not 0) or WARNING banner; the error count is raised by IERR.
 void PALER(std::int16_t IERR);
 // One centred line on the terminal: ISWOP 3 A1 words, 4 packed text.

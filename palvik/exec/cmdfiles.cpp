@@ -9,8 +9,11 @@
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "palvik/exec/devices.h"
+#include "palvik/exec/reader.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
+#include "runtime/fixtext.h"
 #include "runtime/le.h"
 #include "runtime/units.h"
 
@@ -295,6 +298,7 @@ void PALXQ() {
         int close = col + 1;
         while (close <= L.LCOL && !is_quote(L.line(close))) ++close;
         if (col > L.LCOL || close > L.LCOL || close == col + 1) return done();
+        if (!file_name_fits(col + 1, close - col - 1)) return done();  // never a file of another name
         std::array<std::int16_t, 8> chars;
         chars.fill(blank());
         for (int i = 0; i < 8 && col + 1 + i < close; ++i) chars[static_cast<std::size_t>(i)] = L.line(col + 1 + i);
@@ -348,17 +352,22 @@ void PALXQ() {
     };
     for (;;) {
         line.fill(blank());
-        int status = rt::read_formatted(source, "(81A1)", {rt::InItem::words(line)});
+        std::string read;
+        int status = rt::read_line(source, read);
         if (status == rt::IOS_END) break;
         if (status != rt::IOS_OK) {
             PALER(1);
             file_message(failed_file_name(), " CAN NOT BE READ");
             return abandon();
         }
+        // A line longer than a command line is not cut: nothing is run.
+        if (refused_when_too_long(read)) return abandon();
+        for (std::size_t i = 0; i < read.size() && i < line.size(); ++i) line[i] = rt::fixtext::word1(read[i]);
         copied.clear();
         if (!substitute_line(line, lookup, copied)) return abandon();  // a name without a definition: nothing is run
         for (const auto& columns : copied) write_copy_line(S, columns);
     }
+    rt::fixtext::pack2(rt::unit_name(source), XEQCM.copy_source);
     L.previous_input = R;
     L.input_unit = S;
     if (rt::rewind(S) != rt::IOS_OK) rt::io_failure("written");  // the copy is written out here
@@ -368,5 +377,12 @@ void PALXQ() {
 }
 
 void forget_definitions_file() { DEFNCM.unit = -1; }
+
+std::string command_file_name(std::int16_t UNIT) {
+    const std::string name = rt::unit_name(UNIT);
+    const std::string scratch = rt::fixtext::unpack2(XEQCM.scratch_name, 8);
+    if (name != scratch) return name;
+    return std::string(rt::fixtext::trim(rt::fixtext::unpack2(XEQCM.copy_source, 2 * XEQCM.copy_source.size())));
+}
 
 }  // namespace palvik

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "palvik/core/text.h"
@@ -31,8 +32,14 @@ struct XEQCM {
     std::array<std::int16_t, 14> undefined_name = a1_words<14>("\" IS UNDEFINED");
     std::array<std::int16_t, 6> last_name = a1_words<6>("");      // name of the record read last
     std::array<std::int16_t, 40> definition = a1_words<40>("");   // the definition found
+    std::array<std::int16_t, 10> copy_source = packed<10>("");    // the file the copy was made from (20 characters)
 };
 extern struct XEQCM XEQCM;
+
+// The name of the command file that UNIT reads, for the user: the file
+// named when it was opened, or, for the copy of an execute, the file that
+// the copy was made from.
+std::string command_file_name(std::int16_t UNIT);
 
 // The definitions file's record: the length plus 8, the name (6 A1 words)
 // and the definition (40 A1 words), 94 bytes.

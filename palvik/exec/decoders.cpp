@@ -47,6 +47,10 @@ std::int16_t ahead() {
     return c;
 }
 bool digit_or_point(std::int16_t c) { return is_digit(c) || c == CHARCM(kChPoint); }
+// A letter in column 1 of a line read on for a datum still due begins a
+// command, not a term: the decoders read nothing there (and the line is
+// then tried as a command).
+bool command_at_scan(std::int16_t c) { return RUNCM.continuation == 1 && LINECM.NCOL == 1 && is_letter(c); }
 
 // KZNUM's scan; POINT tells whether the number held a decimal point.
 void scan_number(double& value, std::int16_t& num, bool& point) {
@@ -150,6 +154,7 @@ struct DistanceTerms {
 
 bool distance_term(int sign, DistanceTerms& t) {
     std::int16_t c = due();
+    if (command_at_scan(c)) return false;
     double term = 0.0;
     if (c == letter('R')) {
         step();
@@ -284,13 +289,14 @@ bool degrees(double& seconds) {
     scan_number(v, num, point);
     if (num != 1) return false;
     seconds = v * 3600.0;
+    // Minutes and seconds of 60 or more are no part of an angle.
     if (!point && next_part_follows()) {
         scan_number(v, num, point);
-        if (num != 1) return false;
+        if (num != 1 || v >= 60.0) return false;
         seconds += v * 60.0;
         if (!point && next_part_follows()) {
             scan_number(v, num, point);
-            if (num != 1) return false;
+            if (num != 1 || v >= 60.0) return false;
             seconds += v;
         }
     }
@@ -298,6 +304,10 @@ bool degrees(double& seconds) {
     if (prefix == 2) seconds = seconds - kRightAngleSeconds;
     return true;
 }
+
+// A bearing's angle lies between its north-south line and the east-west
+// line: 0 to 90 degrees.
+bool bearing_angle(double seconds) { return seconds >= 0.0 && seconds <= kRightAngleSeconds; }
 
 // The two points of a direction term: false when either is undefined or
 // they coincide (the direction between them is undefined).
@@ -313,6 +323,7 @@ bool direction_between(std::int16_t from, std::int16_t to, double& az) {
 
 bool angle_term(int sign, bool in_sum, std::int16_t KEY, AngleTerms& t) {
     std::int16_t c = due();
+    if (command_at_scan(c)) return false;
     const auto& letters = CONVCM.bearing_letters;
     int directions = 0, degree_angle = 0;
     double value = 0.0;
@@ -332,7 +343,7 @@ bool angle_term(int sign, bool in_sum, std::int16_t KEY, AngleTerms& t) {
         value = az_p - az_m;
     } else if (c == letters[0] || c == letters[2]) {
         step();
-        if (!degrees(seconds)) return false;
+        if (!degrees(seconds) || !bearing_angle(seconds)) return false;
         std::int16_t close = ahead();
         if (close != letters[1] && close != letters[3]) return false;
         step();
@@ -342,7 +353,7 @@ bool angle_term(int sign, bool in_sum, std::int16_t KEY, AngleTerms& t) {
         std::int16_t q = 0;
         if (!whole_number(q) || q < 1 || q > 4) return false;
         quadrant = q;
-        if (!degrees(seconds)) return false;
+        if (!degrees(seconds) || !bearing_angle(seconds)) return false;
     } else {
         if (!degrees(seconds)) return false;
         degree_angle = 1;
@@ -537,6 +548,7 @@ void CDDST(double& VALUE, std::int16_t& IERSW) {
     t.field_point = PNTCM.NBF;
     std::int16_t s0 = 1;
     KZSGN(s0);
+    if (command_at_scan(due())) return;
     if (due() == letter('S') && at_column(LINECM.NCOL + 1) == letter('R')) {
         LINECM.NCOL = static_cast<std::int16_t>(LINECM.NCOL + 2);
         t.square = true;
@@ -623,6 +635,7 @@ void CDFIG(std::int16_t& KFG, std::int16_t& LFPRM, std::int16_t& IER) {
     IER = 2;
     const bool first_field = DATACM.ND == 0;
     std::int16_t c = due();
+    if (command_at_scan(c)) return;
     bool ok = false;
     if (c == CHARCM(kChLParen)) {
         step();
@@ -708,6 +721,7 @@ void CDNNC(double& VALUE, std::int16_t& NTEXT, std::int16_t& IERSW) {
         if (D.NMCMD == cmd::kSurfaceStation) IERSW = 1;
         return;
     }
+    if (command_at_scan(c)) return;
     if (is_quote(L.line(L.NCOL))) {
         const int open = L.NCOL;
         int close = open + 1;
@@ -735,7 +749,10 @@ void CDNNC(double& VALUE, std::int16_t& NTEXT, std::int16_t& IERSW) {
     IERSW = 1;
     if (D.NMCMD == cmd::kTemplateStation) return;  // nothing read
     VALUE = L.NCOL;
-    while (L.NCOL <= L.LCOL && L.line(L.NCOL) != CHARCM(kChBlank)) ++L.NCOL;
+    // The pause's text is the rest of the line (up to a further command);
+    // any other text is a word.
+    const std::int16_t end = D.NMCMD == cmd::kOperatorPause ? CHARCM(kChSeparator) : CHARCM(kChBlank);
+    while (L.NCOL <= L.LCOL && L.line(L.NCOL) != end) ++L.NCOL;
 }
 
 static void decode_fields() {

@@ -12,7 +12,7 @@
 #include "palvik/core/conversions.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
-#include "palvik/vertical/penplot.h"
+#include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/checked.h"
 #include "runtime/dosname.h"
@@ -48,6 +48,28 @@ void refuse(std::span<const std::int16_t> name, std::string_view ending) {
     result_line(name, ending);
 }
 
+// What a failed open or create of the file service says, in the words of the
+// result line (short enough for its 34 characters with a name of 8).
+std::string_view failure_ending(std::int16_t ier, bool creating) {
+    if (ier == kNoFreeUnit) return " NO FREE UNIT";
+    return creating ? " NOT CREATED" : " NOT OPENED";
+}
+
+// Whether a unit other than SKIP is open on the file that NAME names.
+bool held_open(const std::string& name, std::int16_t skip) {
+    for (int u = 1; u <= rt::kMaxUnit; ++u)
+        if (u != skip && rt::is_open(u) && rt::names_unit_file(name, u)) return true;
+    return false;
+}
+
+// The length of the quoted text that begins at column FIRST (up to the
+// closing quote, or the line's end).
+int quoted_length(int first) {
+    int col = first;
+    while (col <= LINECM.LCOL && !is_quote(LINECM.line(col))) ++col;
+    return col - first;
+}
+
 void close_unit(std::int16_t unit) {
     std::int16_t u = unit, ier = 0;
     if (u >= kFirstFileUnit) PALVC(4, {}, 0, u, 0, ier);
@@ -56,10 +78,11 @@ void close_unit(std::int16_t unit) {
 // A report unit other than the terminal and the printer: a listing file.
 bool is_listing_file(std::int16_t unit) { return unit != LINECM.IDSPL && unit != LINECM.printer; }
 
-// Sends reports to UNIT; a listing file they went to is closed.
-void report_to(std::int16_t unit) {
+// Sends reports to UNIT (a new listing file starts its own pages); a
+// listing file they went to is closed.
+void report_to(std::int16_t unit, bool fresh = false) {
     std::int16_t previous = LINECM.MOUT;
-    LINECM.MOUT = unit;
+    set_report_unit(unit, fresh);
     if (previous != unit && is_listing_file(previous)) close_unit(previous);
 }
 
@@ -82,6 +105,13 @@ void start_section_file(SectionFileState& state, std::int16_t unit, const std::a
 }
 
 }  // namespace
+
+bool file_name_fits(int FIRST, int LENGTH) {
+    constexpr int kNameField = 8;
+    if (LENGTH <= kNameField) return true;
+    report_at_column(FIRST + kNameField, "(2X,'FILE NAME LONGER THAN 8 CHARACTERS')");
+    return false;
+}
 
 void PALDV() {
     auto& L = LINECM;
@@ -124,6 +154,15 @@ void PALDV() {
         rt::checked::write_formatted(L.MOUT, "(2X,'FILE NAME MISSING FROM FILE COMMAND')", {});
         return;
     }
+    if (!file_name_fits(static_cast<int>(D.rdata(1)), quoted_length(static_cast<int>(D.rdata(1))))) return;
+    if (K == kPlotter && PLOTCM.scale > 0.0) {
+        // The running plot's picture is being written to the plotter file:
+        // closing it now would lose the picture and end the run at the next
+        // record.
+        PALER(0);
+        rt::checked::write_formatted(L.MOUT, "(2X,'PLOTTER ALREADY STARTED')", {});
+        return;
+    }
     const bool section = K == kTemplate || K == kSurface;
     SectionFileState* state = K == kTemplate ? static_cast<SectionFileState*>(&TMPCM) : &SRFCM;
     // The name as shown: for template and surface files the packed name
@@ -152,7 +191,7 @@ void PALDV() {
     std::int16_t unit = -1, ier = 0;
     PALVC(section ? 1 : 7, D.text1, length, unit, section ? kSectionRecord : 0, ier);
     const bool exists = ier == 0;
-    if (!exists && ier != kNotFound) return refuse(shown, " IS ALREADY OPEN");
+    if (!exists && ier != kNotFound) return refuse(shown, failure_ending(ier, false));
 
     if (K == kRead) {
         if (!exists) return refuse(shown, " DOES NOT EXIST");
@@ -168,6 +207,12 @@ void PALDV() {
     }
     if (K == kDelete) {
         if (!exists) return refuse(shown, " DOES NOT EXIST");
+        // A file this run holds open (a job file, the listing, save or
+        // command file, the log) is never deleted under it.
+        if (held_open(rt::unit_name(unit), unit)) {
+            close_unit(unit);
+            return refuse(shown, " IS ALREADY OPEN");
+        }
         // The file that the name found is still there when the system kept
         // it (one found in the DOS root folder is never deleted from here).
         const std::string name = rt::unit_name(unit);
@@ -186,18 +231,18 @@ void PALDV() {
     }
     std::int16_t record = K == kPlotter ? kPlotterRecord : section ? kSectionRecord : 0;
     PALVC(3, D.text1, length, unit, record, ier);
-    if (ier != 0) return refuse(shown, " IS ALREADY OPEN");
+    if (ier != 0) return refuse(shown, failure_ending(ier, true));
     PALHD(0, 1);
     result_line(shown, " CREATED");
     switch (K) {
-        case kListing: report_to(unit); break;
+        case kListing: report_to(unit, true); break;
         case kSave:
             close_unit(L.save_unit);
             L.save_unit = unit;
             break;
         case kPlotter:
-            close_unit(PLSTCM.plotter_unit);
-            PLSTCM.plotter_unit = unit;
+            close_unit(PLOTCM.plotter_unit);
+            PLOTCM.plotter_unit = unit;
             break;
         default: {
             std::array<std::int16_t, 4> name{};

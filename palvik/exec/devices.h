@@ -13,4 +13,10 @@ namespace palvik {
 // surface file (its cases 11 and 12).
 void PALDV();
 
+// The file-name field of the file commands holds 8 characters. Whether the
+// name typed from column FIRST of the command line, LENGTH characters long,
+// fits it; a longer name is refused (counted) with the marker at the first
+// column past the field, so that no file of another name is acted on.
+bool file_name_fits(int FIRST, int LENGTH);
+
 }  // namespace palvik

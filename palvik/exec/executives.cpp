@@ -17,15 +17,31 @@
 #include "palvik/exec/routing.h"
 #include "palvik/exec/runs.h"
 #include "palvik/exec/runtable.h"
+#include "palvik/geometry/adjust.h"
+#include "palvik/geometry/alignlist.h"
+#include "palvik/geometry/areafix.h"
 #include "palvik/geometry/circleint.h"
+#include "palvik/geometry/courses.h"
 #include "palvik/geometry/curvearea.h"
+#include "palvik/geometry/curvepoints.h"
+#include "palvik/geometry/curves.h"
 #include "palvik/geometry/divide.h"
+#include "palvik/geometry/figcross.h"
+#include "palvik/geometry/figdiv.h"
 #include "palvik/geometry/figstore.h"
 #include "palvik/geometry/inverse.h"
 #include "palvik/geometry/lineint.h"
 #include "palvik/geometry/locate.h"
 #include "palvik/geometry/points.h"
+#include "palvik/geometry/spiral.h"
+#include "palvik/geometry/stakeout.h"
+#include "palvik/geometry/stationing.h"
 #include "palvik/geometry/tangents.h"
+#include "palvik/vertical/plotdraw.h"
+#include "palvik/vertical/plotpen.h"
+#include "palvik/vertical/plotsetup.h"
+#include "palvik/geometry/traverse.h"
+#include "palvik/geometry/transform.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -33,9 +49,12 @@ namespace palvik {
 
 namespace {
 
-// The end of a job or of the session: the station file is packed first (a
-// running plot will be ended before it once plotting is part of the program).
+// The end of a job or of the session: during a run a plot is ended first
+// (when requests were stored or a plot was set up: a plot begun without
+// requests has no request file, and its picture would be lost), then the
+// station file is packed.
 void end_job_or_session(std::int16_t& NSW) {
+    if (RUNCM.run_switch == 0 && (PLOTCM.request_file != 0 || PLOTCM.scale > 0.0)) KZPLA();
     PALSC();
     PALEO(NSW);
 }
@@ -52,8 +71,32 @@ void copy_from_table(std::int16_t& /*NSW*/) {
     }
 }
 
+// The adjustment of a traverse: its check, its solution and its report, in
+// turn, with one switch that stops the later ones.
+void adjust_traverse(std::int16_t& /*NSW*/) {
+    std::int16_t IERSW = 1;
+    CTRV1(IERSW);
+    CTRV2(IERSW);
+    CTRV3(IERSW);
+}
+
+// The figure division, and the figure store on the new list it has built
+// (it then leaves the command number 70).
+void divide_figure(std::int16_t& /*NSW*/) {
+    KZDVF(1);
+    if (DATACM.NMCMD == cmd::kStoreFigure) KZSLF(1);
+}
+
 // The figure commands of executive 2: KZSLF with the stored number echoed.
 void store_or_list_figures(std::int16_t& /*NSW*/) { KZSLF(1); }
+
+// The stationing commands: KZSAF, then the alignment listing that its start
+// form asks for.
+void station_and_list(std::int16_t& /*NSW*/) {
+    std::int16_t IERSW = 1;
+    KZSAF(IERSW, 1);
+    KZDAL(IERSW);
+}
 
 // The routine tables of the nine executives. A row without a routine
 // (nullptr) names, in its comment, the routine that is not part of this
@@ -68,13 +111,13 @@ constexpr Route kExecutive1Routes[] = {
     {"22-25", call<KZNTS>},
     {"29-31, 62", call<PALSG>},
     {"32, 52", call<KZNTF>},
-    {"42", nullptr},                 // KZJAR: area adjustment
-    {"71", nullptr},                 // KZMER: figure transform
+    {"42", call<KZJAR>},
+    {"71", call<KZMER>},
     {"78, 80, 92", call<PALLP>},
-    {"98-100", nullptr},             // KZFNT: figure intersections
-    {"101", nullptr},                // KZPFG
-    {"102", nullptr},                // KZSTI
-    {"103", nullptr},                // KZDVF(1), then KZSLF(1) for the list it builds
+    {"98-100", call<KZFNT>},
+    {"101", call<KZPFG>},
+    {"102", call<KZSTI>},
+    {"103", divide_figure},
 };
 
 constexpr Route kExecutive2Routes[] = {
@@ -92,41 +135,41 @@ constexpr Route kExecutive2Routes[] = {
 };
 
 constexpr Route kExecutive3Routes[] = {
-    {"1, 3", nullptr},               // KZSCU
-    {"2, 20", nullptr},              // KZALI
-    {"4-7", nullptr},                // KZOFF
-    {"8-15, 25, 26", nullptr},       // PALSS
-    {"16, 19, 21, 22", nullptr},     // KZSAF(IERSW, 1), then KZDAL(IERSW)
-    {"17, 18", nullptr},             // KZPOA
-    {"23, 24", nullptr},             // PALSA
+    {"1, 3", call<KZSCU>},
+    {"2, 20", call<KZALI>},
+    {"4-7", call<KZOFF>},
+    {"8-15, 25, 26", call<PALSS>},
+    {"16, 19, 21, 22", station_and_list},
+    {"17, 18", call<KZPOA>},
+    {"23, 24", call<PALSA>},
 };
 
 constexpr Route kExecutive4Routes[] = {
-    {"1", nullptr},                  // KZSIM
-    {"2", nullptr},                  // KZSPL
-    {"3", nullptr},                  // KZSPF
-    {"4", nullptr},                  // KZCSP
-    {"5", nullptr},                  // KZLIN
-    {"6", nullptr},                  // KZCOM
-    {"7", nullptr},                  // KZSPS
-    {"8", nullptr},                  // KZCUR
-    {"9", nullptr},                  // KZFIT
+    {"1", call<KZSIM>},
+    {"2", call<KZSPL>},
+    {"3", call<KZSPF>},
+    {"4", call<KZCSP>},
+    {"5", call<KZLIN>},
+    {"6", call<KZCOM>},
+    {"7", call<KZSPS>},
+    {"8", call<KZCUR>},
+    {"9", call<KZFIT>},
 };
 
 constexpr Route kExecutive5Routes[] = {
-    {"1", nullptr},                  // KZPST: the plot start
-    {"2-5, 7", nullptr},             // KZPLS: plot requests
-    {"6", nullptr},                  // KZPLA: the plot end
+    {"1", call<KZPST>},
+    {"2-5, 7", call<KZPLS>},
+    {"6", call<KZPLA>},
 };
 
 constexpr Route kExecutive6Routes[] = {
-    {"1", nullptr},                  // CTRAV: begin a traverse
-    {"2-11", nullptr},               // CTCRS: courses
-    {"12-15", nullptr},              // CTRV1, CTRV2, CTRV3: adjustment
-    {"16, 17", nullptr},             // CTRWT: set a weighting code
-    {"18, 19", nullptr},             // CTRBA: reference azimuths
-    {"20, 21", nullptr},             // CTRWT: list the weighting codes
-    {"22", nullptr},                 // CTBAL: balance the angles
+    {"1", call<CTRAV>},
+    {"2-11", call<CTCRS>},
+    {"12-15", adjust_traverse},
+    {"16, 17", call<CTRWT>},
+    {"18, 19", call<CTRBA>},
+    {"20, 21", call<CTRWT>},
+    {"22", call<CTBAL>},
 };
 
 constexpr Route kExecutive7Routes[] = {
@@ -219,9 +262,14 @@ void KZEDA(std::int16_t& NXTSW) {
         break;  // leftover text, or a required field missing
     }
 
-    // A further command shares the line: the next read returns the rest of it.
+    // A further command shares the line: the next read returns the rest of
+    // it. Only a command whose data are complete is followed by one; a letter
+    // where a datum is still due, or right after the digits of a number, is
+    // bad data.
     std::int16_t c = L.NCOL <= 80 ? L.line(L.NCOL) : blank;
-    if (separator_seen || is_letter(c)) {
+    const bool complete = I > 12 || key(I) == 0 || key(I) == 9;
+    const bool after_number = L.NCOL > 1 && (is_digit(L.line(L.NCOL - 1)) || L.line(L.NCOL - 1) == CHARCM(kChPoint));
+    if (complete && (separator_seen || (is_letter(c) && !after_number))) {
         int last = L.NCOL - 1;
         while (last >= 1 && L.line(last) == blank) --last;
         if (last >= 1) {
@@ -232,26 +280,15 @@ void KZEDA(std::int16_t& NXTSW) {
     }
 
     // Bad data.
-    if (L.scan_state != 2) {
-        if (L.listing_switch != 0 || L.MOUT == L.IDSPL) {
-            PALHD(0, 1);
-            std::vector<std::int16_t> echo(1, blank);
-            echo.insert(echo.end(), L.LINE.begin(), L.LINE.begin() + L.LCOL);
-            rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(echo)});
-        }
-        PALHD(0, 1);
-        int j = std::clamp<int>(L.NCOL, 2, 80);
-        std::vector<std::int16_t> marker(static_cast<std::size_t>(j - 1), blank);
-        marker.push_back(CHARCM(kChMinus));
-        marker.push_back(CHARCM(kChMinus));
-        rt::checked::write_formatted(L.MOUT, "(81A1)", {rt::Item::words(marker)});
-        PALER(1);
-        rt::checked::write_formatted(L.MOUT, "(2X,'BAD DATA')", {});
-    }
+    if (L.scan_state != 2) report_at_column(std::min<int>(L.NCOL, 80), "(2X,'BAD DATA')");
+    // The report does not count toward the ceiling; a decoder's own report
+    // (which the checker leaves alone) does.
+    const bool reported_here = L.scan_state != 2;
     L.scan_state = 1;
     if (D.NMCMD == cmd::kNoEditMode) return;
-    --R.error_count;  // the report does not count toward the ceiling
+    if (reported_here) --R.error_count;
     R.continuation = static_cast<std::int16_t>(-R.continuation);
+    if (D.NMCMD == cmd::kStartOfRun) return;  // a run never starts from bad data
     bool runs = I > 12 || key(I) == 0 || (D.ND >= 1 && D.rdata(D.ND) == CONSCM.null_value) ||
                 (D.NMCMD != D.NCDSV && D.NCDSV != cmd::kPoint);
     if (runs) fill(I, NXTSW);
@@ -271,8 +308,21 @@ void PALX1(std::int16_t& NSW) {
 void PALX2(std::int16_t IGOTO) { run_executive(2, IGOTO); }
 void PALX3(std::int16_t IGOTO) { run_executive(3, IGOTO); }
 void PALX4(std::int16_t IGOTO) { run_executive(4, IGOTO); }
-void PALX5(std::int16_t IGOTO) { run_executive(5, IGOTO); }
-void PALX6(std::int16_t IGOTO) { run_executive(6, IGOTO); }
+void PALX5(std::int16_t IGOTO) {
+    trace("(' *PALX5 ENTRY* NMCMD=',I3,', IGOTO=',I3)", {DATACM.NMCMD, IGOTO});
+    run_executive(5, IGOTO);
+    trace("(' *PALX5 EXIT*')");
+}
+void PALX6(std::int16_t IGOTO) {
+    const auto& T = TRAVCM;
+    trace("(' *PALX6 ENTRY* NMCMD=',I3,', IGOTO=',I3,', NAMTV=',4A2,', NCTVN=',I2,', NBPTV=',I3)",
+          {DATACM.NMCMD, IGOTO, rt::Item::words(T.NAMTV), T.NCTVN, T.NBPTV});
+    // The work file is made by the first traverse command; a command that
+    // finds it cannot be made does nothing further.
+    if (T.NTVFL < 0) CTVIN();
+    if (T.NTVFL >= 0) run_executive(6, IGOTO);
+    trace("(' *PALX6 EXIT*')");
+}
 
 void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {
     NSW = 1;

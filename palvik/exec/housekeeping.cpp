@@ -73,6 +73,10 @@ void pause_command() {
     auto& L = LINECM;
     if (DATACM.ND >= 2 && DATACM.rdata(2) >= 1) {
         int from = static_cast<int>(DATACM.rdata(2)), to = L.LCOL;
+        // The text ends before a further command that shares the line.
+        for (int col = from; col <= to; ++col)
+            if (L.line(col) == CHARCM(kChSeparator)) to = col - 1;
+        while (to >= from && L.line(to) == CHARCM(kChBlank)) --to;
         if (to > from && (L.line(to) == CHARCM(kChQuote) || L.line(to) == CHARCM(kChDQuote))) --to;
         if (to >= from) {
             PALHD(0, 1);
@@ -97,11 +101,11 @@ void list_tables() {
         if (step == 0) return;
         const int a = std::min<int>(first, 1000), b = std::min<int>(last, 1000);
         for (int t = a; step > 0 ? t <= b : t >= b; t += step) {
-            const auto table = static_cast<std::int16_t>(t == 1000 ? 0 : t);
+            const std::int16_t table = table_number(static_cast<std::int16_t>(t));
             if (table == current_table()) continue;
             std::int16_t ier = 0;
             PALTB(-1, kOther, table, ier);
-            if (ier == 2) continue;
+            if (table_failed(ier)) continue;
             const bool new_station_file = ier == 3;
             std::int16_t stations = new_station_file ? 0 : static_cast<std::int16_t>(station_count(kOther) - 1);
             if (!headed) {
@@ -196,7 +200,7 @@ void close_current() {
 }
 
 void copy_table() {
-    const std::int16_t source = DATACM.integer(1), destination = DATACM.integer(2);
+    const std::int16_t source = table_number(DATACM.integer(1)), destination = table_number(DATACM.integer(2));
     const std::array<std::int16_t, 2> job = {DATACM.integer(3), DATACM.integer(4)};
     const std::int16_t current = current_table();
     close_current();
@@ -219,13 +223,14 @@ void copy_table() {
 
     std::int16_t ier = 0, matsw = 0;
     PALTB(1, kOther, source, ier);
-    if (ier == 2) return finish(false);
+    if (table_failed(ier)) return finish(false);
     source_open = true;
     source_new_stations = ier == 3;
     PALCJ(2, kOther, job, matsw);
     if (matsw != 1 || destination == source) return finish(false);
     // An existing destination must belong to the job too; it is replaced.
     PALTB(-1, kDestination, destination, ier);
+    if (ier == kTableRefused) return finish(false);  // there, and not to be replaced
     if (ier != 2) {
         PALCJ(2, kDestination, job, matsw);
         if (matsw != 1) {
@@ -235,7 +240,7 @@ void copy_table() {
         PALTB(4, kDestination, destination, ier);
     }
     PALTB(2, kDestination, destination, ier);
-    if (ier == 2) return finish(false);
+    if (table_failed(ier)) return finish(false);
     destination_open = true;
 
     copy_job_file(kOther, kDestination, 2, 1);
@@ -264,7 +269,7 @@ void copy_table() {
 }
 
 void delete_table() {
-    const std::int16_t table = DATACM.integer(1);
+    const std::int16_t table = table_number(DATACM.integer(1));
     const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     if (table == current_table()) {
         PALER(1);
@@ -274,7 +279,7 @@ void delete_table() {
     }
     std::int16_t ier = 0, matsw = 0;
     PALTB(1, kOther, table, ier);
-    if (ier == 2) return refused("DELETE", table);
+    if (table_failed(ier)) return refused("DELETE", table);
     PALCJ(2, kOther, job, matsw);
     if (matsw != 1) {
         close_table(kOther, table, ier == 3);
@@ -285,7 +290,7 @@ void delete_table() {
 }
 
 void assign_table() {
-    const std::int16_t table = DATACM.integer(1);
+    const std::int16_t table = table_number(DATACM.integer(1));
     const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     const bool six = DATACM.ND >= 6;
     std::int16_t slot = kCurrent, ier = 0, matsw = 0;
@@ -295,7 +300,7 @@ void assign_table() {
         if (!six) return refused("ASSIGN", table);
         slot = kOther;
         PALTB(1, kOther, table, ier);
-        if (ier == 2) return refused("ASSIGN", table);
+        if (table_failed(ier)) return refused("ASSIGN", table);
         new_station_file = ier == 3;
         PALCJ(2, kOther, job, matsw);
         if (matsw != 1) {
@@ -326,8 +331,13 @@ void PALDL() {
         const int first = DATACM.integer(1), last = DATACM.integer(2);
         int col = L.NCOL;
         while (col <= L.LCOL && L.line(col) == CHARCM(kChBlank)) ++col;
+        // Words that followed the numbers (which the checker has kept for a
+        // further command) are part of this line too, unless a separator
+        // parted them from it.
+        const bool words_after = L.MCOL > 0 && L.line(L.LCOL) != CHARCM(kChSeparator);
         const bool text_after =
-            col <= L.LCOL && L.line(col) != CHARCM(kChStar) && L.line(col) != CHARCM(kChSlash);
+            words_after || (col <= L.LCOL && L.line(col) != CHARCM(kChStar) && L.line(col) != CHARCM(kChSlash));
+        if (words_after) L.MCOL = 0;
         if (first <= 0 || last < first || last > LIMTCM.highest_point || text_after) {
             PALER(1);
             rt::checked::write_formatted(L.MOUT, "(2X,'INVALID CLEAR ADDRESS')", {});
@@ -390,13 +400,15 @@ void KZGCF(std::int16_t& IDLSW) {
     IDLSW = 1;
     const std::int16_t target = DATACM.integer(1);
     const std::int16_t source_list = DATACM.integer(2);
-    const std::int16_t source = DATACM.integer(3);
+    const std::int16_t source = table_number(DATACM.integer(3));
+    // The current table is never the source, whatever the lists (it cannot
+    // be open in a second slot beside itself).
+    if (source == current_table()) {
+        PALER(0);
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'THIS RUN IS ALREADY USING TABLE',I4)", {source});
+        return;
+    }
     if (DATACM.rdata(1) != DATACM.rdata(2)) {
-        if (source == current_table()) {
-            PALER(0);
-            rt::checked::write_formatted(LINECM.MOUT, "(2X,'THIS RUN IS ALREADY USING TABLE',I4)", {source});
-            return;
-        }
         if (list_length(target) != list_length(source_list)) {
             PALER(1);
             rt::checked::write_formatted(LINECM.MOUT, "(2X,'THESE FIGURES HAVE DIFFERENT LENGTHS')", {});
@@ -405,7 +417,7 @@ void KZGCF(std::int16_t& IDLSW) {
     }
     std::int16_t ier = 0;
     PALTB(1, kOther, source, ier);
-    if (ier == 2) return;
+    if (table_failed(ier)) return;
     const bool new_station_file = ier == 3;
     if (DATACM.NMCMD == cmd::kFetchFigures) {
         copy_figures(target, source_list);

@@ -1,6 +1,7 @@
 #include "palvik/exec/reader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/chars.h"
@@ -52,11 +53,16 @@ void clean_line() {
             LINECM.line(col++) = blank();
         } else if (c < blank()) {
             LINECM.line(col) = blank();
-            return;
+            break;
         } else {
             ++col;
         }
     }
+    // Every control character becomes a blank, also where the cleaning
+    // stopped early (quoted text, the rest after the first one), before the
+    // line is logged or echoed.
+    for (auto& w : LINECM.LINE)
+        if (w < blank()) w = blank();
 }
 
 void set_end_of_session_line() {
@@ -107,7 +113,22 @@ static void read_line() {
             bool from_keyboard = L.input_unit == L.keyboard;
             if (from_keyboard) rt::checked::write_formatted(L.IDSPL, "(' >')", {});
             L.LINE.fill(blank());
-            int status = rt::read_formatted(L.input_unit, "(80A1)", {rt::InItem::words(L.LINE)});
+            std::string typed;
+            int status = rt::read_line(L.input_unit, typed);
+            if (status == rt::IOS_OK) {
+                for (std::size_t i = 0; i < typed.size() && i < L.LINE.size(); ++i) L.LINE[i] = rt::fixtext::word1(typed[i]);
+                if (refused_when_too_long(typed)) {
+                    // Nothing read as data is cut: the line is refused whole.
+                    L.LINE.fill(blank());
+                    if (from_keyboard) {
+                        L.keyboard_ends = 0;
+                        if (LOGCM.status == 0) rt::checked::write_formatted(LOGCM.unit, "(A)", {typed});
+                    }
+                    clean = false;
+                    keyboard_line = false;
+                    break;
+                }
+            }
             if (status != rt::IOS_OK && status != rt::IOS_END) {
                 rt::checked::write_formatted(rt::kScreen, "(' Read ERROR on Channel ',I5)", {L.input_unit});
                 if (attempt < kReadAttempts) continue;
@@ -237,5 +258,20 @@ void INSRTSTR(std::int16_t IPOS, std::int16_t IAFT, std::int16_t NDEL, std::int1
 }
 
 bool input_has_ended() { return LINECM.keyboard_ends >= 2; }
+
+bool refused_when_too_long(const std::string& LINE) {
+    // Blanks and control characters past the 80th column are no data.
+    bool longer = false;
+    for (std::size_t i = static_cast<std::size_t>(kColumns); i < LINE.size() && !longer; ++i)
+        longer = static_cast<unsigned char>(LINE[i]) > ' ';
+    if (!longer) return false;
+    PALHD(0, 1);
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,A)", {LINE});
+    PALHD(0, 1);
+    mark_column(kColumns + 1);
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'LINE LONGER THAN 80 CHARACTERS')", {});
+    return true;
+}
 
 }  // namespace palvik

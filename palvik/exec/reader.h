@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace palvik {
@@ -38,5 +39,11 @@ void INSRTSTR(std::int16_t IPOS, std::int16_t IAFT, std::int16_t NDEL, std::int1
 // True once the keyboard has ended twice in a row: the session then ends as
 // end of session does, whatever the tables make of the end-of-input line.
 bool input_has_ended();
+
+// A line read (a command line, or a line of a command file being copied)
+// that holds more than the line buffer's 80 columns is refused whole, never
+// cut: it is shown as read with the marker at its first column past the
+// buffer, and counted. True when LINE was refused.
+bool refused_when_too_long(const std::string& LINE);
 
 }  // namespace palvik

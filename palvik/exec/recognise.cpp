@@ -295,13 +295,15 @@ void CHLP1(std::int16_t& IHPSW, std::int16_t& JCOL, std::int16_t& NCHAR) {
     int col = JCOL;
     if (!is(line(col), 'H')) return;
     int matched = 1, next = 1;  // characters taken; the next letter of HELP that may match
-    for (++col; col <= L.LCOL && line(col) != blank(); ++col) {
+    // The help word ends at a blank or a "/", as every typed word does.
+    for (++col; col <= L.LCOL && !word_separator(line(col)); ++col) {
         if (matched == 4) return;  // a fifth character
         while (next < 4 && !is(line(col), help[next])) ++next;
         if (next == 4) return;
         ++next;
         ++matched;
     }
+    while (col <= L.LCOL && word_separator(line(col))) ++col;
     L.NCOL = static_cast<std::int16_t>(col);
     KZCOC(NCHAR);
     if (NCHAR == 0) {

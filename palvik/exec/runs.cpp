@@ -51,8 +51,12 @@ void PALSL() {
         return;
     }
     if (D.NMCMD == cmd::kSetMaximumErrors) {
+        // The fraction is cut off; above the largest count is the largest,
+        // below 0 is 0 (a negative ceiling would check every command).
         double v = D.rdata(1);
-        RUNCM.error_ceiling = v < LIMTCM.largest_integer ? static_cast<std::int16_t>(v) : LIMTCM.largest_integer;
+        RUNCM.error_ceiling = v >= LIMTCM.largest_integer ? LIMTCM.largest_integer
+                              : v > 0.0                   ? static_cast<std::int16_t>(v)
+                                                          : std::int16_t{0};
     }
     PALHD(1, 2);
     rt::checked::write_formatted(LINECM.MOUT, "(10X,'MAXIMUM ERRORS =',I6/1X)", {RUNCM.error_ceiling});

@@ -98,12 +98,23 @@ bool rewrite_as_end_and_start() {
     return true;
 }
 
+// Whether the command file on UNIT holds a line that is not blank after the
+// one read last (it is read on, as it is about to be closed).
+bool lines_remain(std::int16_t unit) {
+    std::string line;
+    while (rt::read_line(unit, line) == rt::IOS_OK)
+        for (char c : line)
+            if (static_cast<unsigned char>(c) > ' ') return true;
+    return false;
+}
+
 // The run state that every start of a run resets.
 void reset_run_state(const std::array<std::int16_t, 2>& job) {
     std::array<std::int16_t, 3> unused{};
     PALTM(1, unused, unused, unused);
     PAGECM.NPAGE = 0;
     PAGECM.NLINE = 0;
+    PAGECM.unit_lines.fill(0);  // every report unit begins the run's pages
     JOBTCM.job = job;
     RUNCM.error_count = 0;
     DATACM.execution_switch = 1;
@@ -141,7 +152,7 @@ void PALCJ(std::int16_t ISW, std::int16_t NPOS, const std::array<std::int16_t, 2
 void PALSR() {
     auto& R = RUNCM;
     const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
-    const std::int16_t table = DATACM.integer(5);
+    const std::int16_t table = table_number(DATACM.integer(5));  // 1000 is the scratch table, and shown as 0
     if (R.run_switch == 0) {
         if (rewrite_as_end_and_start()) return;
         // No room to rewrite the line: the run is ended here.
@@ -175,7 +186,7 @@ void PALSR() {
             created = true;
         }
     }
-    if (iersw == 2 || JOBTCM.table[0] < 0) {
+    if (table_failed(iersw) || JOBTCM.table[0] < 0) {
         not_executed(job);
         return;
     }
@@ -296,16 +307,26 @@ void end_active_run() {
         rt::checked::write_formatted(LINECM.MOUT, "('  ...TABLE',I5,' CLOSED')", {table});
     }
 
-    // A command file being read, and a listing file, are closed.
+    // A command file being read (and the one that started it) is closed, and
+    // a listing file. The lines a command file still held are not run: the
+    // user is told which file they were in.
     auto& L = LINECM;
-    if (L.input_unit != L.keyboard) {
-        PALVC(4, {}, 0, L.input_unit, 0, ier);
-        L.input_unit = L.keyboard;
-        L.previous_input = L.keyboard;
+    std::vector<std::string> not_run;
+    for (std::int16_t* unit : {&L.input_unit, &L.previous_input}) {
+        if (*unit == L.keyboard) continue;
+        if (lines_remain(*unit)) not_run.push_back(command_file_name(*unit));
+        PALVC(4, {}, 0, *unit, 0, ier);
     }
+    L.input_unit = L.keyboard;
+    L.previous_input = L.keyboard;
     if (L.MOUT != L.IDSPL && L.MOUT != L.printer) {
-        PALVC(4, {}, 0, L.MOUT, 0, ier);
-        L.MOUT = L.IDSPL;
+        std::int16_t listing = L.MOUT;
+        set_report_unit(L.IDSPL);
+        PALVC(4, {}, 0, listing, 0, ier);
+    }
+    for (const auto& name : not_run) {
+        PALER(0);
+        rt::checked::write_formatted(L.MOUT, "(2X,'...THE REST OF COMMAND FILE ',A,' IS NOT RUN')", {name});
     }
 }
 

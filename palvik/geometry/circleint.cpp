@@ -12,22 +12,6 @@
 
 namespace palvik {
 
-namespace {
-
-double azimuth(Point2 from, Point2 to) {
-    double az = 0.0, d = 0.0;
-    KZINV(from.x, from.y, to.x, to.y, az, d);
-    return az;
-}
-
-double distance(Point2 from, Point2 to) {
-    double az = 0.0, d = 0.0;
-    KZINV(from.x, from.y, to.x, to.y, az, d);
-    return d;
-}
-
-}  // namespace
-
 CirclePair cross_circle_line(Point2 c, double r, Point2 p, double az, double offset) {
     CirclePair pair;
     offset_sideways(p.x, p.y, az, offset, p.x, p.y);

@@ -4,8 +4,10 @@
 // angles in the user's form.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace palvik {
 
@@ -13,10 +15,25 @@ namespace palvik {
 // whether it is defined.
 bool read_point(std::int16_t N, double& X, double& Y);
 
+// A point of a figure list, and the turn of the arc whose centre it is (+1
+// for L, -1 for R, 0 none).
+struct ListPoint {
+    std::int16_t number = 0;
+    int turn = 0;
+};
+// The points of the list at NLOC in their order, runs walked point by point.
+std::vector<ListPoint> list_points(std::int16_t NLOC);
+
 // Stores (X, Y) as point N (a changed position is reported) and prints it.
 void store_point(std::int16_t N, double X, double Y);
 // Clears point N (null X and Y); its point line prints nothing.
 void clear_point(std::int16_t N);
+
+// Whether a run of new point numbers FIRST to LAST, formed in full, lies
+// within 1 to 9999: else "INVALID POINT RANGE" (counted), so that a run is
+// refused before its first point is stored. The coordinate file is grown
+// to LAST.
+bool new_point_range(int FIRST, int LAST);
 
 // The ERROR banner (counted) or the WARNING banner, then the message line
 // written with LAYOUT, which takes no items.
@@ -29,6 +46,11 @@ void warning_line(std::string_view LAYOUT);
 void intersection_angle_line(std::int16_t N, double ANGLE);
 void no_intersection(std::int16_t N);
 
+// The azimuth and the distance from point 1 to point 2, as the inverse
+// measures them (so that two distances to one point compare equal).
+double direction(double X1, double Y1, double X2, double Y2);
+double distance(double X1, double Y1, double X2, double Y2);
+
 // An angle (radians, not negative) as degrees, minutes and seconds.
 struct Dms {
     std::int16_t degrees = 0, minutes = 0;
@@ -37,7 +59,26 @@ struct Dms {
 Dms to_dms(double angle);
 
 // The user's azimuth of an internal one, by the angle sense and the zero
-// direction of the conventions.
+// direction of the conventions, as the reports print it (printed_azimuth:
+// a whole turn is 0, and a quarter turn within the printed seconds is that
+// quarter turn).
 double user_azimuth(double az);
+
+// A user's azimuth (in [0, 2 pi)) as a quadrant bearing: the two letters of
+// the conventions and the angle from the north or south line.
+struct Bearing {
+    std::int16_t first = 0, second = 0;
+    Dms angle;
+};
+Bearing to_bearing(double user_az);
+
+// A stored coordinate pair in the user's form (the job origin, the axis
+// signs and the coordinate order of the conventions): the two columns a
+// report prints.
+std::array<double, 2> printable(double x, double y);
+
+// The turn of an arc from the attribute code that the figure iterator
+// returns with its radius point: +1 for L (-3), -1 for R (-1), 0 for none.
+int arc_turn(std::int16_t attribute);
 
 }  // namespace palvik

@@ -64,18 +64,7 @@ bool division_numbers(int parts, int first) {
     }
     // The last number is formed in full, so that a run that would pass 9999
     // is refused before the first point is stored.
-    const int last = first + parts - 2;
-    bool ok = first > 0 && last <= LIMTCM.highest_point;
-    if (ok && last > JOBCM.LCDAD) {
-        std::int16_t size = 0;
-        PALSZ(2, JOBCM.slot, static_cast<std::int16_t>(last), size);
-        ok = JOBCM.LCDAD >= last;
-    }
-    if (!ok) {
-        PALER(1);
-        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID POINT RANGE',I6,' TO',I6)", {first, last});
-    }
-    return ok;
+    return new_point_range(first, first + parts - 2);
 }
 
 namespace {

@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace palvik {
+#include "palvik/geometry/plane.h"
 
-struct Point2 {
-    double x = 0.0, y = 0.0;
-};
+namespace palvik {
 
 // The ends of the line P1-P2 moved by OFFSET towards the azimuth of the
 // line less a quarter turn; false when the line has no length.

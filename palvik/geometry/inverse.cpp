@@ -67,42 +67,14 @@ bool is_inverse_command(int command) {
 bool is_area_command(int command) { return command >= cmd::kArea && command <= cmd::kAreaBearings; }
 bool is_angle_command(int command) { return command == cmd::kCourseAngles || command == cmd::kCourseDeflections; }
 
-// The curve sign of an attribute code of the figure list: R (-1) turns
-// right, L (-3) left.
-int curve_sign(std::int16_t attribute) {
-    if (attribute == -1) return -1;
-    if (attribute == -3) return 1;
-    return 0;
-}
-
-// A stored pair in the user's form: the two output columns.
-std::array<double, 2> user_pair(double x, double y) {
-    std::array<double, 2> out{};
-    std::array<std::int16_t, 8> codes{};
-    KZFCD({x, y}, {JOBCM.origin_x, JOBCM.origin_y}, {CONVCM.horizontal_sign, CONVCM.vertical_sign},
-          CONVCM.coordinate_order, out, codes, 1);
-    return out;
-}
-
-struct Bearing {
-    std::int16_t first = 0, second = 0;
-    Dms angle;
-};
-Bearing bearing(double user_az) {
-    Bearing b;
-    double az = user_az;
-    KZCAB(az, b.first, b.angle.degrees, b.angle.minutes, b.angle.seconds, b.second);
-    return b;
-}
-
 void point_line(std::int16_t number, double x, double y) {
-    auto p = user_pair(x, y);
+    auto p = printable(x, y);
     PALHD(0, 1);
     rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4))", {number, p[0], p[1]});
 }
 
 void angle_line(std::int16_t number, double x, double y, double angle, std::int16_t mark) {
-    auto p = user_pair(x, y);
+    auto p = printable(x, y);
     Dms a = to_dms(angle);
     std::array<std::int16_t, 1> m = {mark};
     PALHD(0, 1);
@@ -111,7 +83,7 @@ void angle_line(std::int16_t number, double x, double y, double angle, std::int1
 }
 
 void arc_line(std::int16_t centre, double x, double y, const InverseWalk& walk) {
-    auto p = user_pair(x, y);
+    auto p = printable(x, y);
     Dms a = to_dms(walk.delta());
     std::array<std::int16_t, 1> turn = {letter(walk.sign() < 0 ? 'R' : 'L')};
     PALHD(1, 2);
@@ -138,7 +110,7 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             break;
         }
         case Course::Bearing: {
-            Bearing b = bearing(az);
+            Bearing b = to_bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
             rt::checked::write_formatted(out,
@@ -154,7 +126,7 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
             break;
         }
         case Course::BearingColumns: {
-            Bearing b = bearing(az);
+            Bearing b = to_bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
             rt::checked::write_formatted(
@@ -188,9 +160,11 @@ void KZNVR() {
     const std::int16_t first = npt;
     double x = 0.0, y = 0.0;
     KZGET(npt, x, y);
-    // A point that is not defined leaves no area: its null coordinates are
-    // never summed into one.
-    bool undefined_point = !(x < CONSCM.null_value);
+    // An undefined point (reported by KZGET) has no courses to or from it,
+    // and leaves no area.
+    auto is_defined = [](double px_, double py_) { return px_ < CONSCM.null_value && py_ < CONSCM.null_value; };
+    bool defined = is_defined(x, y), previous_defined = defined, before_defined = defined;
+    bool all_defined = defined;
     InverseWalk walk;
     walk.begin(x, y);
     std::int16_t current = first;
@@ -207,7 +181,7 @@ void KZNVR() {
             break;
         }
         const std::int16_t previous = current;
-        const int sign = curve_sign(attribute);
+        const int sign = arc_turn(attribute);
         px = x;
         py = y;
         KZFIG(nloc, npt, ind);
@@ -215,16 +189,22 @@ void KZNVR() {
         attribute = ind < 0 ? ind : 0;  // remembered for the next course
         current = npt;
         KZGET(current, x, y);
-        if (!(x < CONSCM.null_value)) undefined_point = true;
         walk.step(x, y, sign);
+        before_defined = previous_defined;
+        previous_defined = defined;
+        defined = is_defined(x, y);
+        all_defined = all_defined && defined;
+        // The course, and the arc or angle that needs the point before it.
+        const bool course_defined = previous_defined && defined;
+        const bool turn_defined = course_defined && before_defined;
 
         if (sign != 0) {
-            if (walk.radius_mismatch()) {
+            if (turn_defined && walk.radius_mismatch()) {
                 PALER(1);
                 rt::checked::write_formatted(LINECM.MOUT, "(2X,'***  RADIUS DO NOT MATCH  ***')", {});
             }
-            if (command >= cmd::kAreaAzimuths && listing) arc_line(previous, px, py, walk);
-        } else if (is_angle_command(command) && angles_started && listing) {
+            if (command >= cmd::kAreaAzimuths && listing && turn_defined) arc_line(previous, px, py, walk);
+        } else if (is_angle_command(command) && angles_started && listing && turn_defined) {
             double turn = walk.azimuth() - walk.previous_azimuth();
             if (command == cmd::kCourseAngles) {
                 angle_line(previous, px, py, KZNRM(CONVCM.angle_sense * (turn - CONSCM.pi)), CHARCM(kChBlank));
@@ -233,7 +213,7 @@ void KZNVR() {
                 angle_line(previous, px, py, std::abs(deflection), letter(deflection >= 0.0 ? 'L' : 'R'));
             }
         }
-        if (listing) course_line(command, previous, current, walk);
+        if (listing && course_defined) course_line(command, previous, current, walk);
         if (is_angle_command(command)) angles_started = true;
         if (walk_only) continue;
         if (command >= cmd::kAreaAzimuths && listing && attribute == 0 && !(is_angle_command(command) && angles_started))
@@ -246,8 +226,8 @@ void KZNVR() {
                 RUNCM.area_sum = CONSCM.null_value;
                 PALER(1);
                 rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIRST POINT DIFFERENT FROM LAST')", {});
-            } else if (undefined_point) {
-                RUNCM.area_sum = CONSCM.null_value;  // the undefined point has been reported
+            } else if (!all_defined) {
+                RUNCM.area_sum = CONSCM.null_value;  // no area: an undefined point has been reported
             } else {
                 RUNCM.area_sum = std::abs(walk.accumulator());
                 if (listing) {

@@ -41,7 +41,9 @@ void save_line() {
 bool list_range(std::int16_t first, std::int16_t last, std::int16_t step, bool print, bool save) {
     const std::int16_t highest = JOBCM.LCDAD;
     if (first > highest) {
-        if (step > 0) return true;
+        // A range wholly above the highest point lists nothing, whichever
+        // way it runs; one running down from above it starts there.
+        if (step > 0 || last > highest) return true;
         first = highest;
     }
     if (last > highest) last = highest;
@@ -60,8 +62,14 @@ bool list_range(std::int16_t first, std::int16_t last, std::int16_t step, bool p
 
 void enter_point() {
     auto& D = DATACM;
-    if (D.ND < 4) return;
     const std::int16_t n = DATACM.integer(1);
+    if (D.ND < 4) {
+        // The number alone (its coordinates were not on its line): nothing
+        // is stored, and the user is told.
+        PALER(1);
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'COORDINATES MISSING FOR POINT',I6)", {n});
+        return;
+    }
     read_silently(n);
     if (n < 1 || n > LIMTCM.highest_point) return;  // the invalid number has been reported
     const bool x_first = CONVCM.coordinate_order == 1;
@@ -83,14 +91,14 @@ void enter_point() {
 void copy_point() {
     const std::int16_t to = DATACM.integer(2);
     std::int16_t iex = 0;
-    if (read_silently(DATACM.integer(1))) {
-        PNTCM.NBF = to;
-        PALPD(2, 1, JOBCM.slot, iex);
-    } else {
-        PNTCM.NBF = to;
-        PALPD(3, 1, JOBCM.slot, iex);
-    }
-    if (iex == 1) KZPCD(to);
+    // An undefined source is reported by its own number; the point it is
+    // copied to is cleared without a report of its own.
+    PNTCM.NBF = DATACM.integer(1);
+    PALPD(1, 2, JOBCM.slot, iex);
+    const bool defined = iex == 1;
+    PNTCM.NBF = to;
+    PALPD(defined ? 2 : 3, 1, JOBCM.slot, iex);
+    if (iex == 1) KZPCD(static_cast<std::int16_t>(-to));
 }
 
 void list_numbers() {

@@ -2,6 +2,8 @@
 
 #include "palvik/core/blocks.h"
 #include "palvik/vertical/penplot.h"
+#include "palvik/vertical/plotpen.h"
+#include "palvik/vertical/plotrequests.h"
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
 
@@ -13,6 +15,9 @@ struct TMPCM TMPCM;
 struct SRFCM SRFCM;
 
 void reset_plot_for_run() {
+    // A plot left running is ended, and a request file left open deleted.
+    if (PLOTCM.scale > 0.0) KZPCL();
+    if (PLOTCM.request_file > 0) KZPFC();
     PLOTCM.scale = 0.0;
     PLOTCM.request_file = 0;
     PLOTCM.NPREC = 0;

@@ -70,6 +70,24 @@ TEST(RelbowSamples, TheSampleContourMapPrints) {
     print_and_check(file_of(contour, "HILL.PIC"), 1, true, "HILL.PIC");
 }
 
+// Plots as PALVIK writes them: a lot with its arc, crosses, numbers, a
+// comment and the grid with its north arrow, on paper that fits the page,
+// and a second plot in the same file.
+TEST(RelbowSamples, APlotFileWrittenByPalvikPrints) {
+    testkit::RunSpec spec;
+    spec.program = "palvik";
+    spec.input =
+        "PLOT FILE 'LOT.PIC'\nSTART OF RUN 1 2 1\nPOINT 1 0 0\nPOINT 2 0 200\nPOINT 3 100 200\n"
+        "POINT 4 100 100\nPOINT 5 100 0\nPLOT LINES 1 2 3 C 4 L 5 1\nPLOT COMMENT 0 -0.5 -3 * LOT 12\n"
+        "PLOT START 40 9.5 7.5 1\n\nPLOT END\nPLOT POINTS 1-5\nPLOT START 40 9.5 7.5\n\nPLOT END\nE O S\n";
+    spec.env["SOURCE_DATE_EPOCH"] = "0";
+    spec.env["TZ"] = "UTC";
+    const testkit::RunResult palvik = testkit::run(spec);
+    ASSERT_EQ(palvik.exit_status, 0) << palvik.output;
+    ASSERT_EQ(palvik.files.count("LOT.PIC"), 1u) << palvik.output;
+    print_and_check(file_of(palvik, "LOT.PIC"), 2, false, "PALVIK.PIC");
+}
+
 // PALVIK's pen layer: paper inches, the device 65.354 inches square.
 struct PenLayer {
     float origin_x = 0, origin_y = 0, last_x = 0, last_y = 0;

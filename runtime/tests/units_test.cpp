@@ -376,6 +376,7 @@ TEST_F(Units, ReadOnlyFileReadsButRefusesWrites) {
     write("RO.TXT", "LINE\n");
     ::chmod("RO.TXT", 0444);
     ASSERT_EQ(rt::open(16, text("RO.TXT", Status::Old)), rt::IOS_OK);
+    EXPECT_FALSE(rt::writable(16)) << "a program can ask before it writes";
     std::string line;
     EXPECT_EQ(rt::read_line(16, line), rt::IOS_OK);
     EXPECT_EQ(line, "LINE");
@@ -386,6 +387,10 @@ TEST_F(Units, ReadOnlyFileReadsButRefusesWrites) {
     if (::geteuid() != 0) {
         EXPECT_EQ(read("RO.TXT"), "LINE\n");
     }
+    EXPECT_FALSE(rt::writable(16)) << "closed";
+    ASSERT_EQ(rt::open(16, text("RW.TXT", Status::New)), rt::IOS_OK);
+    EXPECT_TRUE(rt::writable(16));
+    EXPECT_EQ(rt::close(16), rt::IOS_OK);
 }
 
 TEST_F(Units, ListDirectedReadSkipsEmptyLines) {

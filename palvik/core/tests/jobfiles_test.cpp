@@ -9,6 +9,7 @@
 #include "palvik/core/blocks.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
+#include "palvik/exec/runtable.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
@@ -166,8 +167,14 @@ TEST_F(PointStoreTest, ChangedPositionIsReportedWithThePreviousValueNotCounted) 
     EXPECT_EQ(ier, 1);
     // The previous value in the user's form: northing (2000 + 20.25) first.
     EXPECT_EQ(new_screen_lines(),
-              (std::vector<std::string>{" ---------- ERROR", "  POINT     8 CHANGED  ", "          PREVIOUS VALUE WAS",
+              (std::vector<std::string>{" -------- WARNING", "  POINT     8 CHANGED  ", "          PREVIOUS VALUE WAS",
                                         "              2020.2500      5010.5000        1.0000"}));
+    EXPECT_EQ(RUNCM.error_count, 0);
+    // A change from a point without elevation shows its position alone.
+    PALPP(8, 12.0, 20.25, kNullValue, kNullValue, kNullValue, kNullValue, ier);
+    EXPECT_EQ(new_screen_lines(),
+              (std::vector<std::string>{" -------- WARNING", "  POINT     8 CHANGED  ", "          PREVIOUS VALUE WAS",
+                                        "              2020.2500      5011.0000"}));
     EXPECT_EQ(RUNCM.error_count, 0);
     // A write over an undefined point is no change.
     PALPP(9, 1, 1, kNullValue, kNullValue, kNullValue, kNullValue, ier);
@@ -250,7 +257,7 @@ TEST_F(TableTest, OperationsOnTheSlots) {
     // Creating a table that is open fails with its message; IERSW stays 1.
     PALTB(2, 1, 7, ier);
     EXPECT_EQ(ier, 1);
-    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", " ..TABLE   7 NOT NEW"}));
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", " ..TABLE   7 IS OPEN"}));
     PALTB(3, 2, 7, ier);
     EXPECT_EQ(JOBTCM.table[1], -1);
     EXPECT_EQ(JOBTCM.units[1], (std::array<std::int16_t, 3>{-1, -1, -1}));
@@ -271,20 +278,39 @@ TEST_F(TableTest, OperationsOnTheSlots) {
     for (int u = 7; u <= 20; ++u) EXPECT_FALSE(rt::is_open(u)) << "unit " << u << " left open";
 }
 
+TEST_F(TableTest, TheCurrentTableStaysInItsSlot) {
+    start_run(1, 1, 7);
+    new_screen_lines();
+    const auto units = JOBTCM.units[0];
+    std::int16_t ier = 0;
+    PALTB(-1, 2, 7, ier);  // refused, and said so even for a silent open
+    EXPECT_EQ(ier, kTableRefused);
+    EXPECT_EQ(JOBTCM.table[0], 7);
+    EXPECT_EQ(JOBTCM.table[1], -1);
+    EXPECT_EQ(JOBTCM.units[0], units);
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", " ..TABLE   7 NO OPEN",
+                                                            "  THIS RUN IS ALREADY USING TABLE 7"}));
+}
+
 TEST_F(TableTest, OpenRecreatesAMissingStationFileAndFailsWithoutTheOthers) {
     std::int16_t ier = 0;
-    PALTB(2, 1, 8, ier);
+    start_run(1, 1, 8);  // the table with its records, as a run makes it
+    write_job_origin();  // point 0 without a station, as the end of a run leaves it
     PALTB(3, 1, 8, ier);
+    new_screen_lines();
     (void)rt::delete_file("KZ008KZS");
     PALTB(1, 1, 8, ier);
     EXPECT_EQ(ier, 3);
     EXPECT_TRUE(rt::exists("KZ008KZS"));
     PALTB(3, 1, 8, ier);
+    // A table without its coordinate file is there, but cannot be used.
     (void)rt::delete_file("KZ008KZC");
     PALTB(1, 1, 8, ier);
-    EXPECT_EQ(ier, 2);
+    EXPECT_EQ(ier, kTableRefused);
     EXPECT_EQ(JOBTCM.table[0], -1);
-    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", " ..TABLE   8 NO OPEN"}));
+    EXPECT_TRUE(rt::exists("KZ008KZF"));
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", " ..TABLE   8 NO OPEN",
+                                                            "  JOB FILE KZ008KZC IS MISSING"}));
     PALTB(-1, 1, 9, ier);  // silent
     EXPECT_EQ(ier, 2);
     EXPECT_TRUE(new_screen_lines().empty());

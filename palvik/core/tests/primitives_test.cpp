@@ -16,6 +16,7 @@ using namespace palvik;
 
 constexpr double kPi = 3.141592653589793;
 double deg(double d) { return d * kPi / 180.0; }
+constexpr double kSecond = 4.84813681109536E-6;  // one second of arc, in radians
 
 TEST(Primitives, InverseGivesAzimuthFromXAxisAndDistance) {
     struct Case {
@@ -132,6 +133,26 @@ TEST(Primitives, PerpendicularFoot) {
     EXPECT_EQ(yf, 1.0E20);
 }
 
+TEST(Primitives, AzimuthsAsReportsPrintThem) {
+    struct Case {
+        double az, printed;
+    } cases[] = {
+        {2 * kPi - 0.004 * kSecond, 0.0},  // never 360-0-0.00
+        {0.004 * kSecond, 0.0},
+        {kPi / 2 + 0.0049 * kSecond, kPi / 2},
+        {kPi - 0.004 * kSecond, kPi},
+        {3 * kPi / 2 - 0.004 * kSecond, 3 * (kPi / 2)},
+        {kPi - 0.006 * kSecond, kPi - 0.006 * kSecond},  // prints 179-59-59.99: left as it is
+        {deg(123.25), deg(123.25)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printed_azimuth(c.az), c.printed) << c.az;
+    std::int16_t d = 0, m = 0;
+    double s = 0;
+    KZDMS(printed_azimuth(2 * kPi - 0.004 * kSecond), d, m, s);
+    EXPECT_EQ(d, 0);
+    EXPECT_EQ(s, 0.0);
+}
+
 TEST(Primitives, QuadrantBearingsWithTheConfiguredLetters) {
     CONVCM.bearing_letters = a1_words<4>("NESW");
     struct Case {
@@ -148,6 +169,14 @@ TEST(Primitives, QuadrantBearingsWithTheConfiguredLetters) {
         {deg(30), "NE", 30, 0, 0.0, deg(30)},
         {deg(100), "SE", 80, 0, 0.0, deg(80)},
         {deg(200.5), "SW", 20, 30, 0.0, deg(20.5)},
+        // Within half a hundredth of a second of a quarter turn: that quarter
+        // turn's letters and angle, from either side; farther off, its own.
+        {kPi - 0.004 * kSecond, "SW", 0, 0, 0.0, 0.0},
+        {kPi + 0.004 * kSecond, "SW", 0, 0, 0.0, 0.0},
+        {kPi - 0.006 * kSecond, "SE", 0, 0, 0.01, 0.006 * kSecond},
+        {kPi / 2 - 0.004 * kSecond, "SE", 90, 0, 0.0, kPi / 2},
+        {3 * kPi / 2 + 0.004 * kSecond, "NW", 90, 0, 0.0, kPi / 2},
+        {2 * kPi - 0.004 * kSecond, "NE", 0, 0, 0.0, 0.0},
     };
     for (const auto& c : cases) {
         double az = c.az, s = -1;

@@ -185,6 +185,26 @@ TEST_F(ReportTest, BannersCountErrorsNotWarnings) {
     EXPECT_EQ(lines[10], std::string(70, ' ') + "---- ERROR");
     EXPECT_EQ(lines[11], std::string(70, ' ') + "-- WARNING");
     EXPECT_EQ(RUNCM.error_count, 2);
+    // The count stops at the largest 16-bit count rather than wrap.
+    RUNCM.error_count = 32766;
+    PALER(1);
+    PALER(1);
+    EXPECT_EQ(RUNCM.error_count, 32767);
+}
+
+TEST_F(ReportTest, EachReportUnitKeepsItsOwnLineCount) {
+    for (int i = 0; i < 40; ++i) report(" ON THE LISTING");
+    EXPECT_EQ(PAGECM.NLINE, 48);
+    // The terminal's count is its own: a block there needs no page's end.
+    set_report_unit(LINECM.IDSPL);
+    EXPECT_EQ(PAGECM.NLINE, 0);
+    PALHD(0, 3);
+    EXPECT_EQ(screen(), "");
+    set_report_unit(listing_);
+    EXPECT_EQ(PAGECM.NLINE, 48);
+    // A fresh unit begins its own pages.
+    set_report_unit(listing_, true);
+    EXPECT_EQ(PAGECM.NLINE, 0);
 }
 
 TEST_F(ReportTest, HeadingLineOneTakesItsRangeOfTheText) {

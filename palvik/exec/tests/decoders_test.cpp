@@ -291,6 +291,17 @@ TEST_F(DecoderTest, AnglesAndDirections) {
         {5, "5 45", false, 0},
         {5, "0 45", false, 0},
         {5, "2.5 45", false, 0},
+        // Minutes and seconds below 60, bearing angles up to 90 degrees.
+        {4, "45-59-59.99", true, internal(45 + 59 / 60.0 + 59.99 / 3600.0)},
+        {4, "45-59.999", true, internal(45 + 59.999 / 60.0)},
+        {4, "45-60", false, 0},
+        {4, "45-30-60", false, 0},
+        {4, "45-99-99", false, 0},
+        {4, "N90E", true, 0.0},
+        {4, "N90-0-0.01E", false, 0},
+        {4, "N95-0-0E", false, 0},
+        {4, "SD10E", false, 0},  // 10 - 90: below the north-south line
+        {5, "2 91", false, 0},
     };
     for (const auto& c : cases) {
         type(c.text);

@@ -12,7 +12,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/exec/devices.h"
 #include "palvik/exec/tests/shell_fixture.h"
-#include "palvik/vertical/penplot.h"
+#include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/dosname.h"
 #include "runtime/units.h"
@@ -105,7 +105,7 @@ TEST_F(DevicesTest, RefusalsNameTheFileAndTheReason) {
         EXPECT_EQ(LINECM.input_unit, kKeysUnit) << c.line;
         EXPECT_EQ(LINECM.MOUT, kScreenUnit) << c.line;
         EXPECT_EQ(LINECM.save_unit, -1) << c.line;
-        EXPECT_EQ(PLSTCM.plotter_unit, -1) << c.line;
+        EXPECT_EQ(PLOTCM.plotter_unit, -1) << c.line;
         EXPECT_EQ(TMPCM.unit, -1) << c.line;
     }
     for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) EXPECT_EQ(UTABCM(u), -1) << u;  // nothing left open
@@ -194,7 +194,7 @@ TEST_F(DevicesTest, SaveAndPlotterFilesReplaceTheirPredecessors) {
     EXPECT_FALSE(rt::is_open(s1));
     EXPECT_NE(LINECM.save_unit, s1);
     command(118, "PLOT 'P1'");
-    std::int16_t p1 = PLSTCM.plotter_unit;
+    std::int16_t p1 = PLOTCM.plotter_unit;
     EXPECT_GE(p1, kFirstFileUnit);
     // Unformatted sequential: a record comes out framed by its length words.
     std::vector<std::uint8_t> rec(720, 7);

@@ -57,6 +57,26 @@ TEST_F(CheckerTest, AFurtherCommandOnTheLineIsReadNextWithoutAPrompt) {
     EXPECT_EQ(screen(), " >\n >\n >\n");  // one prompt a typed line
 }
 
+TEST_F(CheckerTest, OnlyACommandWithItsDataCompleteIsFollowedByAnother) {
+    struct Case {
+        const char* typed;
+        std::int16_t mcol;
+        bool bad_data;
+    } cases[] = {
+        {"SCALE 5 LINE", 9, false},
+        {"SCALE LINE", 0, true},   // the distance is due: a word there is bad data
+        {"SCALE 5LINE", 0, true},  // a letter right after digits
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = screen_lines().size();
+        check(std::string(c.typed) + "\n");
+        EXPECT_EQ(DATACM.NMCMD, 142) << c.typed;
+        EXPECT_EQ(LINECM.MCOL, c.mcol) << c.typed;
+        EXPECT_EQ(screen_lines().size() > before + 1 && screen_lines().back() == "  BAD DATA", c.bad_data) << c.typed;
+        LINECM.MCOL = 0;
+    }
+}
+
 TEST_F(CheckerTest, AStrayNumberIsBadDataYetTheCommandRuns) {
     EXPECT_EQ(check("LOCATE 5\n"), 1);
     std::vector<std::string> expected = {" >", " LOCATE 5", "       --", " ---------- ERROR", "  BAD DATA"};
@@ -122,6 +142,7 @@ TEST_F(CheckerTest, AContinuationLineAfterBadDataIsTriedAsACommand) {
     KZEDA(nxt);
     EXPECT_EQ(screen_lines().size(), before);
     EXPECT_EQ(LINECM.scan_state, 1);
+    EXPECT_EQ(RUNCM.error_count, 0) << "the decoder's report keeps its count";
 }
 
 TEST_F(CheckerTest, TheExecutiveEntrySplitsIntoExecutiveAndRoutine) {

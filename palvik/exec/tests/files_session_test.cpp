@@ -23,18 +23,9 @@ namespace {
 using palvik_session::kNineOClock;
 using palvik_session::palvik;
 using palvik_session::text;
+using palvik_session::count_of;
+using palvik_session::has_line;
 using palvik_session::lines_of;
-
-bool has_line(const std::string& output, const std::string& line) {
-    auto all = lines_of(output);
-    return std::find(all.begin(), all.end(), line) != all.end();
-}
-
-int count_of(const std::string& output, const std::string& piece) {
-    int n = 0;
-    for (std::size_t at = output.find(piece); at != std::string::npos; at = output.find(piece, at + 1)) ++n;
-    return n;
-}
 
 // The point lines of LIST POINTS: number, north, east, then a blank line.
 std::string point_line(int n, const std::string& north, const std::string& east) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 #include "palvik/core/blocks.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
@@ -29,6 +31,26 @@ std::string point_line(int n, double north, double east) {
     char b[80];
     std::snprintf(b, sizeof b, "    %4d %15.4f %15.4f", n, north, east);
     return b;
+}
+
+std::string xy_line(int n, double x, double y) { return point_line(n, y, x); }
+
+void JobTest::run(void (*routine)(), std::int16_t command, const std::vector<double>& fields) {
+    decode(command, fields);
+    routine();
+}
+
+void JobTest::expect_point(std::int16_t n, double x, double y, double tolerance) {
+    double px = 0, py = 0;
+    KZGET(static_cast<std::int16_t>(-n), px, py);
+    EXPECT_NEAR(px, x, tolerance) << "point " << n;
+    EXPECT_NEAR(py, y, tolerance) << "point " << n;
+}
+
+void JobTest::expect_cleared(std::int16_t n) {
+    CoordinateBytes r = coordinate_record("KZ001KZC", n + 1);
+    EXPECT_EQ(r.x, kNullValue) << "point " << n;
+    EXPECT_EQ(r.y, kNullValue) << "point " << n;
 }
 
 std::string_view JobTest::catalogue() const { return kJobCatalogue; }

@@ -35,6 +35,8 @@ constexpr double kNullValue = 1.0E20;
 // A point line as the point store prints it (the built-in conventions put
 // the northing first).
 std::string point_line(int n, double north, double east);
+// The same for point N at (X, Y): Y is the northing.
+std::string xy_line(int n, double x, double y);
 
 class JobTest : public ShellTest {
 protected:
@@ -49,6 +51,13 @@ protected:
     // A working list of the entries given, ended by its end mark, after the
     // working area's last entry; the position of its first entry.
     static std::int16_t working_list(const std::vector<std::int16_t>& entries);
+    // Runs ROUTINE on the decoded command of that number and fields.
+    static void run(void (*routine)(), std::int16_t command, const std::vector<double>& fields);
+    // Point N's X and Y, as the point store reads them, within TOLERANCE.
+    static void expect_point(std::int16_t n, double x, double y, double tolerance = 1e-9);
+    // Point N's record on disk holds the null pair (never a value that is
+    // not a number).
+    void expect_cleared(std::int16_t n);
     // Stores a point through the point store, silently.
     void put_point(std::int16_t n, double x, double y, double elevation = kNullValue, double station = kNullValue);
     // The records of a job file, and one decoded.

@@ -55,8 +55,11 @@ TEST_F(ReaderTest, TypedLinesAreCleaned) {
         {"1 2 ; 3", "1 2 ; 3"},                      // the separator is kept
         {"P \"Q,R\" S,T", "P \"Q,R\" S,T"},
         {"  LOCATE  ", "  LOCATE"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ123456789",
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ12   ",
          "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ12"},  // 80 columns
+        // More than 80 columns: the line is refused whole, never cut.
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ123456789", ""},
+        {"A\tB\tC 'D\tE'", "A B C 'D E'"},     // every control character is blanked
     };
     for (const auto& c : cases) {
         keyboard(std::string(c.typed) + "\n");

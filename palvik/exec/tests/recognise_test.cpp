@@ -192,6 +192,8 @@ TEST_F(RecogniseTest, HelpRequests) {
         {"HELP * why", kHelpAlone, 0},  {"HELP LOC P", kHelpCommand, 131},
         {"HLP list", kHelpCommand, 133},
         {"HELP END OF RUN", kHelpCommand, 3},  // help is never refused by the run rules
+        {"HELP/LIST", kHelpCommand, 133},      // a "/" ends the help word as a blank does
+        {"HEL/", kHelpAlone, 0},
     };
     for (const auto& c : cases) {
         std::int16_t ihpsw = 0;
@@ -199,7 +201,7 @@ TEST_F(RecogniseTest, HelpRequests) {
         EXPECT_EQ(ihpsw, c.ihpsw) << c.typed;
     }
     // Words that are not help requests are taken as commands.
-    for (const char* typed : {"HELPS", "HX", "HPL", "HELP/LIST"}) {
+    for (const char* typed : {"HELPS", "HX", "HPL", "HELPLIST"}) {
         std::int16_t ihpsw = 0;
         clear_screen();
         EXPECT_EQ(recognise(std::string(typed) + "\nE O S\n", ihpsw), 4) << typed;

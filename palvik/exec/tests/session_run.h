@@ -2,6 +2,7 @@
 // job folder with the typed lines, the clock fixed at 9 o'clock.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -53,6 +54,19 @@ inline std::vector<std::string> lines_of(const std::string& s) {
     std::istringstream in(s);
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
+}
+
+// Whether one of the output's lines is LINE.
+inline bool has_line(const std::string& output, const std::string& line) {
+    const auto all = lines_of(output);
+    return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+// How often PIECE stands in the output.
+inline int count_of(const std::string& output, const std::string& piece) {
+    int n = 0;
+    for (auto at = output.find(piece); at != std::string::npos; at = output.find(piece, at + 1)) ++n;
+    return n;
 }
 
 }  // namespace palvik_session

@@ -136,8 +136,8 @@ TEST(SessionTest, AmbiguousAndUnknownCommandsWithTheirOwnTables) {
 header TEST
 printer PRN:
 command 4   outside 0000 0000 0000 7.2 END OF SESSION
-command 132 outside 0000 0000 0000 1.0 LINE
-command 133 outside 0000 0000 0000 1.0 LIST
+command 198 outside 0000 0000 0000 1.0 LINE
+command 199 outside 0000 0000 0000 1.0 LIST
 )";
     auto r = palvik(lines_of({"LI", "HELP LI", "HELP LINE", "LIST", "E O S"}), kMarch5 + 20 * 3600,
                     {{"PALVCMD.DAT", framed(catalogue_records(tables))}});

@@ -19,6 +19,7 @@
 namespace palvik_test {
 namespace {
 
+using palvik_session::count_of;
 using palvik_session::kNineOClock;
 using palvik_session::palvik;
 using palvik_session::text;
@@ -134,6 +135,7 @@ TEST(SurveyTest, TheJobFilesHoldTheRecordsAtTheirOffsets) {
 
 TEST(SurveyTest, BadDataMissingFieldsEditModeAndCommandsOutsideARun) {
     auto r = palvik(
+        "SET MAXIMUM ERRORS 1\n"
         "POINT 1 100 200\n"
         "START OF RUN 1024 3 7\n"
         "POINT 1 1000.5 2000.25\n"
@@ -154,9 +156,10 @@ TEST(SurveyTest, BadDataMissingFieldsEditModeAndCommandsOutsideARun) {
     EXPECT_EQ(r.exit_status, 0);
     const std::string warning_outside = text({" -------- WARNING", " ...A RUN WAS NOT STARTED"});
     std::string expected =
-        kGreeting + warning_outside +
+        kGreeting + text({" ", "          MAXIMUM ERRORS =     1", "", " >"}) + warning_outside +
         text({" >", " START OF RUN FOR JOB  1024     3", "  ...TABLE    7 CREATED", " >", " POINT", "       1", " >",
-              " POINT",  // too few fields: nothing stored or shown
+              // too few fields: nothing stored, and said so (counted)
+              " POINT", " ---------- ERROR", "  COORDINATES MISSING FOR POINT     5",
               // the echo of the line whose command words the expansion has blanked
               " >", " LOCATE AZIMUTH", "                1 2 N45E ?", "                        --", " ---------- ERROR",
               "  BAD DATA",  // the previous command itself: not executed
@@ -165,10 +168,10 @@ TEST(SurveyTest, BadDataMissingFieldsEditModeAndCommandsOutsideARun) {
               "       1       1000.5000       2000.2500", "", " >", " COPY POINT", " >",
               "       6       1000.5000       2000.2500", "", " >", " LOCATE AZIMUTH", " ---------- ERROR",
               "  POINT     9 UNDEFINED",
-              // the first counted error of the run: from now on commands are only checked
-              " ...SORRY, OVER   0 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " POINT",
-              " ...SORRY, OVER   0 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " END OF RUN",
-              "  RUN FOR JOB  1024     3 COMPLETED", "        1 ERROR(S) DURING RUN",
+              // the second counted error of the run: from now on commands are only checked
+              " ...SORRY, OVER   1 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " POINT",
+              " ...SORRY, OVER   1 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " END OF RUN",
+              "  RUN FOR JOB  1024     3 COMPLETED", "        2 ERROR(S) DURING RUN",
               "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " FOR TABLE    7: HIGHEST NUMBERED PT =     6",
               "                 NUMBER OF FIGURE FILE RECORDS =     0", "  ...TABLE    7 CLOSED", " >"}) +
         warning_outside +
@@ -199,11 +202,6 @@ TEST(SurveyTest, StartingARunDuringARunEndsTheFirstOne) {
 bool ends_with(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
-int count_of(const std::string& s, const std::string& piece) {
-    int n = 0;
-    for (auto at = s.find(piece); at != std::string::npos; at = s.find(piece, at + 1)) ++n;
-    return n;
-}
 const std::string kNotStarted = text({" -------- WARNING", " ...A RUN WAS NOT STARTED"});
 const std::string kStopped = "***ERROR***";
 
@@ -231,22 +229,24 @@ TEST(SurveyTest, DataLinesOutsideARunFollowTheRunRules) {
 }
 
 // A figure datum that fails and is followed by a letter leaves the command
-// list position 0 (the letter starts the next command): the listing shows
+// list position 0 (the command's datum is missing, so the letter is no
+// further command: the rest of the line is bad data): the listing shows
 // nothing, not even a working list left from before, and the run goes on.
 TEST(SurveyTest, AFailedFigureDatumListsNothing) {
     const std::string point1 = "       1         10.0000         10.0000\n\n";
+    const std::string kBadX = text({"                    (1 2 X)", "                        --", " ---------- ERROR", "  BAD DATA"});
     struct Case {
         const char* lines;  // after POINT 1 10 10
         int point_lines;    // point 1 listed before the final LIST POINTS
-        const char* message;
+        std::string message;
     } cases[] = {
-        // The T after the undefined figure is the command TRACE.
-        {"LIST FIGURE POINTS 3 T\nTRACE OFF\n", 0, "  UNDEFINED FIGURE     3\n TRACE\n"},
-        {"LIST FIGURE POINTS (1 2 X)\n", 0, " X)\n ---------- ERROR\n  INVALID COMMAND\n"},
-        {"LIST FIGURE POINTS (1)\nLIST FIGURE POINTS 3 T\nTRACE OFF\n", 1, "  UNDEFINED FIGURE     3\n TRACE\n"},
-        {"SAVE FILE 'PTS'\nSAVE FIGURE POINTS (1 2 X)\n", 0, " X)\n ---------- ERROR\n  INVALID COMMAND\n"},
+        // The T after the undefined figure is not taken for the command TRACE.
+        {"LIST FIGURE POINTS 3 T\nTRACE OFF\n", 0, "  UNDEFINED FIGURE     3\n >\n TRACE OFF\n"},
+        {"LIST FIGURE POINTS (1 2 X)\n", 0, kBadX},
+        {"LIST FIGURE POINTS (1)\nLIST FIGURE POINTS 3 T\nTRACE OFF\n", 1, "  UNDEFINED FIGURE     3\n >\n TRACE OFF\n"},
+        {"SAVE FILE 'PTS'\nSAVE FIGURE POINTS (1 2 X)\n", 0, kBadX},
         {"SAVE FILE 'PTS'\nLIST FIGURE POINTS (1)\nSAVE FIGURE POINTS 3 T\nTRACE OFF\n", 1,
-         "  UNDEFINED FIGURE     3\n TRACE\n"},
+         "  UNDEFINED FIGURE     3\n >\n TRACE OFF\n"},
     };
     for (const auto& c : cases) {
         auto r = palvik("SET MAXIMUM ERRORS 9\nS O R 1 2 0\nPOINT 1 10 10\n" + std::string(c.lines) +
@@ -282,13 +282,15 @@ TEST(SurveyTest, ADecodersReportCoversOnlyItsOwnCommand) {
     std::string expected =
         kGreeting +
         text({" START OF RUN FOR JOB     1     2", "  ...TABLE    0 CREATED", " >", " LIST FIGURE POINTS", " >",
-              " LIST FIGURE POINTS", " ---------- ERROR", "  UNDEFINED FIGURE     3", edit_mode, " TRACE", edit_mode, " >",
+              // the T after the undefined figure is no further command
+              " LIST FIGURE POINTS", " ---------- ERROR", "  UNDEFINED FIGURE     3", edit_mode, " >",
               // the echo with the words blanked, "--" under the second 5 and the ")" where the run failed
               " LIST FIGURE POINTS", std::string(20, ' ') + "(5-5)", std::string(23, ' ') + "--", " ---------- ERROR",
               "  BAD DATA", edit_mode, " >",
-              // the undefined second figure is reported by its decoder alone
+              // the undefined second figure is reported by its decoder alone,
+              // and counted as the first one was
               " FETCH COORDINATES", " ---------- ERROR", "  UNDEFINED FIGURE     3", edit_mode, " >", " END OF SESSION",
-              "  RUN FOR JOB     1     2 COMPLETED", "        1 ERROR(S) DURING RUN",
+              "  RUN FOR JOB     1     2 COMPLETED", "        2 ERROR(S) DURING RUN",
               "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " ", " ...TABLE    0 WAS EMPTY AND HAS BEEN DELETED"}) +
         kFarewell;
     EXPECT_EQ(r.output, expected);
@@ -342,7 +344,10 @@ TEST(SurveyTest, StartingARunDuringARunKeepsTheWholeLine) {
     }
 }
 
-TEST(SurveyTest, AShortOrUnreadableJobFileEndsTheProgramWithItsName) {
+// A job file cut short is found at the start of the run: the table is
+// refused with the file and the record that does not fit it, nothing is
+// written over it, and the session goes on.
+TEST(SurveyTest, AShortJobFileIsRefusedWithItsName) {
     auto first = palvik(kSurvey + "E O S\n");
     ASSERT_EQ(first.exit_status, 0);
     struct Case {
@@ -351,18 +356,20 @@ TEST(SurveyTest, AShortOrUnreadableJobFileEndsTheProgramWithItsName) {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"KZ007KZF", 8, "START OF RUN 1024 3 7\n",
-         "Execution terminated : ***ERROR*** job file KZ007KZF record 5 cannot be read: record beyond end of file\n"},
+        {"KZ007KZF", 8, "START OF RUN 1024 3 7\n", "  JOB FILE KZ007KZF IS DAMAGED: CUT SHORT\n"},
         {"KZ007KZC", 3 * 32 + 10, "START OF RUN 1024 3 7\nLIST POINTS 1 10\n",
-         "Execution terminated : ***ERROR*** job file KZ007KZC record 4 cannot be read: record beyond end of file\n"},
+         "  JOB FILE KZ007KZF IS DAMAGED: RECORD 6 (HIGHEST POINT) IS 10\n"},
     };
     for (const auto& c : cases) {
         auto files = first.files;
         files[c.file] = files[c.file].substr(0, c.keep);
         auto r = palvik(c.typed, files);
-        EXPECT_NE(r.exit_status, 0) << c.file;
-        ASSERT_GE(r.output.size(), std::string(c.message).size()) << c.file;
-        EXPECT_EQ(r.output.substr(r.output.size() - std::string(c.message).size()), c.message) << r.output;
+        EXPECT_EQ(r.exit_status, 0) << c.file;
+        EXPECT_NE(r.output.find(std::string(" ..TABLE   7 NO OPEN\n") + c.message +
+                                " ...RUN FOR JOB   1024     3 NOT EXECUTED \n"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_TRUE(ends_with(r.output, kFarewell)) << r.output;
         EXPECT_EQ(r.files[c.file], files[c.file]) << "nothing written over the short file";
     }
 }

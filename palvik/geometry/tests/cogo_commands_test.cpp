@@ -30,9 +30,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kSecond = kPi / 648000.0;
 double deg(double d) { return d * kPi / 180.0; }
 
-// The point line of point N at (X, Y): Y is the northing.
-std::string xy_line(int n, double x, double y) { return point_line(n, y, x); }
-
 class CogoCommands : public JobTest {
 protected:
     void SetUp() override {
@@ -40,23 +37,6 @@ protected:
         start_run(1, 1, 1);
         RUNCM.error_ceiling = 100;
         new_screen_lines();
-    }
-    void run(void (*routine)(), std::int16_t command, std::vector<double> fields) {
-        decode(command, fields);
-        routine();
-    }
-    void expect_point(std::int16_t n, double x, double y) {
-        double px = 0, py = 0;
-        KZGET(static_cast<std::int16_t>(-n), px, py);
-        EXPECT_NEAR(px, x, 1e-9) << "point " << n;
-        EXPECT_NEAR(py, y, 1e-9) << "point " << n;
-    }
-    // The point's record on disk holds the null pair (never a value that is
-    // not a number).
-    void expect_cleared(std::int16_t n) {
-        CoordinateBytes r = coordinate_record("KZ001KZC", n + 1);
-        EXPECT_EQ(r.x, kNullValue) << "point " << n;
-        EXPECT_EQ(r.y, kNullValue) << "point " << n;
     }
     void expect_finite(std::int16_t n) {
         CoordinateBytes r = coordinate_record("KZ001KZC", n + 1);

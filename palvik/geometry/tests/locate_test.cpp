@@ -112,10 +112,11 @@ TEST_F(LocateTest, NoDirectionOrNoBaseClearsTheNewPoint) {
     put_point(52, 7, 7);
     new_screen_lines();
     // Coincident reference points; the point that the new number held is
-    // reported as changed, with its previous value.
+    // reported as changed (a warning), with its previous value (and no
+    // elevation, which it had not).
     auto cleared = [](const char* n) {
-        return Lines{" ---------- ERROR", std::string("  POINT    ") + n + " CHANGED  ", "          PREVIOUS VALUE WAS",
-                     "                 7.0000         7.0000   ***********"};
+        return Lines{" -------- WARNING", std::string("  POINT    ") + n + " CHANGED  ", "          PREVIOUS VALUE WAS",
+                     "                 7.0000         7.0000"};
     };
     auto with = [](Lines a, const Lines& b) {
         a.insert(a.end(), b.begin(), b.end());

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/exec/decoders.h"
 #include "palvik/exec/executives.h"
 #include "palvik/exec/reader.h"
@@ -241,6 +242,9 @@ protected:
         palvik::RUNCM.error_count = 0;
         palvik::RUNCM.continuation = 0;
         palvik::DATACM.NMCMD = -1;
+        // As right after POINT, so that the commands accepted only then (the
+        // attributes of the point just entered) are reached as well.
+        palvik::DATACM.NCDSV = palvik::cmd::kPoint;
         keyboard(typed + "\n");
         std::int16_t ihpsw = 0;
         palvik::KZCMG(ihpsw);

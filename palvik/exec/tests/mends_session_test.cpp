@@ -1,0 +1,511 @@
+// Faults found in PALVIK's commands when it was tried as a surveyor tries it,
+// each shown by the typed lines that met it: the session as it must go now,
+// as the screen lines it shows (in order), the texts it must never show, and
+// the files it leaves. The expected lines are the layouts of the messages
+// and reports with the values worked out by hand from the typed data.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <bit>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "palvik/exec/tests/job_fixture.h"
+#include "palvik/exec/tests/session_run.h"
+#include "tools/testkit/testkit.h"
+
+namespace palvik_test {
+namespace {
+
+using palvik_session::palvik;
+using palvik_session::text;
+
+struct Case {
+    const char* fault;                    // the item of the fault and what the case shows
+    std::string typed;
+    std::vector<std::string> shows;       // blocks of screen lines, each found after the one before
+    std::vector<std::string> never = {};  // texts the screen never shows
+    std::map<std::string, std::string> files = {};
+    std::function<void(testkit::RunResult&)> check = {};  // the files left, and more
+    std::map<std::string, std::string> links = {};         // job-folder links: name -> target
+};
+
+void run_cases(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        auto spec = palvik_session::palvik_spec(c.typed, c.files);
+        spec.links = c.links;
+        auto r = testkit::run(spec);
+        EXPECT_EQ(r.exit_status, 0) << r.output;
+        std::size_t at = 0;
+        for (const auto& block : c.shows) {
+            const auto found = r.output.find(block, at);
+            EXPECT_NE(found, std::string::npos) << "not shown (in this order):\n" << block << "\nscreen:\n" << r.output;
+            if (found != std::string::npos) at = found + block.size();
+        }
+        for (const auto& t : c.never) EXPECT_EQ(r.output.find(t), std::string::npos) << t << "\nscreen:\n" << r.output;
+        if (c.check) c.check(r);
+    }
+}
+
+const std::string kErrorBanner = " ---------- ERROR\n";
+const std::string kWarningBanner = " -------- WARNING\n";
+const std::string kEditMode = "PALV IS NOW IN EDIT MODE";
+const std::string kStopped = "***ERROR***";
+
+// A line of the point listing (north, east; the line after it is empty).
+std::string point_line(int n, double north, double east) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "    %4d %15.4f %15.4f\n\n", n, north, east);
+    return buf;
+}
+
+// The echo of a line with a fault at COLUMN, its marker under columns
+// COLUMN - 1 and COLUMN, and the message; bad data, most often.
+std::string bad_data_text(const std::string& echo, int column, const std::string& message) {
+    return " " + echo + "\n" + std::string(static_cast<std::size_t>(column - 1), ' ') + "--\n" + kErrorBanner + "  " +
+           message + "\n";
+}
+std::string bad_data(const std::string& echo, int column) { return bad_data_text(echo, column, "BAD DATA"); }
+
+
+// A run on the scratch table with a ceiling of errors high enough that edit
+// mode never stops the commands that follow, and two points north 1000 east
+// 1000 and north 1100 east 1000.
+const std::string kRun = "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 0\nPOINT 1 1000 1000\nPOINT 2 1100 1000\n";
+
+// Lost data and lost sessions: a letter where a datum is still due (5), a run
+// from bad data (6).
+TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
+    const std::string p1 = point_line(1, 1000, 1000), p2 = point_line(2, 1100, 1000);
+    run_cases({
+        {"5: the distance still due is looked for on the next line, which is a command: it is bad data, "
+         "then the line runs as the command it is",
+         kRun + "LOCATE AZIMUTH 1 2 90 50\nLOCATE AZIMUTH 1 17 45.0 10\nLIST POINTS 1 20\n",
+         {text({" LOCATE AZIMUTH", " >"}) + bad_data("LOCATE AZIMUTH 1 17 45.0 10", 2) + " LOCATE AZIMUTH\n" +
+              point_line(17, 1007.0711, 1007.0711),
+          " LIST POINTS\n" + p1 + p2 + point_line(17, 1007.0711, 1007.0711) + " >\n"},
+         {" OCATE", "CHANGED", "DISTANCE IS ZERO"}},
+        {"5: a letter where the direction is due is bad data; the point is not stored",
+         kRun + "LOCATE AZIMUTH 1 18 X45 10\nLIST POINTS 1 20\n",
+         {bad_data("               1 18 X45 10", 21) + " >\n LIST POINTS\n" + p1 + p2 + " >\n"},
+         {"INVALID COMMAND", "DISTANCE IS ZERO"}},
+        {"5: the sizes' third field is due: END OF RUN is not swallowed, it ends the run",
+         kRun + "SYMBOL SIZES 0.5 0.1\nEND OF RUN\n",
+         {text({" SYMBOL SIZES", " >"}) + bad_data("END OF RUN", 2) + text({" END OF RUN", "  RUN FOR JOB     1     1 COMPLETED"})},
+         {"\n ND OF RUN"}},
+        {"5: a word where the job is due gives the table to no job",
+         "START OF RUN 1 1 7\nPOINT 1 1000 1000\nASSIGN TABLE 7 NEW JOB\nEND OF RUN\nSTART OF RUN 1 1 7\n",
+         {bad_data("             7 NEW JOB", 16), "  ...TABLE    7 OPENED (HIGHEST NUMBERED PT IS    1)\n"},
+         {"ASSIGNED", "ASSIGNED TO JOB", "INVALID COMMAND"},
+         {},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(le_i16(r.files["KZ007KZF"], 2), 1) << "the owner stays job 1 1";
+             EXPECT_EQ(le_i16(r.files["KZ007KZF"], 4), 1);
+         }},
+        {"5: the end of the input where a distance is due ends the session; point 2 keeps its place",
+         "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 3\nPOINT 1 1000 1000\nPOINT 2 1100 1000\nLOCATE AZIMUTH 1 2 45.0\n",
+         {bad_data("E O S", 2) + text({" END OF SESSION", "  RUN FOR JOB     1     1 COMPLETED"})},
+         {"CHANGED"},
+         {},
+         [](testkit::RunResult& r) {
+             const std::string& c = r.files["KZ003KZC"];
+             ASSERT_EQ(c.size(), 3u * 32u);
+             EXPECT_EQ(le_f64(c, 2 * 32), 0.0) << "point 2 east of the origin";
+             EXPECT_EQ(le_f64(c, 2 * 32 + 8), 100.0) << "point 2 north of the origin";
+         }},
+        {"5: a letter right after digits is bad data, never a further command",
+         kRun + "POINT 4 1e5 4\nPOINT 5 1 2e5\nLIST POINTS 4 5\n",
+         {bad_data("      4 1e5 4", 10), bad_data("      5 1 2e5", 12), " LIST POINTS\n" + point_line(5, 1, 2) + " >\n"},
+         {"INVALID COMMAND"}},
+        {"6: a run never starts from bad data",
+         "START OF RUN 1 1 99999\nSTART OF RUN 99999 -5 7\nPOINT 1 2 3\n",
+         {bad_data("START OF RUN 1 1 99999", 23), bad_data("START OF RUN 99999 -5 7", 20),
+          kWarningBanner + " ...A RUN WAS NOT STARTED\n"},
+         {"START OF RUN FOR JOB", "CREATED"}},
+    });
+}
+
+// Wrong results: maximum errors (9), angles (10), a point without its
+// coordinates (11), errors counted (12), ranges and lists (13).
+TEST(PalvikMends, DataAreReadAsTheyAreMeant) {
+    run_cases({
+        {"9: the maximum of errors: fractions cut off, above 32767 is 32767, below 0 is 0",
+         "SET MAXIMUM ERRORS 5.7\nSET MAXIMUM ERRORS 99999\nSET MAXIMUM ERRORS -3\nS O R 1 1 0\nPOINT 1 10 20\n"
+         "LIST POINTS 1 1\n",
+         {"          MAXIMUM ERRORS =     5\n", "          MAXIMUM ERRORS = 32767\n", "          MAXIMUM ERRORS =     0\n",
+          " LIST POINTS\n" + point_line(1, 10, 20)},
+         {"BAD DATA", kEditMode}},
+        {"10: minutes and seconds of 60 or more, and a bearing above 90 degrees, are bad data",
+         kRun + "LOCATE AZIMUTH 1 3 45-99-99 100\nLOCATE BEARING 1 4 N95-0-0E 100\n"
+                "LOCATE AZIMUTH 1 5 45-30 100 0.0 12.5\nLOCATE BEARING 1 6 N90-0-0E 100\nLIST POINTS 3 6\n",
+         {bad_data("               1 3 45-99-99 100", 25), bad_data("               1 4 N95-0-0E 100", 27),
+          bad_data("               1 5 45-30 100 0.0 12.5", 30),
+          " LIST POINTS\n" + point_line(6, 1000, 1100) + " >\n"}},
+        {"11: a point whose coordinates are not on its line is reported, not passed over",
+         kRun + "POINT 6\n",
+         {text({" POINT", " ---------- ERROR", "  COORDINATES MISSING FOR POINT     6", " >"})}},
+        {"12: a decoder's error is counted",
+         "START OF RUN 1 1 0\nAREA 9\nAREA 9\nPOINT 1 10 10\nEND OF RUN\n",
+         {text({" AREA", " ---------- ERROR", "  UNDEFINED FIGURE     9"}),
+          text({"  RUN FOR JOB     1     1 COMPLETED", "        2 ERROR(S) DURING RUN"})}},
+        {"12: the count of a run's errors stops at 32767",
+         "START OF RUN 1 1 0\n" + [] {
+             std::string lines;
+             for (int i = 0; i < 32770; ++i) lines += "FOO\n";
+             return lines;
+         }() + "END OF RUN\n",
+         {text({"  RUN FOR JOB     1     1 COMPLETED", "    32767 ERROR(S) DURING RUN"})}},
+        {"13: a range wholly above the highest point lists nothing, whichever way it runs",
+         kRun + "LIST FIGURE POINTS 30-25\nLIST FIGURE POINTS 30-2\n",
+         {text({" LIST FIGURE POINTS", " >", " LIST FIGURE POINTS"}) + point_line(2, 1100, 1000) + " >\n"}},
+        {"13: a word after the range of ERASE POINTS refuses the command and is not run",
+         kRun + "ERASE POINTS 1 2 THEN 3\nLIST POINTS 1 5\n",
+         {text({" ERASE POINTS", " ---------- ERROR", "  INVALID CLEAR ADDRESS", " >", " LIST POINTS"}) +
+          point_line(1, 1000, 1000) + point_line(2, 1100, 1000) + " >\n"},
+         {"INVALID COMMAND"}},
+        {"13: a copy from an undefined point names it",
+         kRun + "COPY POINT 99 2\nLIST POINTS 1 5\n",
+         {text({" COPY POINT", " ---------- ERROR", "  POINT    99 UNDEFINED", " >", " LIST POINTS"}) +
+          point_line(1, 1000, 1000) + " >\n"},
+         {"POINT     2 UNDEFINED"}},
+    });
+}
+
+// The pause's text and help with "/" (14); control bytes and long lines (18).
+TEST(PalvikMends, LinesAreTakenWhole) {
+    run_cases({
+        {"14: the pause shows the rest of its line, up to a further command",
+         kRun + "OPERATOR PAUSE change the paper\n\nOPERATOR PAUSE 'load A4'; LIST POINTS 1 1\n\n",
+         {text({" OPERATOR PAUSE", "          change the paper", " ...PALV PAUSE", "Execution suspended : ", " >",
+                " OPERATOR PAUSE", "          load A4", " ...PALV PAUSE", "Execution suspended : ", " LIST POINTS"}) +
+          point_line(1, 1000, 1000)},
+         {"INVALID COMMAND"}},
+        {"14: a \"/\" ends the help word as a blank does",
+         "HEL/E/O/S\n",
+         {"\nEND OF SESSION                                                    (command 4)"},
+         {"INVALID COMMAND"}},
+        {"18: every control byte is blanked before the line is echoed or logged",
+         kRun + "POINT 7 10\x01" "20\x02 ?\nLIST POINTS 7 7\n",
+         {bad_data("      7 10 20  ?", 16), " LIST POINTS\n" + point_line(7, 10, 20)},
+         {"\x01", "\x02"},
+         {},
+         [](testkit::RunResult& r) { EXPECT_EQ(r.files["PALVIK.LOG"].find('\x02'), std::string::npos); }},
+        {"18: a line longer than 80 characters is refused whole, with a marker past its 80th column",
+         kRun + "POINT 8 1 " + std::string(66, ' ') + "2000.5678\nLIST POINTS 8 8\n",
+         {" POINT 8 1 " + std::string(66, ' ') + "2000.5678\n" + std::string(80, ' ') + "--\n" + kErrorBanner +
+              "  LINE LONGER THAN 80 CHARACTERS\n >\n LIST POINTS\n >\n"},
+         {"2000.0000"}},
+        {"18: so is such a line of a command file that EXECUTE copies: nothing of the file is run",
+         kRun + "EXECUTE 'LONG.CMD'\nLIST POINTS 1 9\n",
+         {" POINT 9 1 " + std::string(66, ' ') + "2000.5678\n" + std::string(80, ' ') + "--\n" + kErrorBanner +
+              "  LINE LONGER THAN 80 CHARACTERS\n >\n LIST POINTS\n" + point_line(1, 1000, 1000) + point_line(2, 1100, 1000) +
+              " >\n"},
+         {"2000.0000"},
+         {{"LONG.CMD", "POINT 8 3 4\nPOINT 9 1 " + std::string(66, ' ') + "2000.5678\n"}}},
+    });
+}
+
+
+// The tests' own writers of little-endian fields, to damage job files at
+// their layouts' offsets.
+void put_i16(std::string& bytes, std::size_t at, std::int16_t v) {
+    bytes.at(at) = static_cast<char>(static_cast<std::uint16_t>(v) & 0xFF);
+    bytes.at(at + 1) = static_cast<char>(static_cast<std::uint16_t>(v) >> 8);
+}
+void put_f64(std::string& bytes, std::size_t at, double v) {
+    const auto u = std::bit_cast<std::uint64_t>(v);
+    for (std::size_t i = 0; i < 8; ++i) bytes.at(at + i) = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+// A station file of table 7 of job 1024 3: the header (table, job, count,
+// the record length in words and eight blank words) and RECORDS station
+// records with nulls (point 0's first).
+std::string station_file(std::int16_t count, int records) {
+    std::string b(static_cast<std::size_t>(records + 1) * 26, '\0');
+    put_i16(b, 0, 7);
+    put_i16(b, 2, 1024);
+    put_i16(b, 4, 3);
+    put_i16(b, 6, count);
+    put_i16(b, 8, 13);
+    for (std::size_t w = 0; w < 8; ++w) put_i16(b, 10 + 2 * w, 0x2020);
+    for (int r = 1; r <= records; ++r)
+        for (std::size_t f = 0; f < 3; ++f) put_f64(b, static_cast<std::size_t>(r) * 26 + 2 + 8 * f, kNullValue);
+    return b;
+}
+
+// A good table 7 of job 1024 3: points 1 to 5, no station data (so no
+// station file), as a first session leaves it.
+std::map<std::string, std::string> good_table() {
+    auto r = palvik("START OF RUN 1024 3 7\nPOINT 1 10 10\nPOINT 2 20 20\nPOINT 3 30 30\nPOINT 4 40 40\n"
+                    "POINT 5 50 50\nEND OF RUN\n");
+    EXPECT_EQ(r.exit_status, 0) << r.output;
+    std::map<std::string, std::string> files;
+    for (const char* name : {"KZ007KZF", "KZ007KZC"}) files[name] = r.files[name];
+    EXPECT_EQ(files["KZ007KZF"].size(), 9u * 2u) << "nine records of the table's state";
+    EXPECT_EQ(files["KZ007KZC"].size(), 6u * 32u) << "the origin and five points";
+    EXPECT_EQ(r.files.count("KZ007KZS"), 0u);
+    return files;
+}
+
+// 1: a damaged table is refused at the start of the run with what is wrong;
+// its files stay as they were, and the session goes on.
+TEST(PalvikMends, ADamagedTableIsRefusedAndLeftAsItIs) {
+    using Files = std::map<std::string, std::string>;
+    const Files good = good_table();
+    const std::string read_only_folder = testkit::make_temp_dir();
+    struct Damage {
+        const char* what;
+        std::function<void(Files&)> damage;
+        std::string message;  // the line after the NO OPEN line
+    } damages[] = {
+        {"the highest point (figure record 6) at 0 below its five points",
+         [](Files& f) { put_i16(f["KZ007KZF"], 10, 0); },
+         "JOB FILE KZ007KZC IS DAMAGED: POINT 1 LIES ABOVE THE HIGHEST POINT 0"},
+        {"the highest point below -1", [](Files& f) { put_i16(f["KZ007KZF"], 10, -5); },
+         "JOB FILE KZ007KZF IS DAMAGED: RECORD 6 (HIGHEST POINT) IS -5"},
+        {"the highest point beyond the coordinate file", [](Files& f) { put_i16(f["KZ007KZF"], 10, 9); },
+         "JOB FILE KZ007KZF IS DAMAGED: RECORD 6 (HIGHEST POINT) IS 9"},
+        {"the highest point beyond every point number", [](Files& f) { put_i16(f["KZ007KZF"], 10, 30000); },
+         "JOB FILE KZ007KZF IS DAMAGED: RECORD 6 (HIGHEST POINT) IS 30000"},
+        {"the figure entries (figure record 5) at 32767, whose record number wraps",
+         [](Files& f) { put_i16(f["KZ007KZF"], 8, 32767); },
+         "JOB FILE KZ007KZF IS DAMAGED: RECORD 5 (FIGURE ENTRIES) IS 32767"},
+        {"the figure entries beyond the figure file", [](Files& f) { put_i16(f["KZ007KZF"], 8, 4); },
+         "JOB FILE KZ007KZF IS DAMAGED: RECORD 5 (FIGURE ENTRIES) IS 4"},
+        {"a station index past the station file",
+         [](Files& f) {
+             f["KZ007KZS"] = station_file(1, 1);
+             put_i16(f["KZ007KZC"], 3 * 32 + 24, 7);
+         },
+         "JOB FILE KZ007KZC IS DAMAGED: POINT 3 HAS STATION RECORD 7"},
+        {"an empty station file", [](Files& f) { f["KZ007KZS"] = ""; }, "JOB FILE KZ007KZS IS DAMAGED: NO HEADER"},
+        {"a station count past the station file", [](Files& f) { f["KZ007KZS"] = station_file(9, 1); },
+         "JOB FILE KZ007KZS IS DAMAGED: HEADER WORD 4 (STATION RECORDS) IS 9"},
+        {"a coordinate file cut short", [](Files& f) { f["KZ007KZC"].resize(3 * 32 + 10); },
+         "JOB FILE KZ007KZF IS DAMAGED: RECORD 6 (HIGHEST POINT) IS 5"},
+        {"a figure file cut short", [](Files& f) { f["KZ007KZF"].resize(8); }, "JOB FILE KZ007KZF IS DAMAGED: CUT SHORT"},
+        {"no coordinate file", [](Files& f) { f.erase("KZ007KZC"); }, "JOB FILE KZ007KZC IS MISSING"},
+        {"read-only job files", {}, "JOB FILE KZ007KZF CAN NOT BE WRITTEN (READ-ONLY)"},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.what);
+        Files files = good;
+        testkit::RunSpec spec = palvik_session::palvik_spec(
+            "START OF RUN 1024 3 7\nLIST POINTS 1 9\nEND OF RUN\nSTART OF RUN 1024 3 8\nPOINT 1 1 1\nLIST POINTS 1 1\n");
+        if (d.damage) {
+            d.damage(files);
+        } else {
+            // The job files, read-only, reached through links from the job folder.
+            for (const auto& [name, bytes] : files) {
+                const std::string path = read_only_folder + "/" + name;
+                testkit::write_file(path, bytes);
+                ::chmod(path.c_str(), 0444);
+                spec.links[name] = path;
+            }
+            files.clear();
+        }
+        spec.files = files;
+        auto r = testkit::run(spec);
+        EXPECT_EQ(r.exit_status, 0) << r.output;
+        EXPECT_NE(r.output.find(kErrorBanner + " ..TABLE   7 NO OPEN\n  " + d.message + "\n" +
+                                " ...RUN FOR JOB   1024     3 NOT EXECUTED \n >\n" + kWarningBanner +
+                                " ...A RUN WAS NOT STARTED\n"),
+                  std::string::npos)
+            << r.output;
+        // The session goes on: the next run works, and ends normally.
+        EXPECT_NE(r.output.find(" LIST POINTS\n" + point_line(1, 1, 1)), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(kStopped), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("DELETED"), std::string::npos) << r.output;
+        // The damaged table's files are as they were, and no file was added.
+        for (const char* name : {"KZ007KZF", "KZ007KZC", "KZ007KZS"}) {
+            if (files.count(name)) {
+                EXPECT_EQ(r.files[name], files[name]) << name;
+            } else {
+                EXPECT_EQ(r.files.count(name), 0u) << name;
+            }
+        }
+        if (!d.damage) {
+            for (const auto& [name, bytes] : good) EXPECT_EQ(testkit::read_file(read_only_folder + "/" + name), bytes) << name;
+        }
+    }
+}
+
+// 1: a coordinate that is not a number is an undefined point; the rest of
+// the table is used.
+TEST(PalvikMends, AStoredValueThatIsNoNumberIsAnUndefinedPoint) {
+    auto files = good_table();
+    put_f64(files["KZ007KZC"], 3 * 32, std::numeric_limits<double>::quiet_NaN());
+    run_cases({
+        {"1: NaN in a coordinate record",
+         "START OF RUN 1024 3 7\nLIST POINTS 1 9\nINVERSE DISTANCES (2 3)\nEND OF RUN\n",
+         {"  ...TABLE    7 OPENED (HIGHEST NUMBERED PT IS    5)\n",
+          " LIST POINTS\n" + point_line(1, 10, 10) + point_line(2, 20, 20) + point_line(4, 40, 40) + point_line(5, 50, 50) +
+              " >\n",
+          text({" INVERSE DISTANCES", " ---------- ERROR", "  POINT     3 UNDEFINED"}),
+          " FOR TABLE    7: HIGHEST NUMBERED PT =     5\n"},
+         {"DIST=", "nan", "NaN"},
+         files},
+    });
+}
+
+
+// A good table 7 with figure 1 (the list 3) stored in its figure file.
+std::map<std::string, std::string> table_with_a_figure() {
+    auto files = good_table();
+    std::string& f = files["KZ007KZF"];
+    f.resize(13 * 2, '\0');
+    put_i16(f, 8, 2);             // two entries in use
+    put_i16(f, 11 * 2, 3);        // entry 1: point 3
+    put_i16(f, 12 * 2, 10001);    // entry 2: the end of figure 1
+    return files;
+}
+
+// Lost sessions and lost files: the current table as a fetch's source (2),
+// names longer than their field (3), files in use (4), the rest of a command
+// file (7).
+TEST(PalvikMends, FilesAndTablesInUseAreKept) {
+    const std::string q = "'";
+    run_cases({
+        {"2: a fetch with a failed list and a letter after it neither runs nor moves the current table",
+         "START OF RUN 1 1 0\nPOINT 1 1 1\nFETCH POINTS 4 X\nEND OF RUN\n",
+         {text({" FETCH POINTS", " ---------- ERROR", "  UNDEFINED FIGURE     4"}),
+          text({" END OF RUN", "  RUN FOR JOB     1     1 COMPLETED"})},
+         {kStopped}},
+        {"2: the current table is never a fetch's source, whatever the lists",
+         "START OF RUN 1024 3 7\nFETCH POINTS 1 1 7\nLIST POINTS 1 3\nEND OF RUN\n",
+         {text({" FETCH POINTS", " -------- WARNING", "  THIS RUN IS ALREADY USING TABLE   7", " >", " LIST POINTS"}) +
+              point_line(1, 10, 10),
+          text({" END OF RUN", "  RUN FOR JOB  1024     3 COMPLETED"})},
+         {kStopped},
+         table_with_a_figure()},
+        {"3: a name longer than the file-name field is refused, and no file of another name is touched",
+         kRun + "DELETE FILE " + q + "KZ000KZC.BAK" + q + "\nREAD FILE " + q + "SURVEY01.CMD" + q + "\nEXECUTE " + q +
+             "NOFILE.CMD" + q + "\nLISTING FILE " + q + "EXIST.LST" + q + "\nLIST POINTS 1 9\nEND OF RUN\n",
+         {" DELETE FILE\n" + bad_data_text(std::string(12, ' ') + q + "KZ000KZC.BAK" + q, 22, "FILE NAME LONGER THAN 8 CHARACTERS"),
+          " READ FILE\n" + bad_data_text(std::string(10, ' ') + q + "SURVEY01.CMD" + q, 20, "FILE NAME LONGER THAN 8 CHARACTERS"),
+          " EXECUTE\n" + bad_data_text(std::string(8, ' ') + q + "NOFILE.CMD" + q, 18, "FILE NAME LONGER THAN 8 CHARACTERS"),
+          " LISTING FILE\n" + bad_data_text(std::string(13, ' ') + q + "EXIST.LST" + q, 23, "FILE NAME LONGER THAN 8 CHARACTERS"),
+          " LIST POINTS\n" + point_line(1, 1000, 1000) + point_line(2, 1100, 1000) + " >\n",
+          " FOR TABLE    0: HIGHEST NUMBERED PT =     2\n"},
+         {"DELETED", "\"EXIST.LS\"", "POINT 8", "POINT 9"},
+         {{"KZ000KZC.BAK", "a copy\n"}, {"SURVEY01", "POINT 8 8 8\n"}, {"NOFILE.C", "POINT 9 9 9\n"}},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(r.files["KZ000KZC.BAK"], "a copy\n");
+             EXPECT_EQ(r.files.count("EXIST.LS"), 0u);
+         }},
+        {"4: a file the run holds open is not deleted",
+         "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 1\nPOINT 1 5 5\nSAVE FILE " + q + "S" + q + "\nDEFINE N = 2\n"
+         "DELETE FILE " + q + "KZ001KZC" + q + "\nDELETE FILE " + q + "S" + q + "\nDELETE FILE " + q + "KZDEFLKZ" + q +
+             "\nREAD FILE " + q + "CMDS" + q + "\nLISTING FILE " + q + "L" + q + "\nDELETE FILE " + q + "L" + q +
+             "\nREPORTS TO TERMINAL\nLIST POINTS 1 1\nEND OF RUN\n",
+         {kErrorBanner + "  ...FILE \"KZ001KZC\" IS ALREADY OPEN\n", kErrorBanner + "  ...FILE \"S\" IS ALREADY OPEN\n",
+          kErrorBanner + "  ...FILE \"KZDEFLKZ\" IS ALREADY OPEN\n", kErrorBanner + "  ...FILE \"CMDS\" IS ALREADY OPEN\n",
+          " LIST POINTS\n" + point_line(1, 5, 5), " FOR TABLE    1: HIGHEST NUMBERED PT =     1\n"},
+         {"DELETED"},
+         {{"CMDS", "DELETE FILE 'CMDS'\n"}},
+         [](testkit::RunResult& r) {
+             for (const char* name : {"KZ001KZC", "S", "CMDS", "L"}) EXPECT_EQ(r.files.count(name), 1u) << name;
+             EXPECT_NE(r.files["L"].find(" ---------- ERROR\n  ...FILE \"L\" IS ALREADY OPEN\n"), std::string::npos)
+                 << r.files["L"];
+         }},
+        {"7: END OF RUN in a command file says whose remaining lines are not run",
+         "START OF RUN 1 1 2\nEXECUTE " + q + "JOB.CMD" + q + "\nSTART OF RUN 1 1 2\nREAD FILE " + q + "JOB.CMD" + q +
+             "\nSTART OF RUN 1 1 2\nREAD FILE " + q + "END.CMD" + q + "\n",
+         {"  ...TABLE    2 CLOSED\n" + kWarningBanner + "  ...THE REST OF COMMAND FILE JOB.CMD IS NOT RUN\n >\n",
+          "  ...TABLE    2 CLOSED\n" + kWarningBanner + "  ...THE REST OF COMMAND FILE JOB.CMD IS NOT RUN\n >\n",
+          "  ...TABLE    2 CLOSED\n >\n"},
+         {"COMMAND FILE END.CMD", "POINT 2"},
+         {{"JOB.CMD", "POINT 1 1 1\nEND OF RUN\nPOINT 2 2 2\n"}, {"END.CMD", "POINT 1 1 1\nEND OF RUN\n\n"}}},
+    });
+}
+
+// Wrong results: courses and areas with an undefined point (8), directions
+// at the cardinal points (15), table 1000 (16).
+TEST(PalvikMends, UndefinedPointsAndCardinalDirectionsAreReportedRight) {
+    const std::string points = "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 0\nPOINT 1 0 0\nPOINT 2 40 30\nPOINT 3 0 60\n";
+    const std::string undefined = text({" ---------- ERROR", "  POINT     4 UNDEFINED"});
+    run_cases({
+        {"8: an area that meets an undefined point prints no area; a course to or from it no direction and no "
+         "distance",
+         points + "AREA 1 2 3 4 1\nAREA BEARINGS 1 2 4 3 1\nINVERSE AZIMUTHS 1 4\n",
+         {" AREA\n" + undefined + " >\n",
+          " AREA BEARINGS\n" + text({"       1         0.0000         0.0000",
+                                     "                                            N 36-52-11.63 E       50.0000",
+                                     "       2        40.0000        30.0000"}) +
+              undefined +
+              text({"       4 ************** **************", "       3         0.0000        60.0000",
+                    "                                            N 90- 0- 0.00 W       60.0000",
+                    "       1         0.0000         0.0000", " >"}),
+          " INVERSE AZIMUTHS\n" + undefined + " >\n"},
+         {"AREA=", "DIST="}},
+        {"15: due south has one bearing; an azimuth just short of north prints 0-0-0.00",
+         points + "POINT 5 -100 0\nINVERSE BEARINGS 1 5\nLOCATE AZIMUTH 1 6 180.0 50\nINVERSE BEARINGS 1 6\n"
+                  "LOCATE AZIMUTH 1 7 359-59-59.996 50\nINVERSE AZIMUTHS 1 7\nINVERSE BEARINGS 1 7\n",
+         {"    FROM PT    1 TO PT    5 BRG= S  0- 0- 0.00 W DIST=      100.0000\n",
+          "    FROM PT    1 TO PT    6 BRG= S  0- 0- 0.00 W DIST=       50.0000\n",
+          "    FROM PT    1 TO PT    7  AZ=    0- 0- 0.00   DIST=       50.0000\n",
+          "    FROM PT    1 TO PT    7 BRG= N  0- 0- 0.00 E DIST=       50.0000\n"},
+         {"360-", "0.00 E DIST=      100.0000", "0.00 W DIST=       50.0000\n \n >\n END"}},
+        {"16: table 1000 is the scratch table 0 throughout",
+         "START OF RUN 1 1 1000\nPOINT 1 5 5\nEND OF RUN\nSTART OF RUN 1 1 1000\n",
+         {"  ...TABLE    0 CREATED\n", " FOR TABLE    0: HIGHEST NUMBERED PT =     1\n", "  ...TABLE    0 CREATED\n"},
+         {"1000", "OPENED"}},
+    });
+}
+
+// Reports: each report unit's own line count (17), and texts that say what
+// happened (19).
+TEST(PalvikMends, ReportsSayWhatHappened) {
+    const std::string q = "'";
+    const std::string sample = std::string(SUITE_SOURCE_DIR) + "/data/sample/palvik/";
+    char previous[120];
+    std::snprintf(previous, sizeof previous, "        %15.4f%15.4f\n", 1100.0, 1000.0);
+    run_cases({
+        {"17: the terminal keeps its own line count: the sample session's END OF RUN has no stray blank line",
+         testkit::read_file(sample + "session.txt"),
+         {"              AREA=      4292.0367 SQ.FT.=    0.098531605 ACRES\n \n >\n END OF RUN\n"
+          "  RUN FOR JOB     1     1 COMPLETED\n"},
+         {},
+         {{"LOT.CMD", testkit::read_file(sample + "LOT.CMD")}}},
+        {"17: the printer keeps its own line count: its first report begins with its page head",
+         "START OF RUN 1 1 0\nLISTING FILE " + q + "A" + q + "\nPOINT 1 10 10\nLIST POINTS 1 1\nLIST POINTS 1 1\n"
+         "REPORTS TO PRINTER\nLIST POINTS 1 1\nREPORTS TO TERMINAL\n",
+         {},
+         {},
+         {},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(r.files["PRN.OUT"].rfind("\n PALVIK COORDINATE GEOMETRY - JOB 1 1", 0), 0u) << r.files["PRN.OUT"];
+         }},
+        {"19: a table that cannot be made says why, and one whose file is in the way says which",
+         "START OF RUN 1 1 7\nSTART OF RUN 1 1 8\n",
+         {kErrorBanner + " ..TABLE   7 NOT NEW\n  JOB FILE KZ007KZC ALREADY EXISTS\n",
+          kErrorBanner + " ..TABLE   8 FAILED \n  JOB FILE KZ008KZF CAN NOT BE CREATED\n"},
+         {},
+         {{"KZ007KZC", "points\n"}},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(r.files["KZ007KZC"], "points\n");
+             EXPECT_EQ(r.files.count("KZ007KZF"), 0u) << "a failed create takes back what it made";
+         },
+         // a name that leads nowhere: no file can be made under it
+         {{"KZ008KZF", "/nonexistent/KZ008KZF"}}},
+        {"19: a listing file that cannot be created says so",
+         "LISTING FILE " + q + "NOWHERE" + q + "\n",
+         {kErrorBanner + "  ...FILE \"NOWHERE\" NOT CREATED\n"},
+         {"ALREADY OPEN"},
+         {},
+         {},
+         {{"NOWHERE", "/nonexistent/NOWHERE"}}},
+        {"19: a changed point is a warning, and a previous value without elevation shows no asterisks",
+         kRun + "LOCATE AZIMUTH 1 2 0.0 10\nEND OF RUN\n",
+         {kWarningBanner + "  POINT     2 CHANGED  \n          PREVIOUS VALUE WAS\n" + previous,
+          "        0 ERROR(S) DURING RUN\n"},
+         {"*****"}},
+    });
+}
+
+}  // namespace
+}  // namespace palvik_test
