@@ -8,16 +8,13 @@
 #include "digit/settings.h"
 #include "digit/screen_text.h"
 #include "digit/tablet/definition.h"
+#include "digit/tablet/program.h"
 #include "runtime/checked.h"
-#include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/answers.h"
-#include "services/cards.h"
 #include "services/fileopen.h"
-#include "services/lognames.h"
-#include "services/messages.h"
 #include "services/screen.h"
 #include "services/strings.h"
 
@@ -44,26 +41,6 @@ void termination_shown(std::int16_t column) {
     svc::HOME();
     termination_shown(10);
     rt::stop("NORMALLY", true);
-}
-
-// The files the run reads: the data file may not be put over one of them.
-bool read_by_the_run(const std::string& full_name) {
-    static constexpr std::string_view logical[] = {"ERRMSG.$CT", "SCREEN.CMD", "TERMINAL", "DIGDEF.CMD",
-                                                   "DIGASC.CMD", "DIGBIN.CMD", "DIGITIZR"};
-    std::string upper;
-    svc::CVCASE(rt::fixtext::trim(full_name), upper);
-    const auto same = [&](const std::string& input) {
-        std::string input_upper;
-        svc::CVCASE(rt::fixtext::trim(input), input_upper);
-        return input_upper == upper || rt::replaces_file(full_name, input);
-    };
-    if (same("EVIRON")) return true;   // the logical-name file is read by its own name
-    for (std::string_view name : logical) {
-        std::string translated;
-        svc::LOGTRN(name, translated);
-        if (same(translated)) return true;
-    }
-    return false;
 }
 
 // The choice for an existing file: 1 to 4, or 0 for the back answer.
@@ -165,14 +142,7 @@ const MenuEntry* menu_entry(std::int16_t code) {
 }
 
 void DIGIT() {
-    svc::route_screen_records();
-    svc::EVLOAD(14);
-    svc::BANNER(DGUNCM.screen, "DIGIT - version 2.01");
-    svc::OPNERR(19, "ERRMSG.$CT", 0, DGUNCM.screen);
-    svc::SETCHN(DGUNCM.keyboard, DGUNCM.screen, 12, 15);
-    svc::PRSNIT(15, 0, false, DGUNCM.screen, 1, 2, 3);
-    svc::CMNDIN(DGUNCM.screen, 15, "SCREEN.CMD");
-    svc::OPNTRM(DGUNCM.keyboard, DGUNCM.screen, 12, 15);
+    tablet::start_screen_program("DIGIT - version 2.01", 12);
     DOUPTF();
     tablet::OPNDIG(DGUNCM.screen, DGUNCM.vocabulary, 15);
     DGSTUP();
@@ -207,7 +177,7 @@ void DOUPTF() {
         bool exists = false;
         std::string full_name;
         svc::FLTHER(name, exists, full_name);
-        if (read_by_the_run(full_name)) {
+        if (tablet::read_by_the_run(full_name)) {
             rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** DIGIT reads ',A,' - enter another name',A)",
                                 {rt::fixtext::trim(name), "\a"});
             continue;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -61,6 +63,19 @@ inline const Cell kLocateMenu = cell(7, 1), kOrientSheet = cell(7, 2), kKeyboard
                   kCursorInput = cell(7, 4);
 inline const Cell kLowerLeft{1000, 1000}, kLowerRight{5000, 1000}, kUpperRight{5000, 8000}, kUpperLeft{1000, 8000};
 
+// The signals that end a run as Ctrl-Break does: the exit status and the
+// last line they give.
+struct SignalEnd {
+    int signal;
+    int status;
+    std::string text;
+};
+inline const SignalEnd kSignalEnds[] = {
+    {SIGINT, 130, "Execution terminated because of CTRL-BREAK\n"},
+    {SIGTERM, 143, "Execution terminated because of SIGTERM\n"},
+    {SIGHUP, 129, "Execution terminated because of SIGHUP\n"},
+};
+
 // Text at a screen position, and its attributes there.
 inline void expect_at(const testkit::Terminal& t, int line, int column, const std::string& text,
                       unsigned attributes = 0) {
@@ -75,18 +90,11 @@ inline Cell at_map(double easting, double northing) {
     return {std::lround(6000 + 10 * (easting - 1000)), std::lround(1000 + 10 * (northing - 2000))};
 }
 
-class Digit {
+// A tablet program run through the simulator: answers typed after their
+// questions, and the screen as a terminal shows it.
+class TabletRun {
 public:
-    // The name typed at the file question ("": the keyboard ends there).
-    explicit Digit(const std::string& name = "OUT.DAT", std::map<std::string, std::string> files = {},
-                   const std::string& definition = "TABLET.DEF", std::map<std::string, std::string> env = {})
-        : s(digit_spec("", std::move(files), std::move(env)), shipped_format(definition)) {
-        if (name.empty()) {
-            s.end_keyboard();
-            return;
-        }
-        answer("Enter name of OUTPUT file ? ", name);
-    }
+    TabletRun(testkit::RunSpec spec, tabletsim::TabletFormat format) : s(std::move(spec), std::move(format)) {}
 
     // Waits for the question, then types the answer.
     void answer(const std::string& question, const std::string& typed) {
@@ -101,6 +109,22 @@ public:
         const std::string shown = s.terminal();
         const std::size_t at = shown.rfind(text);
         return testkit::Terminal(shown.substr(0, at == std::string::npos ? 0 : at + text.size()));
+    }
+
+    tabletsim::Session s;
+};
+
+class Digit : public TabletRun {
+public:
+    // The name typed at the file question ("": the keyboard ends there).
+    explicit Digit(const std::string& name = "OUT.DAT", std::map<std::string, std::string> files = {},
+                   const std::string& definition = "TABLET.DEF", std::map<std::string, std::string> env = {})
+        : TabletRun(digit_spec("", std::move(files), std::move(env)), shipped_format(definition)) {
+        if (name.empty()) {
+            s.end_keyboard();
+            return;
+        }
+        answer("Enter name of OUTPUT file ? ", name);
     }
 
     void pick(Cell c, int button = 0) { s.pick(c.x, c.y, button); }
@@ -151,8 +175,6 @@ public:
         pick(kExit);
         return s.finish();
     }
-
-    tabletsim::Session s;
 };
 
 }  // namespace digit_test

@@ -219,16 +219,7 @@ TEST(Tablet, APortThatCannotBeOpenedEndsTheRunNamingIt) {
 }
 
 TEST(Tablet, EverySignalEndSendsTheTerminationAndPutsTheLineBack) {
-    const struct {
-        int signal;
-        int status;
-        std::string text;
-    } cases[] = {
-        {SIGINT, 130, "Execution terminated because of CTRL-BREAK\n"},
-        {SIGTERM, 143, "Execution terminated because of SIGTERM\n"},
-        {SIGHUP, 129, "Execution terminated because of SIGHUP\n"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kSignalEnds) {
         Digit d;
         d.set_up();
         d.s.signal(c.signal);
