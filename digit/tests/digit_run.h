@@ -105,10 +105,32 @@ public:
 
     void pick(Cell c, int button = 0) { s.pick(c.x, c.y, button); }
 
-    // The four corners, lower left first, as each is asked for (the first
-    // already asked when the test has waited for it).
-    void locate_menu(Cell ll = {1000, 1000}, Cell lr = {5000, 1000}, Cell ur = {5000, 8000}, Cell ul = {1000, 8000},
-                     bool first_asked = false) {
+    // Picks, then waits for the text: a command's heading, its message.
+    void pick_and_see(Cell c, const std::string& text, int button = 0) {
+        pick(c, button);
+        ASSERT_TRUE(s.wait_screen(text)) << text << "\n" << screen().dump();
+    }
+
+    // Waits for the menu to come back.
+    void back_at_menu() { ASSERT_TRUE(s.wait_screen("SELECT MENU ITEM")) << screen().dump(); }
+
+    // A command that ends at once: its message, then the menu again.
+    void one_line(Cell c, const std::string& message) {
+        pick_and_see(c, message);
+        if (::testing::Test::HasFatalFailure()) return;
+        back_at_menu();
+    }
+
+    // A number keyed in with the puck on the sheet: digits, "." for the
+    // point (button 10), ended by the end button (11, or a digit's).
+    void key_in(const std::string& digits, int end_button = 11) {
+        for (char c : digits) pick({30000, 30000}, c == '.' ? 10 : c - '0');
+        pick({30000, 30000}, end_button);
+    }
+
+    // The four corners picked, lower left first, as each is asked for (the
+    // first already asked when the test has waited for it).
+    void pick_corners(Cell ll, Cell lr, Cell ur, Cell ul, bool first_asked = false) {
         const Cell corners[] = {ll, lr, ur, ul};
         const char* labels[] = {"LOWER LEFT CORNER", "LOWER RIGHT CORNER", "UPPER RIGHT CORNER", "UPPER LEFT CORNER"};
         for (int k = 0; k < 4; ++k) {
@@ -117,6 +139,13 @@ public:
             }
             pick(corners[k]);
         }
+    }
+
+    // The menu located at the four corners.
+    void locate_menu(Cell ll = {1000, 1000}, Cell lr = {5000, 1000}, Cell ur = {5000, 8000}, Cell ul = {1000, 8000},
+                     bool first_asked = false) {
+        pick_corners(ll, lr, ur, ul, first_asked);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(s.wait_screen("MENU has been located")) << screen().dump();
     }
 
@@ -152,7 +181,25 @@ public:
         return s.finish();
     }
 
+    // The tablet sent its termination string and the line is as it was
+    // before the run.
+    void expect_tablet_released(const std::string& what = "") {
+        EXPECT_EQ(s.port(), kInit + kTerm) << what;
+        EXPECT_TRUE(tabletsim::same_settings(s.line(), s.line_before())) << what;
+    }
+
     tabletsim::Session s;
+};
+
+// A run at the menu before each test: the tablet started, the menu located
+// and the sheet oriented.
+class AtMenu : public ::testing::Test {
+protected:
+    void SetUp() override { d.set_up(); }
+    // EXIT; the data file as the run left it.
+    std::string data_file_at_exit() { return d.exit().files.at("OUT.DAT"); }
+
+    Digit d;
 };
 
 }  // namespace digit_test
