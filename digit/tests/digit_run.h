@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/tabletsim/session.h"
 #include "tools/testkit/terminal.h"
@@ -66,6 +67,16 @@ inline void expect_at(const testkit::Terminal& t, int line, int column, const st
                       unsigned attributes = 0) {
     EXPECT_EQ(t.text(line, column, text.size()), text) << "line " << line << "\n" << t.dump();
     EXPECT_EQ(t.attributes(line, column), attributes) << text << " at " << line << ", " << column;
+}
+
+// Texts at their screen positions, each with its attributes there.
+struct At {
+    int line, column;
+    std::string text;
+    unsigned attributes = 0;
+};
+inline void expect_screen(const testkit::Terminal& t, const std::vector<At>& texts) {
+    for (const At& a : texts) expect_at(t, a.line, a.column, a.text, a.attributes);
 }
 
 // The sheet as the tests orient it: tablet (6000, 1000) is easting 1000,

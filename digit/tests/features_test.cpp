@@ -60,14 +60,14 @@ void path_across(Digit& d, const std::string& interval) {
 TEST_F(Features, APathOfFivePointsWritesThreeLines) {
     d.pick_and_see(kPathManual, "PATH command - manual elevations");
     const Terminal t = d.screen_at("DIGITIZE POINT");
-    expect_at(t, 5, 50, "<KEYBOARD> elevations", Terminal::kReverse);
-    expect_at(t, 7, 10, "Digitize points using any key on the cursor");
-    expect_at(t, 8, 10, "After digitizing the point enter the ");
-    expect_at(t, 9, 10, "elevation at the terminal keyboard.");
-    expect_at(t, 12, 10, "DELETE = delete last point");
-    expect_at(t, 13, 10, "CANCEL = abort command");
-    expect_at(t, 14, 10, "Enter next command to EXIT");
-    expect_at(t, 17, 10, "DIGITIZE POINT");
+    expect_screen(t, {{5, 50, "<KEYBOARD> elevations", Terminal::kReverse},
+                      {7, 10, "Digitize points using any key on the cursor"},
+                      {8, 10, "After digitizing the point enter the "},
+                      {9, 10, "elevation at the terminal keyboard."},
+                      {12, 10, "DELETE = delete last point"},
+                      {13, 10, "CANCEL = abort command"},
+                      {14, 10, "Enter next command to EXIT"},
+                      {17, 10, "DIGITIZE POINT"}});
     const std::vector<MapPoint> points = {
         {1100, 2100, 150}, {1200.5, 2150.2, 151.25}, {1300, 2200, -12}, {1400, 2300, 0}, {1500.7, 2400.1, 30000}};
     for (const MapPoint& p : points) {
@@ -87,13 +87,13 @@ TEST_F(Features, APathOfFivePointsWritesThreeLines) {
 TEST_F(Features, AContourOfFourPointsWritesAFirstLineAndOneContinuation) {
     contour(d, "100", {{1100, 2100}, {1110, 2120}, {1120, 2130}, {1130, 2135.5}});
     const Terminal t = d.screen();
-    expect_at(t, 3, 3, "CONTOUR command", Terminal::kReverse);
-    expect_at(t, 7, 10, "Digitize points along the contour using ANY key");
-    expect_at(t, 9, 15, "DELETE = delete last point");
-    expect_at(t, 10, 15, "CANCEL = abort command");
-    expect_at(t, 11, 15, "Select another command to EXIT");
-    expect_at(t, 17, 10, "DIGITIZE POINTS");
-    expect_at(t, 18, 5, "   4 X =    1130.00      Y =    2135.50      ELEV =       0.00");
+    expect_screen(t, {{3, 3, "CONTOUR command", Terminal::kReverse},
+                      {7, 10, "Digitize points along the contour using ANY key"},
+                      {9, 15, "DELETE = delete last point"},
+                      {10, 15, "CANCEL = abort command"},
+                      {11, 15, "Select another command to EXIT"},
+                      {17, 10, "DIGITIZE POINTS"},
+                      {18, 5, "   4 X =    1130.00      Y =    2135.50      ELEV =       0.00"}});
     // Another command ends the contour, which is written, and runs.
     d.one_line(kRandom, "RANDOM command written");
     EXPECT_EQ(data_file_at_exit(),
@@ -156,12 +156,12 @@ TEST_F(Features, PointsWithTheirElevationsTypedOrRefused) {
     d.pick_and_see(kPoints, "POINTS command");
     ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT"));
     const Terminal t = d.screen();
-    expect_at(t, 7, 10, "Digitize points using ANY key on cursor");
-    expect_at(t, 8, 10, "After digitizing the point enter the");
-    expect_at(t, 9, 10, "elevation using the terminal keyboard.");
-    expect_at(t, 13, 10, "DELETE = delete last point");
-    expect_at(t, 14, 10, "CANCEL = abort command");
-    expect_at(t, 15, 10, "Enter next command to EXIT");
+    expect_screen(t, {{7, 10, "Digitize points using ANY key on cursor"},
+                      {8, 10, "After digitizing the point enter the"},
+                      {9, 10, "elevation using the terminal keyboard."},
+                      {13, 10, "DELETE = delete last point"},
+                      {14, 10, "CANCEL = abort command"},
+                      {15, 10, "Enter next command to EXIT"}});
     d.pick_and_see(at_map(1100, 2100), "ENTER ELEVATION");
     expect_at(d.screen(), 18, 5, "   1 X =    1100.00      Y =    2100.00      ELEV = ");
     d.s.type("12.5\n");
@@ -265,11 +265,11 @@ TEST_F(Features, APathAcrossContoursStepsByTheInterval) {
     d.s.type("100\n");
     ASSERT_TRUE(d.s.wait_screen("Select another command to EXIT"));
     const Terminal keys = d.screen();
-    expect_at(keys, 7, 10, "Digitize remaining points using the following keys");
-    expect_at(keys, 9, 15, "1 = go up to next contour");
-    expect_at(keys, 12, 15, "4 = enter non-contour elevation");
-    expect_at(keys, 15, 15, "CANCEL = abort the command");
-    expect_at(keys, 18, 5, "   1 X =    1100.00      Y =    2100.00      ELEV =     100.00");
+    expect_screen(keys, {{7, 10, "Digitize remaining points using the following keys"},
+                         {9, 15, "1 = go up to next contour"},
+                         {12, 15, "4 = enter non-contour elevation"},
+                         {15, 15, "CANCEL = abort the command"},
+                         {18, 5, "   1 X =    1100.00      Y =    2100.00      ELEV =     100.00"}});
     const int buttons[] = {1, 1, 2, 3};
     for (int k = 0; k < 4; ++k) {
         d.pick_and_see(at_map(1110 + 10 * k, 2100), shown(k + 2), buttons[k]);
@@ -314,10 +314,10 @@ TEST_F(Features, ABoundaryClosedWithoutPointsWritesOnlyClose) {
     d.pick_and_see(kBoundary, "DEFINE_BOUNDARY command");
     ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT"));
     const Terminal t = d.screen();
-    expect_at(t, 7, 10, "Digitize the boundary points in order using");
-    expect_at(t, 9, 10, "last point digitize the CLOSE command to exit");
-    expect_at(t, 16, 10, "CLOSE  = terminate the command");
-    expect_at(t, 18, 10, "DIGITIZE POINT");
+    expect_screen(t, {{7, 10, "Digitize the boundary points in order using"},
+                      {9, 10, "last point digitize the CLOSE command to exit"},
+                      {16, 10, "CLOSE  = terminate the command"},
+                      {18, 10, "DIGITIZE POINT"}});
     d.one_line(kClose, "CLOSE command written");
     EXPECT_EQ(data_file_at_exit(), " CLOSE\n");
 }

@@ -63,12 +63,12 @@ TEST(OutputFile, AnExistingFileOffersItsOptions) {
     const Terminal t = d.screen();
     expect_at(t, 7, 5, "**WARNING**", Terminal::kBlink);
     EXPECT_EQ(t.line(9), "         File  OLD.DAT already exists");
-    expect_at(t, 12, 20, "SELECT OPTION", Terminal::kReverse);
-    expect_at(t, 14, 15, "1 - Overwrite file");
-    expect_at(t, 15, 15, "2 - Append to end of file");
-    expect_at(t, 16, 15, "3 - Select another file");
-    expect_at(t, 17, 15, "4 - QUIT");
-    expect_at(t, 19, 20, "SELECTION >> ");
+    expect_screen(t, {{12, 20, "SELECT OPTION", Terminal::kReverse},
+                      {14, 15, "1 - Overwrite file"},
+                      {15, 15, "2 - Append to end of file"},
+                      {16, 15, "3 - Select another file"},
+                      {17, 15, "4 - QUIT"},
+                      {19, 20, "SELECTION >> "}});
     EXPECT_EQ(t.bells(), 2);
     // An answer out of range shows the options again.
     d.s.type("7\n");
@@ -165,13 +165,13 @@ TEST(Tablet, TheLineIsSetUpAndTheTabletInitialised) {
     EXPECT_FALSE(line.c_cflag & CSTOPB);
     EXPECT_FALSE(line.c_lflag & (ECHO | ICANON));
     const Terminal t = d.screen();
-    expect_at(t, 3, 3, "LOCATE MENU", Terminal::kReverse);
-    expect_at(t, 6, 11, "Position the menu on the digitizer surface and");
-    expect_at(t, 7, 11, "digitize its four corners in the requested order");
-    expect_at(t, 9, 21, "1 KEY = start again");
-    expect_at(t, 10, 21, "2 KEY = abort command");
-    expect_at(t, 11, 21, "use any other key to digitize points");
-    expect_at(t, 15, 11, "LOWER LEFT CORNER");
+    expect_screen(t, {{3, 3, "LOCATE MENU", Terminal::kReverse},
+                      {6, 11, "Position the menu on the digitizer surface and"},
+                      {7, 11, "digitize its four corners in the requested order"},
+                      {9, 21, "1 KEY = start again"},
+                      {10, 21, "2 KEY = abort command"},
+                      {11, 21, "use any other key to digitize points"},
+                      {15, 11, "LOWER LEFT CORNER"}});
     EXPECT_EQ(t.line(16), "");
     d.pick({1000, 1000}, 2);
     d.s.finish();
@@ -324,12 +324,12 @@ TEST(OrientSheet, TheScreenAsksForTwoPointsAtTheKeyboard) {
     d.locate_menu();
     ASSERT_TRUE(d.s.wait_screen("Digitize first point"));
     const Terminal t = d.screen();
-    expect_at(t, 3, 3, "ORIENT SHEET", Terminal::kReverse);
-    expect_at(t, 5, 50, "<KEYBOARD> coordinates", Terminal::kReverse);
-    expect_at(t, 8, 11, "Position sheet on digitizer surface and");
-    expect_at(t, 9, 11, "digitize points as requested.  Enter the");
-    expect_at(t, 10, 11, "coordinates of the points at the KEYBOARD");
-    expect_at(t, 15, 11, "Digitize first point");
+    expect_screen(t, {{3, 3, "ORIENT SHEET", Terminal::kReverse},
+                      {5, 50, "<KEYBOARD> coordinates", Terminal::kReverse},
+                      {8, 11, "Position sheet on digitizer surface and"},
+                      {9, 11, "digitize points as requested.  Enter the"},
+                      {10, 11, "coordinates of the points at the KEYBOARD"},
+                      {15, 11, "Digitize first point"}});
     d.sheet_point("Digitize first point", {6000, 1000}, "1000", "2000", true);
     const Terminal easting = d.screen_at("Enter EASTING coordinate > ");
     expect_at(easting, 16, 11, "Enter EASTING coordinate > ");

@@ -59,9 +59,9 @@ TEST_F(Settings, EachCommandWritesItsLineAtTheKeyboard) {
 TEST_F(Settings, TheScreenShowsTheQuestionAndTheCurrentValue) {
     d.pick_and_see(kSetMinMax, "Enter minimum distance <keyboard>");
     const Terminal t = d.screen();
-    expect_at(t, 3, 3, "SET_MIN_MAX command", Terminal::kReverse);
-    expect_at(t, 5, 50, "<KEYBOARD> input", Terminal::kReverse);
-    expect_at(t, 7, 5, "Enter minimum distance <keyboard>");
+    expect_screen(t, {{3, 3, "SET_MIN_MAX command", Terminal::kReverse},
+                      {5, 50, "<KEYBOARD> input", Terminal::kReverse},
+                      {7, 5, "Enter minimum distance <keyboard>"}});
     // The current value, highlighted while it is asked.
     expect_at(t, 7, 50, " [    1.00] ", Terminal::kBold);
     d.s.type("\n");   // the default is taken
@@ -116,11 +116,11 @@ TEST_F(Settings, TheContourInterval) {
     expect_at(d.screen(), 23, 10, "Contour interval not set", Terminal::kBlink);
     d.pick_and_see(kInterval, "Enter contour interval <keyboard>");
     const Terminal t = d.screen();
-    expect_at(t, 3, 3, "CONTOUR INTERVAL", Terminal::kReverse);
-    expect_at(t, 7, 5, "This command sets the contour interval");
-    expect_at(t, 8, 5, "used with the PATH ACROSS CONTOURS menu");
-    expect_at(t, 9, 5, "item.  You must set the contour interval");
-    expect_at(t, 10, 5, "prior to using PATH ACROSS CONTOURS");
+    expect_screen(t, {{3, 3, "CONTOUR INTERVAL", Terminal::kReverse},
+                      {7, 5, "This command sets the contour interval"},
+                      {8, 5, "used with the PATH ACROSS CONTOURS menu"},
+                      {9, 5, "item.  You must set the contour interval"},
+                      {10, 5, "prior to using PATH ACROSS CONTOURS"}});
     d.s.type("0\n");
     ASSERT_TRUE(d.s.wait_screen("Invalid contour interval"));
     // The refused interval is not kept: cancelled now, it is still not set.
