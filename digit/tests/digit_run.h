@@ -133,10 +133,10 @@ public:
     }
 
     // A number keyed in with the puck on the sheet: digits, "." for the
-    // point (button 10), ended by the end button (11, or a digit's).
-    void key_in(const std::string& digits, int end_button = 11) {
+    // point (button 10), ended by button 11.
+    void key_in(const std::string& digits) {
         for (char c : digits) pick({30000, 30000}, c == '.' ? 10 : c - '0');
-        pick({30000, 30000}, end_button);
+        pick({30000, 30000}, 11);
     }
 
     // The four corners picked, lower left first, as each is asked for (the

@@ -236,13 +236,13 @@ TEST_F(Features, PointsWithElevationsKeyedWithThePuck) {
     expect_at(d.screen(), 5, 50, "<CURSOR> elevations", Terminal::kReverse);
     expect_at(d.screen(), 9, 10, "elevation using the buttons on the cursor");
     d.pick_and_see(at_map(1100, 2100), "ENTER ELEVATION");
-    d.key_in("12.5", 11);
+    d.key_in("12.5");
     ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT"));
     // Beyond the keyboard's limit: refused and keyed again.
     d.pick_and_see(at_map(1200, 2200), "ENTER ELEVATION");
-    d.key_in("40000", 11);
+    d.key_in("40000");
     ASSERT_TRUE(d.s.wait_screen("ANSWER TOO LARGE - maximum =  30000.00"));
-    d.key_in("4", 11);
+    d.key_in("4");
     ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT"));
     // A point ended by another command: stored with the digits keyed so far.
     d.pick_and_see(at_map(1300, 2300), "ENTER ELEVATION");
