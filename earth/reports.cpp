@@ -340,12 +340,7 @@ void STAKNG() {
     while (!VOLSCM.error) {
         float lx = 0.0f, ly = 0.0f, rx = 0.0f, ry = 0.0f;
         std::int16_t le = 0, re = 0;
-        bool failed = !has_both_grounds("STAKNG");
-        if (!failed) ASEMBL(lx, ly, rx, ry, le, re, failed);
-        if (failed) {
-            VOLSCM.error = true;
-            return;
-        }
+        if (!assembled("STAKNG", lx, ly, rx, ry, le, re)) return;
         LNNEED(6, page);
         const Station s = station_items(XSECCM.station);
         out("(/,13X,19('-'),' STATION',I6,'+',F5.2,1X,19('-'),/)", {s.hundreds, s.rest});

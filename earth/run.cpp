@@ -115,10 +115,16 @@ bool ask_name(std::string_view question, std::string& name) {
     }
 }
 
-// Reads a file name and asks the file system whether it exists; false at
-// the end of the keyboard.
-bool ask_file(std::string_view question, std::string& name, bool& exists) {
-    if (!ask_name(question, name)) return false;
+// The question for the database, of new work or resumed.
+constexpr std::string_view kDatabaseQuestion = "What is the name of the DATABASE ? ";
+
+// Reads a file name and asks the file system whether it exists; false, with
+// quit set, at the end of the keyboard.
+bool ask_file(std::string_view question, std::string& name, bool& exists, bool& quit) {
+    if (!ask_name(question, name)) {
+        quit = true;
+        return false;
+    }
     std::string full;
     svc::FLTHER(name, exists, full);
     return true;
@@ -177,10 +183,7 @@ void ask_new_database(bool& quit, std::initializer_list<std::string_view> used) 
     for (;;) {
         std::string name;
         bool exists = false;
-        if (!ask_file("What is the name of the DATABASE ? ", name, exists)) {
-            quit = true;
-            return;
-        }
+        if (!ask_file(kDatabaseQuestion, name, exists, quit)) return;
         if (in_use(name, used)) {
             refuse_in_use(name);
             continue;
@@ -245,10 +248,7 @@ void OPDBMS(bool new_work, bool& quit) {
     for (;;) {
         std::string name;
         bool exists = false;
-        if (!ask_file("What is the name of the DATABASE ? ", name, exists)) {
-            quit = true;
-            return;
-        }
+        if (!ask_file(kDatabaseQuestion, name, exists, quit)) return;
         if (!exists) {
             rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' does not exist')",
                                 {kBell, trimmed(name)});
@@ -282,10 +282,7 @@ void OPINPT(bool& quit) {
     for (;;) {
         std::string name;
         bool exists = false;
-        if (!ask_file("What is INPUT file name ? ", name, exists)) {
-            quit = true;
-            return;
-        }
+        if (!ask_file("What is INPUT file name ? ", name, exists, quit)) return;
         if (!exists) {
             rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' not found',//)",
                                 {kBell, trimmed(name)});
@@ -311,10 +308,7 @@ void OPOUPT(bool& quit) {
     for (;;) {
         std::string name;
         bool exists = false;
-        if (!ask_file("What is the OUTPUT file name ? ", name, exists)) {
-            quit = true;
-            return;
-        }
+        if (!ask_file("What is the OUTPUT file name ? ", name, exists, quit)) return;
         if (in_use(name, {chosen_database, input_name}) || (database_to_create && replaces(chosen_database, name))) {
             refuse_in_use(name);
             continue;

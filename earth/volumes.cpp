@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "earth/assembly.h"
 #include "earth/database.h"
 #include "earth/grade.h"
 #include "earth/message_numbers.h"
@@ -48,6 +49,8 @@ float as_reported(float combined) { return combined > 0.0f ? combined / VOLSCM.s
 
 float last_haul() { return haul; }
 
+namespace {
+
 bool has_both_grounds(const char* routine) {
     if (!VOLSCM.existing_given || XSECCM.existing_count == 0) {
         ERROR(msg::kNoExisting, routine, "", XSECCM.station, 0);
@@ -58,6 +61,17 @@ bool has_both_grounds(const char* routine) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool assembled(const char* routine, float& left_offset, float& left_elevation, float& right_offset,
+               float& right_elevation, std::int16_t& left_existing, std::int16_t& right_existing) {
+    bool failed = !has_both_grounds(routine);
+    if (!failed)
+        ASEMBL(left_offset, left_elevation, right_offset, right_elevation, left_existing, right_existing, failed);
+    if (failed) VOLSCM.error = true;
+    return !failed;
 }
 
 void XAREA(float station, const Line& existing_offsets, const Line& existing_elevations,
@@ -143,12 +157,7 @@ void COMPUT() {
         const float station = XSECCM.station;
         float left_x = 0.0f, left_y = 0.0f, right_x = 0.0f, right_y = 0.0f;
         std::int16_t left_existing = 0, right_existing = 0;
-        bool failed = !has_both_grounds("COMPUT");
-        if (!failed) ASEMBL(left_x, left_y, right_x, right_y, left_existing, right_existing, failed);
-        if (failed) {
-            VOLSCM.error = true;
-            return;
-        }
+        if (!assembled("COMPUT", left_x, left_y, right_x, right_y, left_existing, right_existing)) return;
         // The existing ground cut at the catch points.
         at(XSECCM.existing_offsets, left_existing) = left_x;
         at(XSECCM.existing_elevations, left_existing) = left_y;
@@ -157,6 +166,7 @@ void COMPUT() {
         const float distance = DIST(station);
         std::int16_t existing_index = static_cast<std::int16_t>(left_existing + 1), finished_index = 2;
         float cut = 0.0f, fill = 0.0f;
+        bool failed = false;
         XAREA(station, XSECCM.existing_offsets, XSECCM.existing_elevations, existing_index, right_existing,
               XSECCM.finished_offsets, XSECCM.finished_elevations, finished_index, XSECCM.finished_count, cut, fill,
               failed);

@@ -41,8 +41,10 @@ float mass_ordinate();
 // (an excess of cut is expressed as measured in cut).
 float as_reported(float combined);
 
-// A section that lacks a ground line is reported (138, 139, by the routine
-// named) and is not assembled.
-bool has_both_grounds(const char* routine);
+// The section read last assembled (see ASEMBL) for the routine named. A
+// section that lacks a ground line is reported (138, 139, by that routine)
+// and is not assembled; false, with the run's error set, when it is not.
+bool assembled(const char* routine, float& left_offset, float& left_elevation, float& right_offset,
+               float& right_elevation, std::int16_t& left_existing, std::int16_t& right_existing);
 
 }  // namespace earth

@@ -31,15 +31,13 @@ class Buffer : public testkit::TempFolderTest {
 protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        svc::TERMCM = {};
-        svc::TSEQCM = {};
-        svc::SBUFCM = {};
+        reset_screen_blocks();
         PBUFCM = {};
         rt::OpenSpec spec;
         spec.name = "OUT.DAT";
         spec.status = rt::Status::New;
         ASSERT_EQ(rt::open(digit::DGUNCM.data, spec), rt::IOS_OK);
-        screen_ = std::make_unique<CapturedOutput>(folder_ + "/screen.out");
+        screen_ = std::make_unique<CapturedScreen>(folder_ + "/screen.out");
     }
     void TearDown() override {
         screen_.reset();
@@ -50,18 +48,13 @@ protected:
         EXPECT_EQ(rt::flush(digit::DGUNCM.data), rt::IOS_OK);
         return testkit::read_file(folder_ + "/OUT.DAT");
     }
-    std::string screen() {
-        svc::DMPBUF();
-        const std::string shown = screen_->finish();
-        screen_ = std::make_unique<CapturedOutput>(folder_ + "/screen.out");
-        return shown;
-    }
+    std::string screen() { return screen_->take(); }
     static void put(int from, int to) {
         for (int k = from; k <= to; ++k)
             digit::PUTCRD(static_cast<float>(x_of(k)), static_cast<float>(y_of(k)), static_cast<float>(z_of(k)));
     }
 
-    std::unique_ptr<CapturedOutput> screen_;
+    std::unique_ptr<CapturedScreen> screen_;
 };
 
 // Points from..to of the tests' features, and their lines.

@@ -55,6 +55,24 @@ struct Case {
     std::string ends_in = "DIGDEF";   // the routine that gives message 26
 };
 
+// A fault of the line's settings or of the record format: the one card
+// changed, its message reported by `routine`, and `ends_in` the routine
+// that gives message 26.
+Case format_fault(const std::string& what, const std::string& format, const std::string& from, const std::string& to,
+                  const std::string& message, const std::string& routine, const std::string& ends_in) {
+    return {what, kSettings + replaced(format, from, to), reported(message, routine), ends_in};
+}
+Case setting_fault(const std::string& what, const std::string& from, const std::string& to, const std::string& message) {
+    return {what, replaced(kSettings, from, to) + kText, reported(message, "DIGDEF")};
+}
+Case text_fault(const std::string& what, const std::string& from, const std::string& to, const std::string& message) {
+    return format_fault(what, kText, from, to, message, "DDFASC", "DDFASC");
+}
+Case binary_fault(const std::string& what, const std::string& from, const std::string& to, const std::string& message,
+                  const std::string& routine = "DDFBIN") {
+    return format_fault(what, kBinary, from, to, message, routine, "DDFBIN");
+}
+
 TEST(FaultyDefinition, EachFaultIsReportedAndTheRunEnds) {
     const std::string baud = " ***ERROR*** baud rate  2000 is not 110, 150, 300, 600, 1200, 2400, 4800 or 9600";
     std::string many_buttons;
@@ -62,13 +80,13 @@ TEST(FaultyDefinition, EachFaultIsReportedAndTheRunEnds) {
     std::string eleven_pieces = "X_LOC 2 0 6 0\n";
     for (int p = 1; p <= 10; ++p) eleven_pieces += "MORE_LOC 3 0 6 " + std::to_string(p) + "\n";
     const std::vector<Case> cases = {
-        {"a rate no tablet runs at", replaced(kSettings, "9600", "2000") + kText, reported(baud, "DIGDEF")},
-        {"two numbers for the rate", replaced(kSettings, "9600", "9600 1200") + kText,
-         reported(" ***ERROR*** BAUD card needs one value within its range", "DIGDEF")},
-        {"three stop bits", replaced(kSettings, "STOP_BITS 1", "STOP_BITS 3") + kText,
-         reported(" ***ERROR*** stop bits must be 1 or 2, not     3", "DIGDEF")},
-        {"nine bits", replaced(kSettings, "BITS/CHAR 8", "BITS/CHAR 9") + kText,
-         reported(" ***ERROR*** bits per character must be 7 or 8, not     9", "DIGDEF")},
+        setting_fault("a rate no tablet runs at", "9600", "2000", baud),
+        setting_fault("two numbers for the rate", "9600", "9600 1200",
+                      " ***ERROR*** BAUD card needs one value within its range"),
+        setting_fault("three stop bits", "STOP_BITS 1", "STOP_BITS 3",
+                      " ***ERROR*** stop bits must be 1 or 2, not     3"),
+        setting_fault("nine bits", "BITS/CHAR 8", "BITS/CHAR 9",
+                      " ***ERROR*** bits per character must be 7 or 8, not     9"),
         {"items left out", "BAUD_RATE 9600\nBITS/CHAR 8\n" + kText,
          {" ***ERROR*** definition item missing: PARITY", " **REPORTED BY** DIGDEF",
           " ***ERROR*** definition item missing: STOP_BITS", " **REPORTED BY** DIGDEF"}},
@@ -87,35 +105,33 @@ TEST(FaultyDefinition, EachFaultIsReportedAndTheRunEnds) {
              numbers(20, 66) + "\nTERM_STRING" + numbers(20, 66) + "\nTERM_STRING 67\n" + kText,
          reported(" ***ERROR*** TERM_STRING codes must be 0 to 255, both strings within 80 characters", "DIGDEF")},
         // The text format.
-        {"a record longer than 40", kSettings + replaced(kText, "LENGTH 13", "LENGTH 41"),
-         reported(" ***ERROR*** LENGTH card needs one value within its range", "DDFASC"), "DDFASC"},
-        {"an X field of 11 columns", kSettings + replaced(kText, "X_LOC 1 5", "X_LOC 1 11"),
-         reported(" ***ERROR*** X_LOC card needs two values within their range", "DDFASC"), "DDFASC"},
-        {"a Y field past the record", kSettings + replaced(kText, "Y_LOC 7 11", "Y_LOC 7 14"),
-         reported(" ***ERROR*** Y_LOC card needs two values within their range", "DDFASC"), "DDFASC"},
-        {"a button text of five characters", kSettings + replaced(kText, "DEF_BUTTON 0 48", "DEF_BUTTON 0 48 49 50 51 52"),
-         reported(" ***ERROR*** DEF_BUTTON card needs a number and 1 to 4 character codes", "DDFASC"), "DDFASC"},
-        {"a 17th button", kSettings + replaced(kText, "DEF_BUTTON 0 48\n", "DEF_BUTTON 0 48\n" + many_buttons),
-         reported(" ***ERROR*** too many buttons - button  17 is one more than 16", "DDFASC"), "DDFASC"},
-        {"no button field", kSettings + replaced(kText, "BUTTON_LOC 13 13\n", ""),
-         reported(" ***ERROR*** definition item missing: BUTTON_LOC", "DDFASC"), "DDFASC"},
+        text_fault("a record longer than 40", "LENGTH 13", "LENGTH 41",
+                   " ***ERROR*** LENGTH card needs one value within its range"),
+        text_fault("an X field of 11 columns", "X_LOC 1 5", "X_LOC 1 11",
+                   " ***ERROR*** X_LOC card needs two values within their range"),
+        text_fault("a Y field past the record", "Y_LOC 7 11", "Y_LOC 7 14",
+                   " ***ERROR*** Y_LOC card needs two values within their range"),
+        text_fault("a button text of five characters", "DEF_BUTTON 0 48", "DEF_BUTTON 0 48 49 50 51 52",
+                   " ***ERROR*** DEF_BUTTON card needs a number and 1 to 4 character codes"),
+        text_fault("a 17th button", "DEF_BUTTON 0 48\n", "DEF_BUTTON 0 48\n" + many_buttons,
+                   " ***ERROR*** too many buttons - button  17 is one more than 16"),
+        text_fault("no button field", "BUTTON_LOC 13 13\n", "", " ***ERROR*** definition item missing: BUTTON_LOC"),
         // The binary format.
-        {"X pieces not in fours", kSettings + replaced(kBinary, "X_LOC 2 0 6 0 3 0 6 7", "X_LOC 2 0 6 0 3 0"),
-         reported(" ***ERROR*** X_LOC card needs groups of four values within their range", "DDFXLC"), "DDFBIN"},
-        {"eleven X pieces", kSettings + replaced(kBinary, "X_LOC 2 0 6 0 3 0 6 7\n", eleven_pieces),
-         reported(" ***ERROR*** more than 10 pieces on the X_LOC cards", "DDFXLC"), "DDFBIN"},
-        {"a bit past 15", kSettings + replaced(kBinary, "Y_LOC 4 0 6 0", "Y_LOC 4 0 16 0"),
-         reported(" ***ERROR*** Y_LOC card needs groups of four values within their range", "DDFYLC"), "DDFBIN"},
-        {"a piece past the record", kSettings + replaced(kBinary, "X_LOC 2 0 6 0", "X_LOC 6 0 6 0"),
-         reported(" ***ERROR*** X_LOC card needs groups of four values within their range", "DDFBIN"), "DDFBIN"},
-        {"a sign past the record", kSettings + replaced(kBinary, "LENGTH 5\n", "LENGTH 5\nX_SIGN 6 4\n"),
-         reported(" ***ERROR*** X_SIGN card needs two values within their range", "DDFBIN"), "DDFBIN"},
-        {"a button field of three numbers", kSettings + replaced(kBinary, "BUTTON_LOC 1 0 3 0", "BUTTON_LOC 1 0 3"),
-         reported(" ***ERROR*** BUTTON_LOC card needs four values within their range", "DDFBIN"), "DDFBIN"},
-        {"more pieces without a piece card before", kSettings + replaced(kBinary, "LENGTH 5\n", "LENGTH 5\nMORE_LOC 1 0 1 0\n"),
-         reported(" ***ERROR*** continuation card without an X_LOC or Y_LOC card before it", "DDFBIN"), "DDFBIN"},
-        {"no header", kSettings + replaced(kBinary, "HEADER 7 7\n", ""),
-         reported(" ***ERROR*** definition item missing: HEADER", "DDFBIN"), "DDFBIN"},
+        binary_fault("X pieces not in fours", "X_LOC 2 0 6 0 3 0 6 7", "X_LOC 2 0 6 0 3 0",
+                     " ***ERROR*** X_LOC card needs groups of four values within their range", "DDFXLC"),
+        binary_fault("eleven X pieces", "X_LOC 2 0 6 0 3 0 6 7\n", eleven_pieces,
+                     " ***ERROR*** more than 10 pieces on the X_LOC cards", "DDFXLC"),
+        binary_fault("a bit past 15", "Y_LOC 4 0 6 0", "Y_LOC 4 0 16 0",
+                     " ***ERROR*** Y_LOC card needs groups of four values within their range", "DDFYLC"),
+        binary_fault("a piece past the record", "X_LOC 2 0 6 0", "X_LOC 6 0 6 0",
+                     " ***ERROR*** X_LOC card needs groups of four values within their range"),
+        binary_fault("a sign past the record", "LENGTH 5\n", "LENGTH 5\nX_SIGN 6 4\n",
+                     " ***ERROR*** X_SIGN card needs two values within their range"),
+        binary_fault("a button field of three numbers", "BUTTON_LOC 1 0 3 0", "BUTTON_LOC 1 0 3",
+                     " ***ERROR*** BUTTON_LOC card needs four values within their range"),
+        binary_fault("more pieces without a piece card before", "LENGTH 5\n", "LENGTH 5\nMORE_LOC 1 0 1 0\n",
+                     " ***ERROR*** continuation card without an X_LOC or Y_LOC card before it"),
+        binary_fault("no header", "HEADER 7 7\n", "", " ***ERROR*** definition item missing: HEADER"),
     };
     for (const Case& c : cases) {
         const auto r = testkit::run(

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/tabletsim/session.h"
 #include "tools/testkit/terminal.h"
@@ -83,6 +84,16 @@ inline void expect_at(const testkit::Terminal& t, int line, int column, const st
     EXPECT_EQ(t.attributes(line, column), attributes) << text << " at " << line << ", " << column;
 }
 
+// Texts at their screen positions, each with its attributes there.
+struct At {
+    int line, column;
+    std::string text;
+    unsigned attributes = 0;
+};
+inline void expect_screen(const testkit::Terminal& t, const std::vector<At>& texts) {
+    for (const At& a : texts) expect_at(t, a.line, a.column, a.text, a.attributes);
+}
+
 // The sheet as the tests orient it: tablet (6000, 1000) is easting 1000,
 // northing 2000, and 10 counts are one map unit, square to the tablet. The
 // tablet point of a map point.
@@ -129,10 +140,32 @@ public:
 
     void pick(Cell c, int button = 0) { s.pick(c.x, c.y, button); }
 
-    // The four corners, lower left first, as each is asked for (the first
-    // already asked when the test has waited for it).
-    void locate_menu(Cell ll = {1000, 1000}, Cell lr = {5000, 1000}, Cell ur = {5000, 8000}, Cell ul = {1000, 8000},
-                     bool first_asked = false) {
+    // Picks, then waits for the text: a command's heading, its message.
+    void pick_and_see(Cell c, const std::string& text, int button = 0) {
+        pick(c, button);
+        ASSERT_TRUE(s.wait_screen(text)) << text << "\n" << screen().dump();
+    }
+
+    // Waits for the menu to come back.
+    void back_at_menu() { ASSERT_TRUE(s.wait_screen("SELECT MENU ITEM")) << screen().dump(); }
+
+    // A command that ends at once: its message, then the menu again.
+    void one_line(Cell c, const std::string& message) {
+        pick_and_see(c, message);
+        if (::testing::Test::HasFatalFailure()) return;
+        back_at_menu();
+    }
+
+    // A number keyed in with the puck on the sheet: digits, "." for the
+    // point (button 10), ended by button 11.
+    void key_in(const std::string& digits) {
+        for (char c : digits) pick({30000, 30000}, c == '.' ? 10 : c - '0');
+        pick({30000, 30000}, 11);
+    }
+
+    // The four corners picked, lower left first, as each is asked for (the
+    // first already asked when the test has waited for it).
+    void pick_corners(Cell ll, Cell lr, Cell ur, Cell ul, bool first_asked = false) {
         const Cell corners[] = {ll, lr, ur, ul};
         const char* labels[] = {"LOWER LEFT CORNER", "LOWER RIGHT CORNER", "UPPER RIGHT CORNER", "UPPER LEFT CORNER"};
         for (int k = 0; k < 4; ++k) {
@@ -141,6 +174,13 @@ public:
             }
             pick(corners[k]);
         }
+    }
+
+    // The menu located at the four corners.
+    void locate_menu(Cell ll = {1000, 1000}, Cell lr = {5000, 1000}, Cell ur = {5000, 8000}, Cell ul = {1000, 8000},
+                     bool first_asked = false) {
+        pick_corners(ll, lr, ur, ul, first_asked);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(s.wait_screen("MENU has been located")) << screen().dump();
     }
 
@@ -175,6 +215,24 @@ public:
         pick(kExit);
         return s.finish();
     }
+
+    // The tablet sent its termination string and the line is as it was
+    // before the run.
+    void expect_tablet_released(const std::string& what = "") {
+        EXPECT_EQ(s.port(), kInit + kTerm) << what;
+        EXPECT_TRUE(tabletsim::same_settings(s.line(), s.line_before())) << what;
+    }
+};
+
+// A run at the menu before each test: the tablet started, the menu located
+// and the sheet oriented.
+class AtMenu : public ::testing::Test {
+protected:
+    void SetUp() override { d.set_up(); }
+    // EXIT; the data file as the run left it.
+    std::string data_file_at_exit() { return d.exit().files.at("OUT.DAT"); }
+
+    Digit d;
 };
 
 }  // namespace digit_test

@@ -15,6 +15,8 @@ using testkit::Terminal;
 
 const std::string kNormally = "Execution terminated : NORMALLY\n";
 
+using CommandLoop = AtMenu;
+
 // ---- The output file ----
 
 TEST(OutputFile, TheEndOfTheKeyboardAtTheFileQuestionEndsTheRun) {
@@ -61,12 +63,12 @@ TEST(OutputFile, AnExistingFileOffersItsOptions) {
     const Terminal t = d.screen();
     expect_at(t, 7, 5, "**WARNING**", Terminal::kBlink);
     EXPECT_EQ(t.line(9), "         File  OLD.DAT already exists");
-    expect_at(t, 12, 20, "SELECT OPTION", Terminal::kReverse);
-    expect_at(t, 14, 15, "1 - Overwrite file");
-    expect_at(t, 15, 15, "2 - Append to end of file");
-    expect_at(t, 16, 15, "3 - Select another file");
-    expect_at(t, 17, 15, "4 - QUIT");
-    expect_at(t, 19, 20, "SELECTION >> ");
+    expect_screen(t, {{12, 20, "SELECT OPTION", Terminal::kReverse},
+                      {14, 15, "1 - Overwrite file"},
+                      {15, 15, "2 - Append to end of file"},
+                      {16, 15, "3 - Select another file"},
+                      {17, 15, "4 - QUIT"},
+                      {19, 20, "SELECTION >> "}});
     EXPECT_EQ(t.bells(), 2);
     // An answer out of range shows the options again.
     d.s.type("7\n");
@@ -163,13 +165,13 @@ TEST(Tablet, TheLineIsSetUpAndTheTabletInitialised) {
     EXPECT_FALSE(line.c_cflag & CSTOPB);
     EXPECT_FALSE(line.c_lflag & (ECHO | ICANON));
     const Terminal t = d.screen();
-    expect_at(t, 3, 3, "LOCATE MENU", Terminal::kReverse);
-    expect_at(t, 6, 11, "Position the menu on the digitizer surface and");
-    expect_at(t, 7, 11, "digitize its four corners in the requested order");
-    expect_at(t, 9, 21, "1 KEY = start again");
-    expect_at(t, 10, 21, "2 KEY = abort command");
-    expect_at(t, 11, 21, "use any other key to digitize points");
-    expect_at(t, 15, 11, "LOWER LEFT CORNER");
+    expect_screen(t, {{3, 3, "LOCATE MENU", Terminal::kReverse},
+                      {6, 11, "Position the menu on the digitizer surface and"},
+                      {7, 11, "digitize its four corners in the requested order"},
+                      {9, 21, "1 KEY = start again"},
+                      {10, 21, "2 KEY = abort command"},
+                      {11, 21, "use any other key to digitize points"},
+                      {15, 11, "LOWER LEFT CORNER"}});
     EXPECT_EQ(t.line(16), "");
     d.pick({1000, 1000}, 2);
     d.s.finish();
@@ -186,8 +188,7 @@ TEST(Tablet, AWholeRunEndsWithExitAndPutsTheLineBack) {
     expect_at(t, 21, 10, "DIGIT - normal termination");
     EXPECT_EQ(t.line(22), "Execution terminated : NORMALLY");
     EXPECT_TRUE(r.output.ends_with(kNormally));
-    EXPECT_EQ(d.s.port(), kInit + kTerm);
-    EXPECT_TRUE(tabletsim::same_settings(d.s.line(), d.s.line_before()));
+    d.expect_tablet_released();
     EXPECT_EQ(r.files.at("OUT.DAT"), "");
 }
 
@@ -199,7 +200,7 @@ TEST(Tablet, ABinaryTablet) {
     d.s.send(std::string("\x01\x7f", 2));
     d.locate_menu(kLowerLeft, kLowerRight, kUpperRight, kUpperLeft, true);
     d.orient_sheet();
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.back_at_menu();
     // A record's worth of bytes without the header bit is a bad read.
     d.s.send(std::string("\x01\x02\x03\x04\x05", 5));
     ASSERT_TRUE(d.s.wait_screen("Bad digitizer read - reenter point"));
@@ -226,8 +227,7 @@ TEST(Tablet, EverySignalEndSendsTheTerminationAndPutsTheLineBack) {
         const auto r = d.s.finish();
         EXPECT_EQ(r.exit_status, c.status) << c.text;
         EXPECT_TRUE(r.output.ends_with(c.text)) << r.output;
-        EXPECT_EQ(d.s.port(), kInit + kTerm) << c.text;
-        EXPECT_TRUE(tabletsim::same_settings(d.s.line(), d.s.line_before())) << c.text;
+        d.expect_tablet_released(c.text);
         EXPECT_EQ(r.files.count("OUT.DAT"), 1u);
     }
 }
@@ -253,30 +253,24 @@ TEST(LocateMenu, BadReportsAreAnnouncedAndTheCornerReadAgain) {
 TEST(LocateMenu, ButtonOneStartsAgainFromTheFirstCorner) {
     Digit d;
     ASSERT_TRUE(d.s.wait_screen("LOWER LEFT CORNER"));
-    d.pick({1, 1});
-    ASSERT_TRUE(d.s.wait_screen("LOWER RIGHT CORNER"));
+    d.pick_and_see({1, 1}, "LOWER RIGHT CORNER");
     d.pick({2, 1}, 1);
     d.locate_menu();
     d.orient_sheet();
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.back_at_menu();
     const auto r = d.exit();
     expect_at(d.screen(), 21, 10, "DIGIT - normal termination");
 }
 
 TEST(LocateMenu, AMenuWithoutWidthIsRefusedAndItsCornersAskedAgain) {
     Digit d;
-    const Cell flat[] = {{1000, 1000}, {1000, 1000}, {1000, 8000}, {1000, 8000}};
-    const char* labels[] = {"LOWER LEFT CORNER", "LOWER RIGHT CORNER", "UPPER RIGHT CORNER", "UPPER LEFT CORNER"};
-    for (int k = 0; k < 4; ++k) {
-        ASSERT_TRUE(d.s.wait_screen(labels[k]));
-        d.pick(flat[k]);
-    }
+    d.pick_corners({1000, 1000}, {1000, 1000}, {1000, 8000}, {1000, 8000});
     ASSERT_TRUE(d.s.wait_screen("***ERROR*** menu corners too close together"));
     expect_at(d.screen(), 23, 10, "***ERROR*** menu corners too close together", Terminal::kBlink);
     // The same screen asks for the four corners again.
     d.locate_menu();
     d.orient_sheet();
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.back_at_menu();
     const auto r = d.exit();
     EXPECT_EQ(r.exit_status, 0);
 }
@@ -284,8 +278,7 @@ TEST(LocateMenu, AMenuWithoutWidthIsRefusedAndItsCornersAskedAgain) {
 TEST(LocateMenu, AbandonedAtTheStartEndsTheRunAfterTheTablet) {
     Digit d;
     ASSERT_TRUE(d.s.wait_screen("LOWER LEFT CORNER"));
-    d.pick({1000, 1000});
-    ASSERT_TRUE(d.s.wait_screen("LOWER RIGHT CORNER"));
+    d.pick_and_see({1000, 1000}, "LOWER RIGHT CORNER");
     d.pick({5000, 1000}, 2);
     const auto r = d.s.finish();
     EXPECT_EQ(r.exit_status, 0);
@@ -293,8 +286,7 @@ TEST(LocateMenu, AbandonedAtTheStartEndsTheRunAfterTheTablet) {
     const Terminal t = d.screen();
     expect_at(t, 21, 5, "User requested termination of DIGIT", Terminal::kBlink);
     EXPECT_TRUE(r.output.ends_with(kNormally));
-    EXPECT_EQ(d.s.port(), kInit + kTerm);
-    EXPECT_TRUE(tabletsim::same_settings(d.s.line(), d.s.line_before()));
+    d.expect_tablet_released();
 }
 
 TEST(LocateMenu, ATurnedMenuIsReadAsItLies) {
@@ -303,19 +295,14 @@ TEST(LocateMenu, ATurnedMenuIsReadAsItLies) {
     ASSERT_TRUE(d.s.wait_port(kInit));
     d.locate_menu({9000, 1000}, {9000, 5000}, {2000, 5000}, {2000, 1000});
     d.orient_sheet(false, {20000, 1000}, {23000, 5000});
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.back_at_menu();
     // Row r, column c of the menu lies at x = 9000 - (r - 0.5) 1000,
     // y = 1000 + (c - 0.5) 1000.
     const auto turned = [](int row, int column) { return Cell{9000 - (row - 1) * 1000 - 500, 1000 + (column - 1) * 1000 + 500}; };
-    d.pick(turned(6, 1));   // CANCEL
-    ASSERT_TRUE(d.s.wait_screen("No active command"));
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
-    d.pick(turned(7, 2));   // ORIENT SHEET
-    ASSERT_TRUE(d.s.wait_screen("ORIENT SHEET"));
+    d.one_line(turned(6, 1), "No active command");   // CANCEL
+    d.pick_and_see(turned(7, 2), "ORIENT SHEET");
     ASSERT_TRUE(d.s.wait_screen("Digitize first point"));
-    d.pick(turned(1, 1));   // a menu pick abandons it
-    ASSERT_TRUE(d.s.wait_screen("MAP position not changed"));
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.one_line(turned(1, 1), "MAP position not changed");   // a menu pick abandons it
     d.pick(turned(6, 4));   // EXIT
     const auto r = d.s.finish();
     expect_at(d.screen(), 21, 10, "DIGIT - normal termination");
@@ -328,12 +315,12 @@ TEST(OrientSheet, TheScreenAsksForTwoPointsAtTheKeyboard) {
     d.locate_menu();
     ASSERT_TRUE(d.s.wait_screen("Digitize first point"));
     const Terminal t = d.screen();
-    expect_at(t, 3, 3, "ORIENT SHEET", Terminal::kReverse);
-    expect_at(t, 5, 50, "<KEYBOARD> coordinates", Terminal::kReverse);
-    expect_at(t, 8, 11, "Position sheet on digitizer surface and");
-    expect_at(t, 9, 11, "digitize points as requested.  Enter the");
-    expect_at(t, 10, 11, "coordinates of the points at the KEYBOARD");
-    expect_at(t, 15, 11, "Digitize first point");
+    expect_screen(t, {{3, 3, "ORIENT SHEET", Terminal::kReverse},
+                      {5, 50, "<KEYBOARD> coordinates", Terminal::kReverse},
+                      {8, 11, "Position sheet on digitizer surface and"},
+                      {9, 11, "digitize points as requested.  Enter the"},
+                      {10, 11, "coordinates of the points at the KEYBOARD"},
+                      {15, 11, "Digitize first point"}});
     d.sheet_point("Digitize first point", {6000, 1000}, "1000", "2000", true);
     const Terminal easting = d.screen_at("Enter EASTING coordinate > ");
     expect_at(easting, 16, 11, "Enter EASTING coordinate > ");
@@ -382,7 +369,7 @@ TEST(OrientSheet, AnEmptyCoordinateIsTooSmallAndThePointIsAskedAgain) {
     d.answer("Enter EASTING coordinate > ", "");
     ASSERT_TRUE(d.s.wait_screen("ANSWER TOO SMALL"));
     d.orient_sheet();
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.back_at_menu();
     d.exit();
 }
 
@@ -419,16 +406,13 @@ TEST(OrientSheet, TheEndOfTheKeyboardAtEachQuestionEndsTheRunAfterTheTablet) {
         EXPECT_EQ(r.exit_status, 0) << c.at;
         EXPECT_NE(r.output.find("MAP position not changed"), std::string::npos) << c.at;
         expect_at(d.screen(), 21, 5, "User requested termination of DIGIT", Terminal::kBlink);
-        EXPECT_EQ(d.s.port(), kInit + kTerm) << c.at;
-        EXPECT_TRUE(tabletsim::same_settings(d.s.line(), d.s.line_before())) << c.at;
+        d.expect_tablet_released(c.at);
     }
 }
 
 // ---- The command loop ----
 
-TEST(CommandLoop, PicksOutsideTheMenuAndOnItsEdges) {
-    Digit d;
-    d.set_up();
+TEST_F(CommandLoop, PicksOutsideTheMenuAndOnItsEdges) {
     const struct {
         Cell at;
         std::string text;
@@ -450,8 +434,7 @@ TEST(CommandLoop, PicksOutsideTheMenuAndOnItsEdges) {
             expect_at(t, 3, 3, "SELECT MENU ITEM", Terminal::kReverse);
         } else {
             // A menu pick ends CENTER without a point.
-            d.pick(kExit);
-            ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+            d.pick_and_see(kExit, "SELECT MENU ITEM");
         }
     }
     const auto r = d.exit();
@@ -459,13 +442,9 @@ TEST(CommandLoop, PicksOutsideTheMenuAndOnItsEdges) {
     EXPECT_EQ(r.files.at("OUT.DAT"), "");
 }
 
-TEST(CommandLoop, KeysOutsideACommandHaveNoActiveCommand) {
-    Digit d;
-    d.set_up();
+TEST_F(CommandLoop, KeysOutsideACommandHaveNoActiveCommand) {
     for (Cell key : {kCancel, kDelete, kRecall}) {
-        d.pick(key);
-        ASSERT_TRUE(d.s.wait_screen("No active command"));
-        ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+        d.one_line(key, "No active command");
         const Terminal t = d.screen();
         expect_at(t, 23, 10, "No active command", Terminal::kBlink);
         expect_at(t, 3, 3, "SELECT MENU ITEM", Terminal::kReverse);
@@ -474,29 +453,24 @@ TEST(CommandLoop, KeysOutsideACommandHaveNoActiveCommand) {
     d.exit();
 }
 
-TEST(CommandLoop, LocateMenuAndOrientSheetRegisterAgain) {
-    Digit d;
-    d.set_up();
+TEST_F(CommandLoop, LocateMenuAndOrientSheetRegisterAgain) {
     d.pick(kLocateMenu);
     // The menu now lies 10000 counts to the right.
     d.locate_menu({11000, 1000}, {15000, 1000}, {15000, 8000}, {11000, 8000});
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.back_at_menu();
     d.pick(kExit);   // where EXIT was: no menu there any more
     ASSERT_TRUE(d.s.wait_screen("***ERROR*** Select menu item"));
     d.pick({kOrientSheet.x + 10000, kOrientSheet.y});
     d.orient_sheet();
-    ASSERT_TRUE(d.s.wait_screen("SELECT MENU ITEM"));
+    d.back_at_menu();
     d.pick({kExit.x + 10000, kExit.y});
     const auto r = d.s.finish();
     expect_at(d.screen(), 21, 10, "DIGIT - normal termination");
 }
 
-TEST(CommandLoop, TheBellRingsForEveryPick) {
-    Digit d;
-    d.set_up();
+TEST_F(CommandLoop, TheBellRingsForEveryPick) {
     const int before = d.screen().bells();
-    d.pick({20000, 20000});
-    ASSERT_TRUE(d.s.wait_screen("Select menu item"));
+    d.pick_and_see({20000, 20000}, "Select menu item");
     EXPECT_EQ(d.screen().bells(), before + 3);   // the pick's and the complaint's two
     d.exit();
 }

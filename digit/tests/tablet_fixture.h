@@ -24,9 +24,7 @@ class OnTablet : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::RSREST();
-        svc::TERMCM = {};
-        svc::TSEQCM = {};
-        svc::SBUFCM = {};
+        reset_screen_blocks();
         digit::MENUCM = {};
         digit::MAPXCM = {};
         digit::DSETCM = {};
@@ -46,7 +44,7 @@ protected:
         rt::use_serial_device(&port_);
         rt::RS232(7, 0, 0, 1);
         screen_.reset();
-        screen_ = std::make_unique<CapturedOutput>(testkit::make_temp_dir() + "/screen.out");
+        screen_ = std::make_unique<CapturedScreen>(testkit::make_temp_dir() + "/screen.out");
     }
     void TearDown() override {
         // A failure's report went to the captured output: it is shown.
@@ -72,13 +70,8 @@ protected:
         pick(x, y, 11);
     }
     // What the screen services wrote, so far.
-    std::string screen() {
-        svc::DMPBUF();
-        const std::string s = screen_->finish();
-        screen_ = std::make_unique<CapturedOutput>(testkit::make_temp_dir() + "/screen.out");
-        return s;
-    }
+    std::string screen() { return screen_->take(); }
 
     rt::MemorySerial port_;
-    std::unique_ptr<CapturedOutput> screen_;
+    std::unique_ptr<CapturedScreen> screen_;
 };

@@ -240,6 +240,16 @@ inline std::string heading_line(int page) {
 }
 inline const std::string kNoticeLine = " Earthwork volumes, haul and staking from sections";
 
+// The questions and endings of a run, as the screen shows them.
+inline const std::string kOk = "Execution terminated : NORMALLY\n";
+inline const std::string kBell = "\a";
+inline const std::string kResuming = " Are you RESUMING the work on an existing file (Y/N) ? ";
+inline const std::string kDatabase = " What is the name of the DATABASE ? ";
+inline const std::string kInput = " What is INPUT file name ? ";
+inline const std::string kOutput = " What is the OUTPUT file name ? ";
+inline const std::string kSelection = " SELECTION >> ";
+inline const std::string kAbort = " >>>  User requested program abort  <<<";
+
 inline std::string database_of(const testkit::RunResult& r, const std::string& name = "ROAD.DB") {
     auto it = r.files.find(name);
     return it == r.files.end() ? std::string() : it->second;

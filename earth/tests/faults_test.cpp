@@ -13,17 +13,8 @@ namespace {
 
 namespace et = earth_test;
 namespace msg = earth::msg;
-using et::Database;
-using et::error_line;
-using et::expect_floats;
-using et::has_lines;
-using et::lines_of;
+using namespace earth_test;
 
-const std::string kBell = "\a";
-const std::string kDatabase = " What is the name of the DATABASE ? ";
-const std::string kInput = " What is INPUT file name ? ";
-const std::string kOutput = " What is the OUTPUT file name ? ";
-const std::string kAbort = " >>>  User requested program abort  <<<";
 const std::string kTemplate = "TEMPLATE 0 -10 0 10 0\n";
 
 std::vector<float> stations(const Database& db) {

@@ -13,13 +13,7 @@ namespace {
 
 namespace et = earth_test;
 namespace msg = earth::msg;
-using et::Database;
-using et::error_line;
-using et::expect_floats;
-using et::has_lines;
-using et::lines_of;
-
-const std::string kOk = "Execution terminated : NORMALLY\n";
+using namespace earth_test;
 
 // Cards for an input pass; the output pass only ends the run.
 std::string with_end(const std::string& cards) { return cards + "END\nEND\n"; }

@@ -18,9 +18,7 @@ namespace {
 
 namespace et = earth_test;
 namespace msg = earth::msg;
-using et::error_line;
-using et::has_lines;
-using et::lines_of;
+using namespace earth_test;
 
 const std::string kLevelRoad =
     "METRIC\nLEFTCUT 1 100\nRIGHTCUT 1 100\nLEFTFILL 1 100\nRIGHTFILL 1 100\nTEMPLATE 0 -10 0 10 0\n";
@@ -300,7 +298,7 @@ TEST(Reports, TheDatabaseIsStillGoodAfterARunThatFailedHalfWay) {
     auto want = total_of_two_cut_sections("    0+ 0.00", "    1+ 0.00");
     want.insert(want.begin(), " VOLUMES 0 100");
     expect_lines(report_lines(resumed, " VOLUMES 0 100", " END", "ROAD2.LST"), want);
-    EXPECT_TRUE(resumed.output.ends_with(">>> UPDATES SAVED <<<\nExecution terminated : NORMALLY\n"))
+    EXPECT_TRUE(resumed.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk))
         << resumed.output;
 }
 
@@ -339,7 +337,7 @@ TEST(Reports, ARangeOrABalanceCardThatCannotRunIsAnError) {
         EXPECT_TRUE(has_lines(report_lines(r, " " + c.card), {" " + c.card, c.message, " **REPORTED BY** GETOUT"}))
             << et::report_of(r);
         EXPECT_EQ(et::count_of(et::report_of(r), "EARTHWORK"), 0) << c.card;
-        EXPECT_TRUE(r.output.ends_with(">>> THERE ARE ERRORS IN THE DATA <<<\nExecution terminated : NORMALLY\n"))
+        EXPECT_TRUE(r.output.ends_with(">>> THERE ARE ERRORS IN THE DATA <<<\n" + kOk))
             << c.card;
     }
 }
@@ -361,7 +359,7 @@ TEST(Reports, TheSampleRoadRunsEveryReport) {
     EXPECT_TRUE(has_lines(listing, {"                                    RIGHT DITCH",
                                     "             CENTERLINE OFFSET =     17.00        ELEVATION =     97.76"}));
     EXPECT_EQ(et::count_of(et::report_of(r), "TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"), 2);
-    EXPECT_TRUE(r.output.ends_with(">>> UPDATES SAVED <<<\nExecution terminated : NORMALLY\n")) << r.output;
+    EXPECT_TRUE(r.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk)) << r.output;
 }
 
 }  // namespace

@@ -13,18 +13,8 @@ namespace {
 
 namespace et = earth_test;
 namespace msg = earth::msg;
-using et::error_line;
-using et::has_lines;
-using et::lines_of;
+using namespace earth_test;
 
-const std::string kOk = "Execution terminated : NORMALLY\n";
-const std::string kBell = "\a";
-const std::string kResuming = " Are you RESUMING the work on an existing file (Y/N) ? ";
-const std::string kDatabase = " What is the name of the DATABASE ? ";
-const std::string kInput = " What is INPUT file name ? ";
-const std::string kOutput = " What is the OUTPUT file name ? ";
-const std::string kSelection = " SELECTION >> ";
-const std::string kAbort = " >>>  User requested program abort  <<<";
 const std::string kSimple = "EXIST 100 -10 5 10 5\nFINISH 100 -10 4 10 4\nEND\nEND\n";
 
 std::string sample() { return testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/earth/ROAD.INP"); }

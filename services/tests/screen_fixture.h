@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "runtime/units.h"
 #include "services/cards.h"
@@ -46,6 +48,13 @@ inline std::string shipped(const std::string& name) {
     return testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/screen/" + name);
 }
 
+// The screen services' blocks in their start state.
+inline void reset_screen_blocks() {
+    svc::TERMCM = {};
+    svc::TSEQCM = {};
+    svc::SBUFCM = {};
+}
+
 class ScreenFolder : public JobFolder {
 protected:
     void SetUp() override {
@@ -55,9 +64,7 @@ protected:
 
     // The screen services' and the card reader's blocks in their start state.
     static void reset_blocks() {
-        svc::TERMCM = {};
-        svc::TSEQCM = {};
-        svc::SBUFCM = {};
+        reset_screen_blocks();
         svc::VOCBCM = {};
         svc::PARSCM = {};
     }
@@ -118,4 +125,28 @@ private:
     std::string path_;
     int file_ = -1;
     int saved_ = -1;
+};
+
+// What the screen services write, captured into a file while it lives.
+class CapturedScreen {
+public:
+    explicit CapturedScreen(std::string path) : path_(std::move(path)) { start(); }
+    // What they wrote since the last look, their buffer dumped first; the
+    // capture goes on.
+    std::string take() {
+        svc::DMPBUF();
+        const std::string shown = output_->finish();
+        start();
+        return shown;
+    }
+    // What they wrote since the last look; the capture ends.
+    std::string finish() { return output_ ? std::exchange(output_, nullptr)->finish() : std::string(); }
+
+private:
+    void start() {
+        output_.reset();
+        output_ = std::make_unique<CapturedOutput>(path_);
+    }
+    std::string path_;
+    std::unique_ptr<CapturedOutput> output_;
 };
