@@ -26,6 +26,7 @@ void reset_core_blocks() {
     LINECM = {};
     PAGECM = {};
     UTABCM = {};
+    forget_inputs();
     PNTCM = {};
     JOBTCM = {};
     JOBCM = {};

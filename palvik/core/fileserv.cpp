@@ -4,6 +4,7 @@
 
 #include "palvik/core/blocks.h"
 #include "runtime/checked.h"
+#include "runtime/dosname.h"
 #include "runtime/units.h"
 
 namespace palvik {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kNameBytes = 20;
 constexpr std::size_t kNameWords = 11;  // 20 characters and the NUL end
+
+std::vector<rt::FileReach> inputs;  // the files the session has read
 
 int name_byte(std::span<const std::int16_t> name, int byte) {  // byte from 1; 0 beyond the array
     std::size_t w = static_cast<std::size_t>(byte - 1) / 2;
@@ -43,7 +46,9 @@ void delete_not_open(const std::string& text) {
 }
 
 void delete_named(const std::string& text, std::int16_t& IUNIT) {
-    bool exists = rt::exists(text);
+    // A file the session has read is kept; the caller's unit is freed all
+    // the same.
+    bool exists = rt::exists(text) && !reaches_input(text);
     if (IUNIT >= kFirstFileUnit && IUNIT <= kLastFileUnit) {
         if (exists && rt::is_open(IUNIT)) {
             std::int16_t status = 0;
@@ -101,6 +106,25 @@ void ICHRV(std::span<const std::int16_t> NAME, std::int16_t& LENGTH) {
     }
     LENGTH = kNameBytes + 1;
 }
+
+void note_input(std::int16_t UNIT) {
+    const std::string name = rt::unit_name(UNIT);
+    if (name.empty()) return;  // a device
+    rt::FileReach reach = rt::reach_of(name);
+    if (reach.device) return;
+    for (const auto& r : inputs)
+        if (r.created == reach.created && r.found_dev == reach.found_dev && r.found_ino == reach.found_ino) return;
+    inputs.push_back(std::move(reach));
+}
+
+bool reaches_input(std::string_view NAME) {
+    if (inputs.empty()) return false;
+    const rt::FileReach reach = rt::reach_of(NAME);
+    return std::any_of(inputs.begin(), inputs.end(),
+                       [&](const rt::FileReach& r) { return rt::creation_reaches(reach, r); });
+}
+
+void forget_inputs() { inputs.clear(); }
 
 void RENAME(std::string_view OLD, std::string_view NEW, std::int16_t& STATUS) {
     auto cut = [](std::string_view s) {

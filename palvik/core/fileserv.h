@@ -65,6 +65,19 @@ void DELET(std::int16_t IUNIT, std::int16_t& STATUS);
 // 21 when the name runs on past 20 characters.
 void ICHRV(std::span<const std::int16_t> NAME, std::int16_t& LENGTH);
 
+// The files this session has read as its input (command files, the
+// command table, help pages), each kept as the name reached it when it was
+// read. The file service never deletes such a file (a delete and create of
+// a work file of its name leaves it and then finds it existing), and the
+// file commands refuse its name: only inputs are kept, so a file the session
+// wrote and closed may be replaced or deleted.
+void note_input(std::int16_t UNIT);
+// Whether a delete of NAME, or a file created by it, would act on (or hide)
+// a file the session has read.
+bool reaches_input(std::string_view NAME);
+// Forgets the inputs (a fresh session).
+void forget_inputs();
+
 // Renames the file OLD to NEW (each cut at its first blank, at most 39
 // characters); STATUS the system's result.
 void RENAME(std::string_view OLD, std::string_view NEW, std::int16_t& STATUS);

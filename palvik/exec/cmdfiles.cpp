@@ -323,6 +323,7 @@ void PALXQ() {
             return done();
         }
         opened_by_name = true;
+        note_input(source);
     }
 
     std::int16_t S = -1;

@@ -30,6 +30,9 @@ enum Case : int {
 
 constexpr std::int16_t kPlotterRecord = -720;  // unformatted sequential, 720-byte records
 constexpr std::int16_t kSectionRecord = 20;    // template and surface files, direct access
+// The ending for a file the session has read: its input is never deleted
+// or replaced.
+constexpr std::string_view kReadEnding = " HAS BEEN READ";
 
 // The result line: ...FILE "name" and its ending, one character a word,
 // continued on the next line when it does not fit in 34 characters.
@@ -201,6 +204,7 @@ void PALDV() {
             rt::checked::write_formatted(L.MOUT, "(2X,'TOO MANY NESTED INPUT FILES')", {});
             return;
         }
+        note_input(unit);
         L.previous_input = L.input_unit;
         L.input_unit = unit;
         return;
@@ -213,6 +217,10 @@ void PALDV() {
             close_unit(unit);
             return refuse(shown, " IS ALREADY OPEN");
         }
+        if (reaches_input(rt::unit_name(unit))) {
+            close_unit(unit);
+            return refuse(shown, kReadEnding);
+        }
         // The file that the name found is still there when the system kept
         // it (one found in the DOS root folder is never deleted from here).
         const std::string name = rt::unit_name(unit);
@@ -224,7 +232,13 @@ void PALDV() {
         return;
     }
 
-    // The commands that create a file.
+    // The commands that create a file: never over, nor in place of, a file
+    // the session has read (one it read and that has gone since included).
+    const std::string typed = rt::fixtext::unpack2(D.text1, static_cast<std::size_t>(length));
+    if (reaches_input(typed)) {
+        close_unit(unit);
+        return refuse(shown, kReadEnding);
+    }
     if (exists) {
         close_unit(unit);
         return refuse(shown, " ALREADY EXISTS");

@@ -324,6 +324,7 @@ void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW) {
     if (ier != 0) {
         rt::checked::write_formatted(LINECM.IDSPL, "(' ER...NO HELP FOR THIS COMMAND')", {});
     } else {
+        note_input(unit);
         static const std::array<std::int16_t, 2> nul_characters = {0, 0};
         std::array<std::int16_t, 80> text;
         for (int shown = 0;; ++shown) {

@@ -204,6 +204,7 @@ void KZBEG(const StartupArray& PARAM, std::int16_t& NSW) {
         NSW = 2;
         return;
     }
+    note_input(file.unit);
     cmdtable::Words printer_name;
     bool loaded = load_tables(file, printer_name);
     DSKOC(8, name, 0, file.unit, code);

@@ -423,6 +423,55 @@ TEST(PalvikMends, FilesAndTablesInUseAreKept) {
     });
 }
 
+// Files the session has read (4, ruling 62): a command file run by EXECUTE or
+// READ FILE is an input, and no delete, no created file and no work file
+// replaces it, whatever the case of the name; a file the session wrote and
+// closed is replaced or deleted as before.
+TEST(PalvikMends, FilesTheSessionReadAreKept) {
+    const std::string q = "'";
+    const std::string read_before = kErrorBanner + "  ...FILE \"";
+    const auto kept = [](std::map<std::string, std::string> left) {
+        return [left](testkit::RunResult& r) {
+            for (const auto& [name, bytes] : left) EXPECT_EQ(r.files[name], bytes) << name;
+        };
+    };
+    run_cases({
+        {"4: a command file run by EXECUTE, and one read by READ FILE, is not deleted once closed",
+         kRun + "EXECUTE " + q + "JOB" + q + "\nREAD FILE " + q + "CMDS" + q + "\nDELETE FILE " + q + "JOB" + q +
+             "\nDELETE FILE " + q + "cmds" + q + "\nLIST POINTS 3 4\n",
+         {" DELETE FILE\n" + read_before + "JOB\" HAS BEEN READ\n >\n",
+          " DELETE FILE\n" + read_before + "cmds\" HAS BEEN READ\n >\n",
+          " LIST POINTS\n" + point_line(3, 3, 3) + point_line(4, 4, 4)},
+         {"DELETED"},
+         {{"JOB", "POINT 3 3 3\n"}, {"CMDS", "POINT 4 4 4\n"}},
+         kept({{"JOB", "POINT 3 3 3\n"}, {"CMDS", "POINT 4 4 4\n"}})},
+        {"4: no file is created by the name of an input that has gone since",
+         kRun + "EXECUTE " + q + "JOB" + q + "\nOPERATOR PAUSE\nrm JOB\n\nSAVE FILE " + q + "Job" + q +
+             "\nLISTING FILE " + q + "JOB" + q + "\n",
+         {" SAVE FILE\n" + read_before + "Job\" HAS BEEN READ\n >\n",
+          " LISTING FILE\n" + read_before + "JOB\" HAS BEEN READ\n >\n"},
+         {"\" CREATED"},
+         {{"JOB", "POINT 3 3 3\n"}},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(r.files.count("JOB"), 0u);
+             EXPECT_EQ(r.files.count("Job"), 0u);
+         }},
+        {"4: a work file never replaces an input: a command file of the copy's name is kept",
+         kRun + "EXECUTE " + q + "KZTXEQKZ" + q + "\nLIST POINTS 3 3\n",
+         {" EXECUTE\n" + kErrorBanner + " ...FILE \"KZTXEQKZ\" CAN NOT BE CREATED\n >\n", " LIST POINTS\n >\n"},
+         {"POINT     3"},
+         {{"KZTXEQKZ", "POINT 3 3 3\n"}},
+         kept({{"KZTXEQKZ", "POINT 3 3 3\n"}})},
+        {"4: a listing file the session wrote and closed is deleted, and created anew, as before",
+         kRun + "LISTING FILE " + q + "L" + q + "\nREPORTS TO TERMINAL\nDELETE FILE " + q + "L" + q +
+             "\nLISTING FILE " + q + "L" + q + "\nREPORTS TO TERMINAL\n",
+         {" DELETE FILE\n  ...FILE \"L\" DELETED\n", " LISTING FILE\n  ...FILE \"L\" CREATED\n"},
+         {"HAS BEEN READ"},
+         {},
+         [](testkit::RunResult& r) { EXPECT_EQ(r.files.count("L"), 1u); }},
+    });
+}
+
 // Wrong results: courses and areas with an undefined point (8), directions
 // at the cardinal points (15), table 1000 (16).
 TEST(PalvikMends, UndefinedPointsAndCardinalDirectionsAreReportedRight) {
