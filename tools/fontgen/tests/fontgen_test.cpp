@@ -341,22 +341,32 @@ TEST(ShippedFont, PrinterFontRecordHolds) {
     }
 }
 
-// Both fonts rebuilt from the Hershey folder equal the committed files.
-TEST(ShippedFont, RebuiltFromTheHersheyFontsIsTheSame) {
+// A font rebuilt from the Hershey folder equals the committed file; both
+// fonts take the same characters, the printer font the markers besides.
+bool hershey_fonts_installed() {
     for (const char* file : {fontgen::kRomanBase, fontgen::kRomanReplacements[0].file,
                              fontgen::kRomanReplacements[1].file, fontgen::kMarkerFont})
-        if (!std::filesystem::exists(std::string(kHersheyFolder) + "/" + file))
-            GTEST_SKIP() << "the package hershey-fonts-data is not installed";
-    const std::string dir = testkit::make_temp_dir();
-    for (const auto& [kind, name] : {std::pair{"stroke", "FONT.$DB"}, std::pair{"printer", "EPSON.$CH"}}) {
-        SCOPED_TRACE(name);
-        testkit::RunSpec spec;
-        spec.program = FONTGEN;
-        spec.args = {kind, kHersheyFolder, dir + "/" + name};
-        const testkit::RunResult r = testkit::run(spec);
-        ASSERT_EQ(r.exit_status, 0) << r.errors;
-        EXPECT_EQ(testkit::read_file(dir + "/" + name), shipped(name));
-    }
+        if (!std::filesystem::exists(std::string(kHersheyFolder) + "/" + file)) return false;
+    return true;
+}
+void expect_rebuilt_the_same(const char* kind, const char* name) {
+    const std::string out = testkit::make_temp_dir() + "/" + name;
+    testkit::RunSpec spec;
+    spec.program = FONTGEN;
+    spec.args = {kind, kHersheyFolder, out};
+    const testkit::RunResult r = testkit::run(spec);
+    ASSERT_EQ(r.exit_status, 0) << r.errors;
+    EXPECT_EQ(testkit::read_file(out), shipped(name));
+}
+
+TEST(ShippedFont, RebuiltFromTheHersheyFontIsTheSame) {
+    if (!hershey_fonts_installed()) GTEST_SKIP() << "the package hershey-fonts-data is not installed";
+    expect_rebuilt_the_same("stroke", "FONT.$DB");
+}
+
+TEST(ShippedFont, PrinterFontRebuiltFromTheHersheyFontsIsTheSame) {
+    if (!hershey_fonts_installed()) GTEST_SKIP() << "the package hershey-fonts-data is not installed";
+    expect_rebuilt_the_same("printer", "EPSON.$CH");
 }
 
 TEST(Tool, RefusesWhatIsNoRomanFont) {
