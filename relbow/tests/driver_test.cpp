@@ -92,7 +92,7 @@ TEST_F(Printer, OpeningFillsTheAttributeBlocksAndLoadsTheFont) {
     EXPECT_FLOAT_EQ(relbow::RDEVCM.spacing, 1.0f);
     EXPECT_EQ(relbow::RDEVCM.text_colour, 1);
     EXPECT_FLOAT_EQ(relbow::printer_font.xdiv, 24.0f);
-    EXPECT_FLOAT_EQ(relbow::printer_font.ydiv, 21.0f);
+    EXPECT_FLOAT_EQ(relbow::printer_font.ydiv, 32.0f);
     EXPECT_FALSE(rt::is_open(20));  // the font's unit is closed again
     float w = 0, h = 0, xr = 0, yr = 0;
     relbow::DVSIZE(w, h, xr, yr);

@@ -251,7 +251,7 @@ bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& rec
     if (!check_roman(glyphs, error)) return false;
     std::vector<std::optional<Glyph>> by_code(glyphs.begin(), glyphs.end());
     const Layout layout{st::kFontFirstCode, st::kFontIndexEntries, st::kFontDataWords};
-    return build_record(std::move(by_code), kStrokeFontCell, layout, st::kFontRecordBytes, record, report, error);
+    return build_record(std::move(by_code), kCharacterCell, layout, st::kFontRecordBytes, record, report, error);
 }
 
 bool build_printer_font(std::vector<Glyph> roman, const std::vector<Glyph>& marker_font,
@@ -275,26 +275,35 @@ bool build_printer_font(std::vector<Glyph> roman, const std::vector<Glyph>& mark
     for (std::size_t i = 0; i < roman.size(); ++i)
         by_code[static_cast<std::size_t>(st::kFontFirstCode - st::kPrinterFontFirstCode) + i] = std::move(roman[i]);
     const Layout layout{st::kPrinterFontFirstCode, st::kPrinterFontIndexEntries, st::kPrinterFontStrokeWords};
-    return build_record(std::move(by_code), Cell{}, layout, st::kPrinterFontRecordBytes, record, report, error);
+    return build_record(std::move(by_code), kCharacterCell, layout, st::kPrinterFontRecordBytes, record, report, error);
 }
 
-bool stroke_font_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error) {
+bool read_jhf_file(const std::string& path, std::vector<Glyph>& glyphs, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!read_jhf(in, glyphs, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool roman_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error) {
     namespace st = gfx::strokes;
     auto read = [&](const char* file, std::vector<Glyph>& into) {
         const std::string path = folder + "/" + file;
-        std::ifstream in(path);
-        if (!in) {
-            error = "cannot read " + path;
-            return false;
-        }
-        if (!read_jhf(in, into, error) || !check_roman(into, error)) {
+        if (!read_jhf_file(path, into, error)) return false;
+        if (!check_roman(into, error)) {
             error = path + ": " + error;
             return false;
         }
         return true;
     };
-    if (!read(kStrokeFontBase, glyphs)) return false;
-    for (const GlyphSource& source : kStrokeFontReplacements) {
+    if (!read(kRomanBase, glyphs)) return false;
+    for (const GlyphSource& source : kRomanReplacements) {
         std::vector<Glyph> other;
         if (!read(source.file, other)) return false;
         const auto at = static_cast<std::size_t>(source.code - st::kFontFirstCode);

@@ -27,8 +27,8 @@ struct Glyph {
     int right = 0;
     std::vector<std::vector<Point>> strokes;
     // The reference point is the glyph's centre (Hershey (0, 0)), as for a
-    // marker drawn centred on its point; else the cell's lower left corner
-    // on the baseline, as for a character.
+    // marker drawn centred on its point; else the cell's lower left corner,
+    // as for a character.
     bool centred = false;
 };
 
@@ -49,14 +49,16 @@ struct Cell {
     int hershey_baseline = 9;
 };
 
-// The kernel's stroke font advances one cell per character along the line
-// and, with the path up or down, across it, so its cell holds the gaps
-// between characters both ways: 24 units across, a little more than a
+// The cell of both fonts, the kernel's stroke font and the printer font.
+// Their texts advance one cell per character along the line and, with the
+// path up or down, one character height across it, so the cell holds the
+// gaps between characters both ways: 24 units across, a little more than a
 // digit's Hershey advance, and 32 up, the Hershey body from the top of the
 // tallest glyphs to the foot of the descenders (capitals take 21 of it), the
 // Hershey origin in the middle of the cell. The reference point is the
-// cell's lower left corner, the foot of the body.
-constexpr Cell kStrokeFontCell{24, 32, 32, 32, 16};
+// cell's lower left corner, the foot of the body; a centred glyph's is the
+// cell's middle.
+constexpr Cell kCharacterCell{24, 32, 32, 32, 16};
 
 // The record: index entries for the codes first_code onwards, and the
 // number of stroke words.
@@ -100,19 +102,26 @@ std::vector<std::uint8_t> record_bytes(const FontWords& font);
 bool build_stroke_font(std::vector<Glyph> glyphs, std::vector<std::uint8_t>& record, Thinning& report,
                        std::string& error);
 
-// Where the stroke font's glyphs come from, in a folder of Hershey fonts: the
-// Roman simplex font for every code but the caret and the grave accent, which
-// it draws as an up-arrow and an opening quote; those two come from fonts of
-// the same family that have them.
+// Every glyph of the ".jhf" file at path; false with a message naming the
+// file when it cannot be read.
+bool read_jhf_file(const std::string& path, std::vector<Glyph>& glyphs, std::string& error);
+
+// Where the characters of both fonts come from, in a folder of Hershey
+// fonts: the Roman simplex font for every code but the caret and the grave
+// accent, which it draws as an up-arrow and an opening quote; those two come
+// from fonts of the same family that have them.
 struct GlyphSource {
     int code;
     const char* file;
 };
-constexpr const char* kStrokeFontBase = "rowmans.jhf";
-constexpr GlyphSource kStrokeFontReplacements[] = {{'^', "futural.jhf"}, {'`', "timesr.jhf"}};
+constexpr const char* kRomanBase = "rowmans.jhf";
+constexpr GlyphSource kRomanReplacements[] = {{'^', "futural.jhf"}, {'`', "timesr.jhf"}};
+// The printer font's markers, in the same folder.
+constexpr const char* kMarkerFont = "markers.jhf";
 
-// The 96 glyphs of the stroke font read from the folder as listed above.
-bool stroke_font_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error);
+// The 96 character glyphs (codes 32 to 127) read from the folder as listed
+// above.
+bool roman_glyphs(const std::string& folder, std::vector<Glyph>& glyphs, std::string& error);
 
 // The printer font "EPSON.$CH" (the data of its one record): the codes 32 to
 // 127 from the glyphs of a Roman font in code order, the markers 1 to 16

@@ -4,9 +4,9 @@
 //       the graphics kernel's "FONT.$DB" (direct access, one record) from a
 //       folder of Hershey fonts: the Roman simplex font, with the caret and
 //       the grave accent from fonts that draw them;
-//   fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT
+//   fontgen printer HERSHEY-FOLDER OUTPUT
 //       the printer player's "EPSON.$CH" (binary sequential, one framed
-//       record) from the same Roman font and a marker font.
+//       record) from the same characters and the folder's marker font.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -20,20 +20,6 @@
 namespace {
 
 constexpr int kOutputUnit = 10;
-
-bool read_glyphs(const std::string& path, std::vector<fontgen::Glyph>& glyphs) {
-    std::ifstream in(path);
-    if (!in) {
-        std::cerr << "fontgen: cannot read " << path << "\n";
-        return false;
-    }
-    std::string error;
-    if (!fontgen::read_jhf(in, glyphs, error)) {
-        std::cerr << "fontgen: " << path << ": " << error << "\n";
-        return false;
-    }
-    return true;
-}
 
 // The record as the whole file (direct access: no framing).
 bool write_plain(const std::string& path, const std::vector<std::uint8_t>& record) {
@@ -57,7 +43,7 @@ bool write_framed(const std::string& path, const std::vector<std::uint8_t>& reco
 
 int usage() {
     std::cerr << "usage: fontgen stroke HERSHEY-FOLDER OUTPUT\n"
-                 "       fontgen printer ROMAN.jhf MARKERS.jhf OUTPUT\n";
+                 "       fontgen printer HERSHEY-FOLDER OUTPUT\n";
     return 2;
 }
 
@@ -66,16 +52,16 @@ int usage() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const bool stroke = args.size() == 3 && args[0] == "stroke";
-    const bool printer = args.size() == 4 && args[0] == "printer";
+    const bool printer = args.size() == 3 && args[0] == "printer";
     if (!stroke && !printer) return usage();
 
     std::vector<fontgen::Glyph> roman, markers;
     std::string error;
-    if (stroke && !fontgen::stroke_font_glyphs(args[1], roman, error)) {
+    if (!fontgen::roman_glyphs(args[1], roman, error) ||
+        (printer && !fontgen::read_jhf_file(args[1] + "/" + fontgen::kMarkerFont, markers, error))) {
         std::cerr << "fontgen: " << error << "\n";
         return 1;
     }
-    if (printer && (!read_glyphs(args[1], roman) || !read_glyphs(args[2], markers))) return 1;
 
     std::vector<std::uint8_t> record;
     fontgen::Thinning thinning;

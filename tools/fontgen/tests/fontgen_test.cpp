@@ -22,11 +22,12 @@ using fontgen::Glyph;
 using fontgen::Point;
 
 const char* kHersheyFolder = "/usr/share/hershey-fonts";
-const char* kRomanSimplex = "/usr/share/hershey-fonts/rowmans.jhf";
-const char* kMarkers = "/usr/share/hershey-fonts/markers.jhf";
 
 // Word n (from 1) of a record, little-endian.
 int word_at(const std::string& b, int n) { return testkit::le_i16(b, 2 * static_cast<std::size_t>(n - 1)); }
+
+// A committed font file.
+std::string shipped(const char* name) { return testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/" + name); }
 
 TEST(Jhf, GlyphsAndStrokes) {
     // Two glyphs; the second is continued on a second line. Coordinates are
@@ -115,7 +116,7 @@ TEST(Layout, StrokeWordsAndIndex) {
 }
 
 TEST(ShippedFont, ItsIndexAndGlyphsHold) {
-    const std::string b = testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB");
+    const std::string b = shipped("FONT.$DB");
     ASSERT_EQ(b.size(), 2296u);
     const int xdiv = word_at(b, 1), ydiv = word_at(b, 2);
     EXPECT_EQ(xdiv, 24);
@@ -151,50 +152,68 @@ TEST(Layout, StrokeFontCellPutsTheHersheyBodyInTheCell) {
     dash.strokes = {{{-9, 0}, {9, 0}}, {{0, -16}, {0, 16}}};
     fontgen::FontWords font;
     std::string error;
-    ASSERT_TRUE(fontgen::lay_out({dash}, fontgen::kStrokeFontCell, fontgen::Layout{32, 1, 8}, font, error)) << error;
+    ASSERT_TRUE(fontgen::lay_out({dash}, fontgen::kCharacterCell, fontgen::Layout{32, 1, 8}, font, error)) << error;
     EXPECT_EQ(font.ydiv, 32);
     // Reference (32, 32); the dash at y 32 + 16 = 48 from x 35 to 53; the bar
     // from the cell's top (64) to its foot (32).
     EXPECT_EQ(font.data, (std::vector<std::int16_t>{5, 0x2020, -0x2330, 0x3530, -0x2C40, 0x2C20, 0, 0}));
 }
 
-// The points of a glyph of the shipped font in cell units from its
-// reference point (x along the line, y up).
+// A shipped font as the tests decode it: the record's bytes, the word that
+// holds the index entry of code 0 and the word before the first glyph word.
+struct ShippedFile {
+    const char* name;
+    std::string record;
+    int index_base;
+    int data_base;
+};
+std::vector<ShippedFile> shipped_fonts() {
+    // FONT.$DB: INDEX(c - 31) in word 3 + c - 32, DATA(k) in word 98 + k.
+    // EPSON.$CH, inside its 4-byte frame: INDEX(c) in word 2 + c, STROKE(k)
+    // in word 129 + k.
+    return {{"FONT.$DB", shipped("FONT.$DB"), 2 - 31, 98}, {"EPSON.$CH", shipped("EPSON.$CH").substr(4, 2458), 2, 129}};
+}
+
+// The points of a glyph of a shipped font in cell units from its reference
+// point (x along the line, y up).
 struct CellPoint {
     double x, y;
 };
-std::vector<CellPoint> glyph_points(const std::string& b, int code) {
+std::vector<CellPoint> glyph_points(const ShippedFile& f, int code) {
+    const std::string& b = f.record;
     const int xdiv = word_at(b, 1), ydiv = word_at(b, 2);
-    const int k = word_at(b, 3 + code - 32), m = word_at(b, 98 + k);
-    const int reference = word_at(b, 98 + k + 1);
+    const int k = word_at(b, f.index_base + code), m = word_at(b, f.data_base + k);
+    const int reference = word_at(b, f.data_base + k + 1);
     std::vector<CellPoint> points;
     for (int i = 2; i <= m; ++i) {
-        const int w = std::abs(word_at(b, 98 + k + i));
+        const int w = std::abs(word_at(b, f.data_base + k + i));
         points.push_back({double((w >> 8 & 0x7F) - (reference >> 8 & 0x7F)) / xdiv,
                           double((w & 0x7F) - (reference & 0x7F)) / ydiv});
     }
     return points;
 }
-std::string shipped_font() { return testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB"); }
 
-// Stroke text with path up or down puts each character one cell above or
-// below the last: a capital and a letter with a descender stacked keep a
-// gap between the top of the one and the foot of the other.
+// Stroke text, the kernel's and the printer's, with path up or down puts
+// each character one character height above or below the last: a capital
+// and a letter with a descender stacked keep a gap between the top of the
+// one and the foot of the other.
 TEST(ShippedFont, StackedCharactersKeepAGap) {
-    const std::string b = shipped_font();
-    double cap_top = -1e9, foot = 1e9;
-    for (int code = 'A'; code <= 'Z'; ++code)
-        for (const CellPoint& p : glyph_points(b, code)) cap_top = std::max(cap_top, p.y);
-    for (int code : {'g', 'j', 'p', 'q', 'y'})
-        for (const CellPoint& p : glyph_points(b, code)) foot = std::min(foot, p.y);
-    // One cell up, the foot of a descender stays above the capitals.
-    EXPECT_GT(1.0 + foot, cap_top + 0.1) << "capitals reach " << cap_top << ", descenders " << foot;
-    // Digits, the labels of contours, lie well inside their cell.
-    for (int code = '0'; code <= '9'; ++code)
-        for (const CellPoint& p : glyph_points(b, code)) {
-            EXPECT_GT(p.y, 0.1) << static_cast<char>(code);
-            EXPECT_LT(p.y, 0.9) << static_cast<char>(code);
-        }
+    for (const ShippedFile& f : shipped_fonts()) {
+        SCOPED_TRACE(f.name);
+        double cap_top = -1e9, foot = 1e9;
+        for (int code = 'A'; code <= 'Z'; ++code)
+            for (const CellPoint& p : glyph_points(f, code)) cap_top = std::max(cap_top, p.y);
+        for (int code : {'g', 'j', 'p', 'q', 'y'})
+            for (const CellPoint& p : glyph_points(f, code)) foot = std::min(foot, p.y);
+        // One cell up, the foot of a descender stays above the capitals.
+        EXPECT_GT(1.0 + foot, cap_top + 0.1) << "capitals reach " << cap_top << ", descenders " << foot;
+        // Digits, the labels of contours, lie well inside their cell.
+        for (int code = '0'; code <= '9'; ++code)
+            for (const CellPoint& p : glyph_points(f, code)) {
+                EXPECT_GT(p.y, 0.1) << static_cast<char>(code);
+                EXPECT_LT(p.y, 0.9) << static_cast<char>(code);
+            }
+    }
 }
 
 // Code 94 is the caret: a wedge pointing up, its tip between its two feet,
@@ -202,34 +221,36 @@ TEST(ShippedFont, StackedCharactersKeepAGap) {
 // is the grave accent: it falls from upper left to lower right, high in the
 // cell (not an opening quote, whose head is at the bottom).
 TEST(ShippedFont, CaretAndGraveAccent) {
-    const std::string b = shipped_font();
     auto highest = [](const std::vector<CellPoint>& ps) {
         return *std::max_element(ps.begin(), ps.end(), [](auto& a, auto& c) { return a.y < c.y; });
     };
     auto lowest = [](const std::vector<CellPoint>& ps) {
         return *std::min_element(ps.begin(), ps.end(), [](auto& a, auto& c) { return a.y < c.y; });
     };
-    const std::vector<CellPoint> caret = glyph_points(b, '^');
-    ASSERT_FALSE(caret.empty());
-    const CellPoint tip = highest(caret);
-    double left = 1e9, right = -1e9;
-    for (const CellPoint& p : caret) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        EXPECT_GT(p.y, 0.4) << "a caret has no stem";
-    }
-    EXPECT_GT(tip.x, left + 0.1);
-    EXPECT_LT(tip.x, right - 0.1);
-    for (const CellPoint& p : caret) {
-        if (p.x == left || p.x == right) {
-            EXPECT_LT(p.y, tip.y - 0.2) << "the feet lie below the tip";
+    for (const ShippedFile& f : shipped_fonts()) {
+        SCOPED_TRACE(f.name);
+        const std::vector<CellPoint> caret = glyph_points(f, '^');
+        ASSERT_FALSE(caret.empty());
+        const CellPoint tip = highest(caret);
+        double left = 1e9, right = -1e9;
+        for (const CellPoint& p : caret) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            EXPECT_GT(p.y, 0.4) << "a caret has no stem";
         }
-    }
+        EXPECT_GT(tip.x, left + 0.1);
+        EXPECT_LT(tip.x, right - 0.1);
+        for (const CellPoint& p : caret) {
+            if (p.x == left || p.x == right) {
+                EXPECT_LT(p.y, tip.y - 0.2) << "the feet lie below the tip";
+            }
+        }
 
-    const std::vector<CellPoint> grave = glyph_points(b, '`');
-    ASSERT_FALSE(grave.empty());
-    EXPECT_LT(highest(grave).x, lowest(grave).x) << "a grave accent falls to the right";
-    EXPECT_GT(lowest(grave).y, 0.6) << "an accent stands high";
+        const std::vector<CellPoint> grave = glyph_points(f, '`');
+        ASSERT_FALSE(grave.empty());
+        EXPECT_LT(highest(grave).x, lowest(grave).x) << "a grave accent falls to the right";
+        EXPECT_GT(lowest(grave).y, 0.6) << "an accent stands high";
+    }
 }
 
 TEST(Layout, CentredGlyphsTakeTheirCentreAsReference) {
@@ -267,7 +288,7 @@ TEST(PrinterFont, MarkersThenRomanInOneRecord) {
     auto glyph = [&](int code) { return word_at(b, 2 + code); };
     EXPECT_EQ(glyph(1), 1);                       // the first marker leads
     EXPECT_EQ(word_at(b, 129 + 1), 5);            // count 5: reference and four points
-    EXPECT_EQ(word_at(b, 129 + 2), 44 << 8 | 41); // centred
+    EXPECT_EQ(word_at(b, 129 + 2), 44 << 8 | 48); // centred: the cell's middle
     for (int code = 2; code <= 16; ++code) EXPECT_EQ(glyph(code), 1 + 6 * (code - 1)) << code;
     const int empty_at = glyph(17);
     EXPECT_EQ(empty_at, 1 + 6 * 16);
@@ -285,9 +306,10 @@ TEST(PrinterFont, MarkersThenRomanInOneRecord) {
 }
 
 // The shipped printer font: one framed record of 2458 bytes, every glyph
-// inside the stroke array, markers centred, characters on the baseline.
+// inside the stroke array, markers centred in the cell, characters from its
+// lower left corner.
 TEST(ShippedFont, PrinterFontRecordHolds) {
-    const std::string file = testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/EPSON.$CH");
+    const std::string file = shipped("EPSON.$CH");
     ASSERT_EQ(file.size(), 2466u);
     for (std::size_t at : {std::size_t{0}, std::size_t{2462}}) {
         const std::string length = file.substr(at, 4);
@@ -295,7 +317,7 @@ TEST(ShippedFont, PrinterFontRecordHolds) {
     }
     const std::string b = file.substr(4, 2458);
     EXPECT_EQ(word_at(b, 1), 24);
-    EXPECT_EQ(word_at(b, 2), 21);
+    EXPECT_EQ(word_at(b, 2), 32);
     for (int code = 1; code <= 127; ++code) {
         SCOPED_TRACE(code);
         const int k = word_at(b, 2 + code);
@@ -305,7 +327,7 @@ TEST(ShippedFont, PrinterFontRecordHolds) {
         ASSERT_LE(k + m, 1100);
         const int reference = word_at(b, 129 + k + 1);
         if (code <= 16) {
-            EXPECT_EQ(reference, 44 << 8 | 41);
+            EXPECT_EQ(reference, 44 << 8 | 48);
             EXPECT_GE(m, 3);
         } else {
             EXPECT_EQ(reference, 32 << 8 | 32);
@@ -319,30 +341,32 @@ TEST(ShippedFont, PrinterFontRecordHolds) {
     }
 }
 
-TEST(ShippedFont, RebuiltFromTheHersheyFontIsTheSame) {
-    for (const char* file : {fontgen::kStrokeFontBase, fontgen::kStrokeFontReplacements[0].file,
-                             fontgen::kStrokeFontReplacements[1].file})
-        if (!std::filesystem::exists(std::string(kHersheyFolder) + "/" + file))
-            GTEST_SKIP() << "the package hershey-fonts-data is not installed";
-    const std::string out = testkit::make_temp_dir() + "/FONT.$DB";
+// A font rebuilt from the Hershey folder equals the committed file; both
+// fonts take the same characters, the printer font the markers besides.
+bool hershey_fonts_installed() {
+    for (const char* file : {fontgen::kRomanBase, fontgen::kRomanReplacements[0].file,
+                             fontgen::kRomanReplacements[1].file, fontgen::kMarkerFont})
+        if (!std::filesystem::exists(std::string(kHersheyFolder) + "/" + file)) return false;
+    return true;
+}
+void expect_rebuilt_the_same(const char* kind, const char* name) {
+    const std::string out = testkit::make_temp_dir() + "/" + name;
     testkit::RunSpec spec;
     spec.program = FONTGEN;
-    spec.args = {"stroke", kHersheyFolder, out};
+    spec.args = {kind, kHersheyFolder, out};
     const testkit::RunResult r = testkit::run(spec);
     ASSERT_EQ(r.exit_status, 0) << r.errors;
-    EXPECT_EQ(testkit::read_file(out), testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/FONT.$DB"));
+    EXPECT_EQ(testkit::read_file(out), shipped(name));
+}
+
+TEST(ShippedFont, RebuiltFromTheHersheyFontIsTheSame) {
+    if (!hershey_fonts_installed()) GTEST_SKIP() << "the package hershey-fonts-data is not installed";
+    expect_rebuilt_the_same("stroke", "FONT.$DB");
 }
 
 TEST(ShippedFont, PrinterFontRebuiltFromTheHersheyFontsIsTheSame) {
-    if (!std::filesystem::exists(kRomanSimplex) || !std::filesystem::exists(kMarkers))
-        GTEST_SKIP() << "the package hershey-fonts-data is not installed";
-    const std::string out = testkit::make_temp_dir() + "/EPSON.$CH";
-    testkit::RunSpec spec;
-    spec.program = FONTGEN;
-    spec.args = {"printer", kRomanSimplex, kMarkers, out};
-    const testkit::RunResult r = testkit::run(spec);
-    ASSERT_EQ(r.exit_status, 0) << r.errors;
-    EXPECT_EQ(testkit::read_file(out), testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/fonts/EPSON.$CH"));
+    if (!hershey_fonts_installed()) GTEST_SKIP() << "the package hershey-fonts-data is not installed";
+    expect_rebuilt_the_same("printer", "EPSON.$CH");
 }
 
 TEST(Tool, RefusesWhatIsNoRomanFont) {
@@ -353,6 +377,11 @@ TEST(Tool, RefusesWhatIsNoRomanFont) {
     testkit::RunResult r = testkit::run(spec);
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_NE(r.errors.find("cannot read " + dir + "/rowmans.jhf"), std::string::npos) << r.errors;
+    spec.args = {"printer", dir, dir + "/EPSON.$CH"};  // the printer font takes the same characters
+    r = testkit::run(spec);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.errors.find("cannot read " + dir + "/rowmans.jhf"), std::string::npos) << r.errors;
+    spec.args = {"stroke", dir, dir + "/FONT.$DB"};
     testkit::write_file(dir + "/rowmans.jhf", "  501  9I[RFJ[ RRFZ[ RMTWT\n  502  3I[RFJ[\n");
     r = testkit::run(spec);
     EXPECT_EQ(r.exit_status, 1);
