@@ -54,7 +54,7 @@ struct ThreadedLine {
 // a start is looked for are dropped. `capacity` is the segment buffer.
 std::vector<ThreadedLine> thread_segments(std::span<const LevelSegment> segments, int capacity = kSegmentBuffer);
 
-// The Part's routines.
+// The threading phase's routines.
 void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sorter_unit);
 void SRTCON(float elevation, std::int16_t first);
 void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& records, std::vector<bool>& used,
