@@ -137,7 +137,7 @@ std::vector<Line> run_map(const Surface& s, const Map& map, Model& model) {
     spec.env["SOURCE_DATE_EPOCH"] = "0";
     const testkit::RunResult r = testkit::run(spec);
     EXPECT_EQ(r.exit_status, 0) << r.output;
-    EXPECT_NE(r.output.find(" Drawing contours\n CONTOUR - normal ending\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(" Drawing contours\n Sheet boundaries\n CONTOUR - normal ending\n"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("***ERROR***"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("**WARNING**"), std::string::npos) << r.output;
     const Picture pic = read_picture(r.files.at("M.PIC"));

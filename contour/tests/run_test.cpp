@@ -41,8 +41,16 @@ const std::string kAskDir = " Direction (NE, NW, SE, SW) ?  \n";
 const std::string kAskScale = " Scale of map (ft/in) ?  \n";
 // The phases the run announces, in order.
 const std::string kGraphics = " Initializing graphics\n";
-const std::string kDrawing = " Cutting contours\n Sorting contours\n Drawing contours\n";
+const std::string kDrawing =
+    " Cutting contours\n Sorting contours\n Initializing annotation clipping \n Contour annotation\n"
+    " Spot elevations\n Grid lines\n Contour interference clipping\n Drawing contours\n Sheet boundaries\n";
 const std::string kPhases = kGraphics + kDrawing;
+// The same when the model points are plotted.
+const std::string kPhasesWithPoints =
+    kGraphics +
+    " Cutting contours\n Sorting contours\n Initializing annotation clipping \n Contour annotation\n"
+    " Spot elevations\n Grid lines\n Contour interference clipping\n Drawing contours\n Plotting model points\n"
+    " Sheet boundaries\n";
 const std::string kNormalEnd = " CONTOUR - normal ending\nExecution terminated : NORMALLY\n";
 const std::string kUserAbort = " CONTOUR - user requested abort\nExecution terminated : NORMALLY\n";
 const std::string kWindowAbort = "\n\n\n \a\aUser requested abort\nExecution terminated : 0\n";
@@ -297,8 +305,8 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
         " ***ERROR*** XX is an invalid direction" + dir_error + kAskDir + " ***ERROR*** n  is an invalid direction" +
         dir_error + kAskDir + " ***ERROR*** nE is an invalid direction" + dir_error + kAskDir + kAskScale +
         " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale +
-        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale + kPhases +
-        kNormalEnd;
+        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale +
+        kPhasesWithPoints + kNormalEnd;
     EXPECT_EQ(after_banner(r), expected);
     EXPECT_EQ(r.exit_status, 0);
 }
@@ -564,7 +572,7 @@ TEST(ContourRun, ModelWithoutPointsRunsToTheEnd) {
     files["T.PNT"] = "";
     files["T.TRI"] = "";
     testkit::RunResult r = contour_run(files, "E\nHILL.FMT\nE.PIC\nY\n0\n0\n0\n0\n0\nNE\n10\n");
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhasesWithPoints + kNormalEnd);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.files.count("SCRATCH.PNT"), 1u);
     EXPECT_EQ(r.files["SCRATCH.PNT"], "");
