@@ -75,6 +75,8 @@ protected:
 
     void start_map(float scale, float x0 = 0.0f, float y0 = 0.0f, double up_deg = 90.0, double azimuth_deg = 0.0) {
         namespace c = contour;
+        up_deg_ = up_deg;
+        azimuth_deg_ = azimuth_deg;
         c::MAPWCM.up_angle = static_cast<float>(up_deg) * 0.0174533f;
         c::MAPWCM.up_azimuth = static_cast<float>(azimuth_deg) * 0.0174533f;
         c::MAPWCM.scale = scale;
@@ -118,11 +120,25 @@ protected:
         }
         return out;
     }
+    // The map started afresh as the last start_map left it, its picture,
+    // store and clear boxes empty.
+    void restart_map() {
+        namespace c = contour;
+        if (gfx::MFSTCM.file_open && rt::is_open(c::unit::picture)) gfx::G3END();
+        for (std::int16_t u : {c::unit::conhed, c::unit::conpnt, c::unit::annclp})
+            if (rt::is_open(u)) EXPECT_EQ(rt::close(u, true), rt::IOS_OK);
+        c::CLINCM = {};
+        c::ACLPCM.nboxes = 0;
+        start_map(c::MAPWCM.scale, c::MAPWCM.corner_x[0], c::MAPWCM.corner_y[0], up_deg_, azimuth_deg_);
+    }
     // Ends the picture and returns the file's bytes.
     std::string end_map() {
         gfx::G3END();
         return read("MAP.PIC");
     }
+
+private:
+    double up_deg_ = 90.0, azimuth_deg_ = 0.0;
 };
 
 }  // namespace ctest

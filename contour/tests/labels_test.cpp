@@ -15,7 +15,6 @@
 #include "contour/labels.h"
 #include "contour/tests/fixture.h"
 #include "contour/tests/testfiles.h"
-#include "runtime/checked.h"
 
 namespace {
 
@@ -281,13 +280,10 @@ protected:
         }
         return out;
     }
-    // The map started afresh, its store and boxes empty.
-    void restart_map(float scale) {
-        gfx::G3END();
-        for (std::int16_t u : {unit::conhed, unit::conpnt, unit::annclp})
-            if (rt::is_open(u)) rt::checked::close(u, true);
-        CLINCM = {};
-        start_map(scale);
+    // The map started afresh at a scale, its store and boxes empty.
+    void restart_labels(float scale) {
+        MAPWCM.scale = scale;
+        restart_map();
         OPNANN(unit::annclp);
     }
     // A line of points one foot apart from `from` in the direction given.
@@ -362,7 +358,7 @@ TEST_F(Labelling, ContoursThatGetNoLabel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        restart_map(10.0f);
+        restart_labels(10.0f);
         store_polyline(c.points, c.elevation);
         ADDANN(unit::annclp);
         EXPECT_EQ(ACLPCM.nboxes, c.labels);
@@ -410,7 +406,7 @@ TEST_F(Labelling, TheSpacingTestForgetsAllButTheLastTwentyLabels) {
     // (labels 30 feet apart at 0.5 inch; the window 900 by 540 feet, 15
     // feet inside it): 26 labels on the way out, then labels on the way back
     // only near the first ones, which the ring has forgotten.
-    restart_map(60.0f);
+    restart_labels(60.0f);
     LABLCM.spacing = 0.5f;
     std::vector<std::array<float, 2>> hairpin = line({0, 50}, 0.0f, 401, 2.0f);
     for (int i = 0; i <= 400; ++i) hairpin.push_back({800.0f - 2.0f * float(i), 51.0f});
