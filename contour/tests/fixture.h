@@ -16,6 +16,7 @@
 #include "contour/run.h"
 #include "contour/smoothing.h"
 #include "contour/store.h"
+#include "contour/tests/testfiles.h"
 #include "graphics/kernel.h"
 #include "graphics/picwriter.h"
 #include "runtime/units.h"
@@ -90,6 +91,15 @@ protected:
         gfx::MFSTCM = {};
         c::GRFNIT(c::unit::picture, "MAP.PIC", c::unit::font);
         c::OPNCON(c::unit::conhed, c::unit::conpnt);
+    }
+    // Writes the model's three files and opens it as the run does.
+    void open_model(const Model& m) {
+        write("T.HED", header_file(m));
+        write("T.PNT", point_file(m));
+        write("T.TRI", triangle_file(m));
+        bool failed = true;
+        contour::OPNDTM(contour::unit::triangles, contour::unit::points, "T", failed);
+        ASSERT_FALSE(failed);
     }
     // Stores a contour through the points as the threading leaves it: one
     // segment from each point to the next.

@@ -327,12 +327,7 @@ TEST_F(Grids, ModelPointsWithTheirNumbersAndElevations) {
     m.triangles.push_back({1, 2, 3, 0, 0, 0});
     m.zmin = 1;
     m.zmax = 4.256f;
-    write("T.HED", ctest::header_file(m));
-    write("T.PNT", ctest::point_file(m));
-    write("T.TRI", ctest::triangle_file(m));
-    bool failed = true;
-    OPNDTM(unit::triangles, unit::points, "T", failed);
-    ASSERT_FALSE(failed);
+    open_model(m);
     TRIWND();
     WNDCLP();
     PLTDOT();

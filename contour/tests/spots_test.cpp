@@ -42,14 +42,6 @@ ctest::Model hexagon(float centre, const std::vector<float>& rim) {
 
 class Spots : public ctest::MapFolder {
 protected:
-    void open_model(const ctest::Model& m) {
-        write("T.HED", ctest::header_file(m));
-        write("T.PNT", ctest::point_file(m));
-        write("T.TRI", ctest::triangle_file(m));
-        bool failed = true;
-        OPNDTM(unit::triangles, unit::points, "T", failed);
-        ASSERT_FALSE(failed);
-    }
     bool extreme(const ctest::Model& m) {
         open_model(m);
         float x, y, z;
