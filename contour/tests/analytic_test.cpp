@@ -46,16 +46,6 @@ std::vector<Line> run_map(const Surface& s, const Map& map, Model& model) {
     return drawn_lines(read_picture(r.files.at("M.PIC")), map);
 }
 
-// A map of straight chords drawn as they are: the lines lie exactly on the
-// contours of the model's triangles.
-Map straight(float interval) {
-    Map map;
-    map.interval = interval;
-    map.smoothing = 1.0f;
-    map.curve_step = 0.0f;
-    return map;
-}
-
 // The level nearest an elevation.
 double nearest_level(double z, double interval) { return std::round(z / interval) * interval; }
 
@@ -103,7 +93,7 @@ TEST(AnalyticMaps, PyramidGivesSquares) {
     Surface s;
     s.f = [](double x, double y) { return 200.0 - std::max(std::fabs(x - 100), std::fabs(y - 100)); };
     s.main = [](int i, int j) { return (i < 10) == (j < 10); };
-    const Map map = straight(10.0f);
+    const Map map = straight_map(10.0f);
     Model m;
     const std::vector<Line> lines = run_map(s, map, m);
     std::map<int, int> squares;
@@ -166,7 +156,7 @@ TEST(AnalyticMaps, SaddleWithVerticesOnLevels) {
     // and every line still runs edge to edge without a break.
     Surface s;
     s.f = [](double x, double y) { return 100 + (x - 100) * (y - 100) / 100; };
-    const Map map = straight(2.0f);
+    const Map map = straight_map(2.0f);
     Model m;
     std::set<int> levels;
     expect_on_levels(s, m, map, run_map(s, map, m), levels);
@@ -181,7 +171,7 @@ TEST(AnalyticMaps, BowlBelowZero) {
     Surface s;
     s.z0 = -50.0;
     s.f = [](double x, double y) { return -60 + ((x - 100) * (x - 100) + (y - 100) * (y - 100)) / 400; };
-    const Map map = straight(5.0f);
+    const Map map = straight_map(5.0f);
     Model m;
     const std::vector<Line> lines = run_map(s, map, m);
     std::set<int> levels;

@@ -410,16 +410,6 @@ std::string full_blocks(const Map& map, int index_step, int decimals) {
     return b;
 }
 
-// A map of straight chords drawn as they are, so that the drawn lines are
-// the triangles' own contours.
-Map straight_map(float interval) {
-    Map map;
-    map.interval = interval;
-    map.smoothing = 1.0f;
-    map.curve_step = 0.0f;
-    return map;
-}
-
 struct AnalyticMap {
     Model model;
     Scene scene;

@@ -128,6 +128,16 @@ struct Map {
     std::string quadrant = "NE";
 };
 
+// A map of straight chords drawn as they are: the lines lie exactly on the
+// contours of the model's triangles.
+inline Map straight_map(float interval) {
+    Map map;
+    map.interval = interval;
+    map.smoothing = 1.0f;
+    map.curve_step = 0.0f;
+    return map;
+}
+
 // The up angle as the run computes it from the bearing and quadrant, and
 // the map's place on the device.
 inline double up_angle(const Map& map) {
