@@ -283,9 +283,10 @@ TEST(BoxIndexSearch, NamesEveryBoxThatMeetsTheRectangle) {
         for (std::size_t b = 0; b < 2000; ++b) {
             const ClearBox& k = boxes[b];
             const bool meets = k.x[0] <= x + w && k.x[1] >= x && k.y[0] <= y + w / 2 && k.y[2] >= y;
-            if (meets)
+            if (meets) {
                 EXPECT_TRUE(std::binary_search(near.begin(), near.end(), static_cast<std::int16_t>(b + 1)))
                     << "box " << b + 1 << " query " << q;
+            }
         }
         EXPECT_FALSE(std::binary_search(near.begin(), near.end(), std::int16_t{2001}));
         EXPECT_FALSE(std::binary_search(near.begin(), near.end(), std::int16_t{2002}));
@@ -293,9 +294,11 @@ TEST(BoxIndexSearch, NamesEveryBoxThatMeetsTheRectangle) {
     // A segment with an end that is no number is tried against every box in
     // the unbounded direction.
     index.near_segment(0, NAN, 1, 1, near);
-    for (std::size_t b = 0; b < 2000; ++b)
-        if (boxes[b].x[0] <= 1 && boxes[b].x[1] >= 0)
+    for (std::size_t b = 0; b < 2000; ++b) {
+        if (boxes[b].x[0] <= 1 && boxes[b].x[1] >= 0) {
             EXPECT_TRUE(std::binary_search(near.begin(), near.end(), static_cast<std::int16_t>(b + 1))) << b + 1;
+        }
+    }
 }
 
 // ---- Grid lines under the boxes ----

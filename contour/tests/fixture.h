@@ -135,8 +135,11 @@ protected:
     void restart_map() {
         namespace c = contour;
         if (gfx::MFSTCM.file_open && rt::is_open(c::unit::picture)) gfx::G3END();
-        for (std::int16_t u : {c::unit::conhed, c::unit::conpnt, c::unit::annclp})
-            if (rt::is_open(u)) EXPECT_EQ(rt::close(u, true), rt::IOS_OK);
+        for (std::int16_t u : {c::unit::conhed, c::unit::conpnt, c::unit::annclp}) {
+            if (rt::is_open(u)) {
+                EXPECT_EQ(rt::close(u, true), rt::IOS_OK);
+            }
+        }
         c::CLINCM = {};
         c::ACLPCM.nboxes = 0;
         start_map(c::MAPWCM.scale, c::MAPWCM.corner_x[0], c::MAPWCM.corner_y[0], up_deg_, azimuth_deg_);

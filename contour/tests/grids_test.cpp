@@ -65,11 +65,15 @@ TEST(GridValues, WhereAValueMeetsAnEdge) {
         bool found = !c.found;
         XFINDY(c.x1, c.y1, c.x2, c.y2, c.value, y, found);
         EXPECT_EQ(found, c.found);
-        if (c.found) EXPECT_NEAR(y, c.at, 1e-5);
+        if (c.found) {
+            EXPECT_NEAR(y, c.at, 1e-5);
+        }
         float x = -1;
         YFINDX(c.y1, c.x1, c.y2, c.x2, c.value, x, found);  // the same with the axes exchanged
         EXPECT_EQ(found, c.found);
-        if (c.found) EXPECT_NEAR(x, c.at, 1e-5);
+        if (c.found) {
+            EXPECT_NEAR(x, c.at, 1e-5);
+        }
     }
 }
 

@@ -543,7 +543,9 @@ TEST(AnalyticMapsAnnotated, GridOfARotatedMapCrossesItsWindowObliquely) {
         const bool constant_x = std::fabs(st[0].x - st[1].x) < 0.05;
         const double v = constant_x ? st[0].x : st[0].y;
         EXPECT_NEAR(v, std::round(v / 25) * 25, 2 * word);
-        if (!constant_x) EXPECT_NEAR(st[1].y, st[0].y, 2 * word);
+        if (!constant_x) {
+            EXPECT_NEAR(st[1].y, st[0].y, 2 * word);
+        }
     }
     EXPECT_GT(grid, 10);
     // Where each multiple of 25 meets each edge, the edges lengthened at
