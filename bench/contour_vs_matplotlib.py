@@ -9,7 +9,8 @@ about 80 levels, and in the same process times matplotlib's contour generator
 elevations and the same levels. It prints both times and their ratio, checks
 that both give the same lines per level (within 1E-3, up to direction and
 starting point; the lines CONTOUR threads come from bench/contour_lines), and
-times CONTOUR again on a tenth of the triangles and on a tenth of the levels.
+times CONTOUR again on a tenth of the triangles and on a tenth of the levels,
+and with every option of the map on (labels, spots, grids, clear boxes, borders).
 
     /usr/bin/python3 bench/contour_vs_matplotlib.py [BUILD-FOLDER]
 
@@ -82,7 +83,57 @@ def model(n):
     return x, y, z, np.array(triangles, dtype=np.int32)
 
 
-def write_inputs(folder, x, y, z, triangles, interval):
+# Every option of the map on: labels on the index contours (every second
+# level) an inch apart, spot elevations, grid lines, edge marks and annotation
+# every half inch, ticks every quarter inch, clear boxes and both borders.
+EVERYTHING = """clip yes
+clip_margin 0.05
+labels yes
+label_pen 2
+label_height 0.1
+label_spacing 1.0
+label_margin 0.25
+index yes
+index_pen 2
+index_step 2
+grid yes
+grid_pen 3
+grid_x_interval 0.5
+grid_y_interval 0.5
+ticks yes
+tick_pen 3
+tick_x_interval 0.25
+tick_y_interval 0.25
+tick_size 0.05
+marks yes
+mark_pen 3
+mark_end 0.1
+mark_x_interval 0.5
+mark_y_interval 0.5
+annotation yes
+annotation_pen 3
+annotation_distance 0.15
+annotation_offset 0.05
+annotation_height 0.08
+annotation_along yes
+annotation_x_interval 1.0
+annotation_y_interval 1.0
+spots yes
+spot_pen 4
+spot_marker 3
+spot_text yes
+spot_text_pen 4
+spot_height 0.08
+spot_x_offset 0.1
+spot_decimals 1
+sheet_border yes
+sheet_pen 1
+window_border yes
+window_pen 1
+"""
+
+
+def write_inputs(folder, x, y, z, triangles, interval, everything=False):
     with open(os.path.join(folder, "bench-model.txt"), "w") as f:
         f.write("name BENCH\norigin %r %r %r\n" % (X0, Y0, Z0))
         for px, py, pz in zip(x, y, z):
@@ -93,6 +144,8 @@ def write_inputs(folder, x, y, z, triangles, interval):
         f.write("name BENCH.FMT\ncontour_pen 1\ninterval %r\ncurve_step 0.05\nsmoothing 0.0\n"
                 "sheet_width 17.0\nsheet_height 11.0\nframe_xmin 1.0\nframe_ymin 1.0\n"
                 "frame_xmax 16.0\nframe_ymax 10.0\n" % interval)
+        if everything:
+            f.write(EVERYTHING)
     subprocess.run([DTMGEN, "model", "bench-model.txt", "."], cwd=folder, check=True)
     subprocess.run([DTMGEN, "format", "bench-format.txt", "."], cwd=folder, check=True)
 
@@ -228,9 +281,9 @@ def compare(ours, theirs, levels):
     return differing, count
 
 
-def run(n, interval, folder):
+def run(n, interval, folder, everything=False):
     x, y, z, triangles = model(n)
-    write_inputs(folder, x, y, z, triangles, interval)
+    write_inputs(folder, x, y, z, triangles, interval, everything)
     best, median = time_contour(folder)
     return x, y, z, triangles, best, median
 
@@ -279,6 +332,16 @@ def main():
         _, _, _, _, few_best, _ = run(128, interval * 10, few)
         print("a tenth of the levels: %.1f ms; ten times the levels take %.1f times as long"
               % (few_best * 1e3, best / few_best))
+        full = os.path.join(work, "full")
+        os.mkdir(full)
+        _, _, _, _, full_best, _ = run(128, interval, full, everything=True)
+        full_small = os.path.join(work, "full-small")
+        os.mkdir(full_small)
+        _, _, _, _, full_small_best, _ = run(41, interval, full_small, everything=True)
+        print("every option of the map on (labels, spots, grids, ticks, marks, annotation, clear boxes, borders):"
+              " %.1f ms, %.1f times the contours alone; on a tenth of the triangles %.1f ms, ten times the"
+              " triangles take %.1f times as long"
+              % (full_best * 1e3, full_best / best, full_small_best * 1e3, full_best / full_small_best))
         return 1 if differing else 0
     finally:
         if keep:

@@ -32,6 +32,11 @@ namespace {
 
 constexpr std::int16_t kScreen = rt::kScreen;
 
+// The model's elevations by point, kept when the scratch copy is made, and
+// the unit of that copy.
+std::vector<float> model_z;
+std::int16_t model_z_unit = 0;
+
 std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
 
 // A direct-access record that the model's checks have vouched for; a failure
@@ -109,17 +114,18 @@ bool sizes_usable(std::int16_t message_unit, std::string_view name, const Format
         bool used;
         float value;
         const char* what;
+        bool counted = false;  // a grid interval: the values across the frame are counted
     };
     const Need needs[] = {
         {true, b.cint.interval, "contour interval"},
-        {b.grid.lines_on, b.grid.line_x_interval, "grid line interval in X"},
-        {b.grid.lines_on, b.grid.line_y_interval, "grid line interval in Y"},
-        {b.grid.ticks_on, b.grid.tick_x_interval, "tick interval in X"},
-        {b.grid.ticks_on, b.grid.tick_y_interval, "tick interval in Y"},
-        {b.grid.marks_on, b.grid.mark_x_interval, "edge mark interval in X"},
-        {b.grid.marks_on, b.grid.mark_y_interval, "edge mark interval in Y"},
-        {b.grid.annotation_on, b.grid.annotation_x_interval, "grid annotation interval in X"},
-        {b.grid.annotation_on, b.grid.annotation_y_interval, "grid annotation interval in Y"},
+        {b.grid.lines_on, b.grid.line_x_interval, "grid line interval in X", true},
+        {b.grid.lines_on, b.grid.line_y_interval, "grid line interval in Y", true},
+        {b.grid.ticks_on, b.grid.tick_x_interval, "tick interval in X", true},
+        {b.grid.ticks_on, b.grid.tick_y_interval, "tick interval in Y", true},
+        {b.grid.marks_on, b.grid.mark_x_interval, "edge mark interval in X", true},
+        {b.grid.marks_on, b.grid.mark_y_interval, "edge mark interval in Y", true},
+        {b.grid.annotation_on, b.grid.annotation_x_interval, "grid annotation interval in X", true},
+        {b.grid.annotation_on, b.grid.annotation_y_interval, "grid annotation interval in Y", true},
         {true, b.shet.width, "sheet width"},
         {true, b.shet.height, "sheet height"},
     };
@@ -156,6 +162,22 @@ bool sizes_usable(std::int16_t message_unit, std::string_view name, const Format
                                          {side.high_name, side.low_name, file});
             return false;
         }
+    // The grid values across the window are counted in 16 bits. However the
+    // map is turned, the window's extent along a ground axis is at most the
+    // frame's diagonal (times the scale, as the intervals are), so an
+    // interval that gives the diagonal more values than that is refused.
+    const double diagonal = std::hypot(double(b.fram.xmax) - b.fram.xmin, double(b.fram.ymax) - b.fram.ymin);
+    for (const Need& n : needs)
+        if (n.used && n.counted && diagonal / n.value + 2.0 > 32767.0) {
+            rt::checked::write_formatted(
+                message_unit, "(1X,'***ERROR*** ',A,' too small for the map frame in format file ',A)", {n.what, file});
+            return false;
+        }
+    if (b.spot.on && b.spot.text_on && (b.spot.decimals < 0 || b.spot.decimals > 9)) {
+        rt::checked::write_formatted(
+            message_unit, "(1X,'***ERROR*** spot elevation decimals must be from 0 to 9 in format file ',A)", {file});
+        return false;
+    }
     return true;
 }
 
@@ -317,6 +339,7 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
 }
 
 void NEWPTF(std::int16_t scratch_unit) {
+    model_z_unit = 0;
     const char* scratch = file::scratch;
     // A model whose point file is itself "SCRATCH.PNT" would lose it to the
     // copy: the map is then drawn from the elevations as stored.
@@ -329,9 +352,11 @@ void NEWPTF(std::int16_t scratch_unit) {
     if (failed) return;
     const double interval = CINTCM.interval;
     std::vector<std::uint8_t> bytes;
+    model_z.assign(static_cast<std::size_t>(DTMCM.npoints), 0.0f);
     for (int n = 1; n <= DTMCM.npoints; ++n) {
         PointRecord p;
         GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
+        model_z[static_cast<std::size_t>(n - 1)] = p.z;
         // The remainder is taken in [0, interval), so an elevation below zero
         // is nudged only when it lies near a level, like one above zero.
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
@@ -342,6 +367,16 @@ void NEWPTF(std::int16_t scratch_unit) {
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;
+    model_z_unit = scratch_unit;
+}
+
+float model_elevation(std::int16_t n) {
+    if (DTMCM.point_unit == model_z_unit && n >= 1 && static_cast<std::size_t>(n) <= model_z.size())
+        return model_z[static_cast<std::size_t>(n - 1)];
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    std::int16_t triangle = 0, flag = 0;
+    GETPNT(n, x, y, z, triangle, flag);
+    return z;
 }
 
 }  // namespace contour

@@ -51,9 +51,11 @@ void GTRIRC(std::array<std::int16_t, 7>& words);
 // missing, that cannot be read whole, that has another version, whose
 // contour interval, sheet size, or an interval of a grid feature that is
 // switched on, is not a finite number greater than zero, whose map frame is
-// empty or reversed, or whose interval gives the model's elevations more
+// empty or reversed, whose interval gives the model's elevations more
 // levels than 16 bits count or levels that 32-bit reals cannot tell apart,
-// is refused with a line on the message unit.
+// whose grid feature switched on has an interval that gives the frame's
+// diagonal more values than 16 bits count, or whose spot elevation texts ask
+// for decimals outside 0 to 9, is refused with a line on the message unit.
 void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_view file_name, bool& failed);
 
 // Makes "SCRATCH.PNT" on the unit, a copy of the point file with every
@@ -61,5 +63,10 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
 // point reading to it. When the copy cannot be created, the model's own
 // point file is read on.
 void NEWPTF(std::int16_t scratch_unit);
+
+// Point n's elevation as the model holds it (relative to Z0): the copy the
+// phases read may have raised it off a level for the cutting, and the texts
+// of the map show the model's own value.
+float model_elevation(std::int16_t n);
 
 }  // namespace contour

@@ -165,6 +165,7 @@ constexpr std::size_t kSorterBytes = 10;         // "SORTER"
 constexpr std::size_t kContourHeaderBytes = 30;  // "CONHED"
 constexpr std::size_t kContourSlots = 50;        // segments per "CONPNT" record
 constexpr std::size_t kContourPointsBytes = 800; // "CONPNT"
+constexpr std::size_t kClearBoxBytes = 32;       // "ANNCLP"
 
 // A level's header: its elevation (absolute) and the first segment of its
 // list, 0 when it has none.
@@ -203,6 +204,14 @@ struct ContourHeader {
 using ContourSlot = std::array<float, 4>;
 struct ContourPoints {
     std::array<ContourSlot, kContourSlots> slots{};
+};
+
+// A clear box: the four corners of a rotated rectangle around a label or a
+// spot elevation text (ground, relative to the model's origin), in the order
+// corner 1 (start of the baseline, moved back by the margin and down by half
+// the box), 2 (along the baseline), 3 (across it from 2), 4 (across from 1).
+struct ClearBox {
+    std::array<float, 4> x{}, y{};
 };
 
 // Encoding (the record's data bytes) and decoding. A decoder takes the
@@ -269,6 +278,14 @@ constexpr auto contour_header_fields = [](auto& io, auto& h) {
 constexpr auto contour_points_fields = [](auto& io, auto& p) {
     for (auto& slot : p.slots)
         for (auto& v : slot) io.f32(v);
+};
+
+// "ANNCLP": corners 1 to 4, X and Y of each.
+constexpr auto clear_box_fields = [](auto& io, auto& b) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        io.f32(b.x[i]);  // bytes 0-3, 8-11, 16-19, 24-27
+        io.f32(b.y[i]);  // 4-7, 12-15, 20-23, 28-31
+    }
 };
 
 }  // namespace contour

@@ -2,10 +2,16 @@
 // end of the picture file.
 #include <string>
 
+#include "contour/borders.h"
+#include "contour/clearboxes.h"
+#include "contour/clipping.h"
+#include "contour/grids.h"
+#include "contour/labels.h"
 #include "contour/levels.h"
 #include "contour/model.h"
 #include "contour/run.h"
 #include "contour/smoothing.h"
+#include "contour/spots.h"
 #include "contour/threading.h"
 #include "graphics/kernel.h"
 #include "runtime/checked.h"
@@ -80,11 +86,24 @@ void CONTOUR() {
     CUTCON(unit::header, unit::segments);
     announce("Sorting contours");
     CONSRT(unit::conhed, unit::conpnt, unit::sorter);
-    // Labels, spot elevations, grids and the clear boxes are not part of
-    // this program yet; the model-point switch waits for its phase.
-    (void)plot_points;
+    announce("Initializing annotation clipping ");
+    OPNANN(unit::annclp);
+    announce("Contour annotation");
+    ADDANN(unit::annclp);
+    announce("Spot elevations");
+    SPOTS();
+    announce("Grid lines");
+    GRIDS();
+    announce("Contour interference clipping");
+    CNIFRC();
     announce("Drawing contours");
     DRWCON();
+    if (plot_points) {
+        announce("Plotting model points");
+        PLTDOT();
+    }
+    announce("Sheet boundaries");
+    BONDRY();
 
     CLSFIL();
     gfx::G3END();

@@ -132,15 +132,15 @@ void UPDLIN(std::int16_t k, const Pieces& pieces, std::int16_t npieces) {
         svc::ERROR(18, "UPDLIN", " ", 0.0f, 0);
         return;
     }
-    ContourSlot& s = slot(k);
-    auto length = [](const Segment4& p) { return std::hypot(p[2] - p[0], p[3] - p[1]); };
-    if (npieces <= 0)
-        s = {kDeletedSegment, kDeletedSegment, kDeletedSegment, kDeletedSegment};
-    else if (npieces == 1 || length(pieces[0]) >= length(pieces[1]))
-        s = pieces[0];
-    else
-        s = pieces[1];
+    slot(k) = kept_piece(pieces, npieces);
     CLINCM.changed = true;
+}
+
+Segment4 kept_piece(const Pieces& pieces, std::int16_t npieces) {
+    auto length = [](const Segment4& p) { return std::hypot(p[2] - p[0], p[3] - p[1]); };
+    if (npieces <= 0) return {kDeletedSegment, kDeletedSegment, kDeletedSegment, kDeletedSegment};
+    if (npieces == 1 || length(pieces[0]) >= length(pieces[1])) return pieces[0];
+    return pieces[1];
 }
 
 }  // namespace contour

@@ -54,4 +54,8 @@ void GCONLN(std::int16_t k, Segment4& segment);
 void GCONPT(std::int16_t k, float& x, float& y);
 void UPDLIN(std::int16_t k, const Pieces& pieces, std::int16_t npieces);
 
+// What UPDLIN stores for the pieces: the deleted segment for none, the piece
+// for one, the longer of two (the first when they are equally long).
+Segment4 kept_piece(const Pieces& pieces, std::int16_t npieces);
+
 }  // namespace contour

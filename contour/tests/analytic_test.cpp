@@ -13,108 +13,28 @@
 #include <string>
 #include <vector>
 
-#include "contour/tests/testfiles.h"
+#include "contour/tests/surfaces.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
 
 using namespace ctest;
 
-// A grid of nx by ny points h apart from the origin, z = f(x, y) absolute;
-// each cell split along its main diagonal where `main` says so, else along
-// the other.
-struct Surface {
-    int nx = 21, ny = 21;
-    double h = 10.0;
-    double x0 = 5000.0, y0 = 8000.0, z0 = 100.0;
-    std::function<double(double, double)> f;
-    std::function<bool(int, int)> main = [](int, int) { return true; };
-};
-
-int point_number(const Surface& s, int i, int j) { return j * s.nx + i + 1; }
-
-Model grid_model(const Surface& s) {
-    Model m;
-    m.x0 = s.x0;
-    m.y0 = s.y0;
-    m.z0 = s.z0;
-    m.zmin = 1e30f;
-    m.zmax = -1e30f;
-    for (int j = 0; j < s.ny; ++j)
-        for (int i = 0; i < s.nx; ++i) {
-            const double x = i * s.h, y = j * s.h;
-            const float z = static_cast<float>(s.f(x, y) - s.z0);
-            m.points.push_back({float(x), float(y), z, 1, 1});
-            m.zmin = std::min(m.zmin, z);
-            m.zmax = std::max(m.zmax, z);
-        }
-    for (int j = 0; j + 1 < s.ny; ++j)
-        for (int i = 0; i + 1 < s.nx; ++i) {
-            const int p00 = point_number(s, i, j), p10 = point_number(s, i + 1, j);
-            const int p01 = point_number(s, i, j + 1), p11 = point_number(s, i + 1, j + 1);
-            if (s.main(i, j)) {
-                m.triangles.push_back({p00, p10, p11, 0, 0, 0});
-                m.triangles.push_back({p00, p11, p01, 0, 0, 0});
-            } else {
-                m.triangles.push_back({p00, p10, p01, 0, 0, 0});
-                m.triangles.push_back({p10, p11, p01, 0, 0, 0});
-            }
-        }
-    return m;
-}
-
-// The elevation of the model at a ground point as its triangles carry it,
-// with the vertices nudged off the levels as the run nudges them (by 0.015
-// when within 0.01 of a multiple of the interval, counted in [0, interval)).
-double model_z(const Surface& s, const Model& m, float interval, double x, double y) {
-    auto z_of = [&](int i, int j) {
-        const float zr = m.points[static_cast<std::size_t>(point_number(s, i, j) - 1)].z;
-        double r = std::fmod(double(zr) + s.z0 + 0.01, interval);
-        if (r < 0) r += interval;
-        return double(r <= 0.02 ? zr + 0.015f : zr) + s.z0;
-    };
-    const int i = std::clamp(static_cast<int>(std::floor(x / s.h)), 0, s.nx - 2);
-    const int j = std::clamp(static_cast<int>(std::floor(y / s.h)), 0, s.ny - 2);
-    const double u = x / s.h - i, v = y / s.h - j;
-    const double z00 = z_of(i, j), z10 = z_of(i + 1, j), z01 = z_of(i, j + 1), z11 = z_of(i + 1, j + 1);
-    if (s.main(i, j)) return u >= v ? z00 + u * (z10 - z00) + v * (z11 - z10) : z00 + v * (z01 - z00) + u * (z11 - z01);
-    return u + v <= 1 ? z00 + u * (z10 - z00) + v * (z01 - z00) : z11 + (1 - u) * (z01 - z11) + (1 - v) * (z10 - z11);
-}
-
-struct Map {
-    float interval = 10.0f;
-    float smoothing = 0.0f;   // full blending
-    float curve_step = 0.05f; // the kernel samples the curves every 0.05 inch
-    double corner_x = -10.0, corner_y = -10.0;  // ground, relative to the origin
-    double scale = 25.0;  // feet per inch
-};
-
 struct Point {
     double x, y;
 };
 using Line = std::vector<Point>;
 
-// The drawn lines in ground coordinates, relative to the model's origin. The
-// map is north up on a 17 by 11 sheet, its 15 by 9 inch frame an inch in;
-// the kernel's window is the map window widened by a thousandth of its
-// extent on each side, and its viewport the frame's share of the sheet's
-// viewport on the 166 cm device.
+// The drawn lines in ground coordinates, relative to the model's origin,
+// through the map frame's view.
 std::vector<Line> drawn_lines(const Picture& pic, const Map& map) {
-    const double device = 166.0 / 2.54, ex = 17.0 / device, ey = 11.0 / device;
-    const double vx0 = 1 * ex / 17, vx1 = 16 * ex / 17, vy0 = 1 * ey / 11, vy1 = 10 * ey / 11;
-    const double w = 15 * map.scale, h = 9 * map.scale;
-    const double wx0 = map.corner_x - 0.001 * w, wx1 = map.corner_x + w + 0.001 * w;
-    const double wy0 = map.corner_y - 0.001 * h, wy1 = map.corner_y + h + 0.001 * h;
-    auto ground = [&](int word_x, int word_y) {
-        const double dx = (word_x + 0.5) / 32767.0, dy = (word_y + 0.5) / 32767.0;
-        return Point{wx0 + (dx - vx0) * (wx1 - wx0) / (vx1 - vx0), wy0 + (dy - vy0) * (wy1 - wy0) / (vy1 - vy0)};
-    };
+    const MapGeometry geometry = geometry_of(map);
     std::vector<Line> lines;
     for (const PictureItem& item : pic.items) {
         if (item.command != 0) continue;
-        const Point p = ground(item.params[0], item.params[1]);
+        const DevicePoint g = geometry.to_ground(geometry.frame(), {double(item.params[0]), double(item.params[1])});
         if (!item.draw || lines.empty()) lines.push_back({});
-        lines.back().push_back(p);
+        lines.back().push_back({g.x, g.y});
     }
     lines.erase(std::remove_if(lines.begin(), lines.end(), [](const Line& l) { return l.size() < 2; }), lines.end());
     return lines;
@@ -122,37 +42,8 @@ std::vector<Line> drawn_lines(const Picture& pic, const Map& map) {
 
 std::vector<Line> run_map(const Surface& s, const Map& map, Model& model) {
     model = grid_model(s);
-    std::string blocks = format_blocks();
-    putf(blocks, fmt::interval, map.interval);
-    putf(blocks, fmt::smoothing, map.smoothing);
-    putf(blocks, fmt::curve_step, map.curve_step);
-    testkit::RunSpec spec;
-    spec.program = "contour";
-    spec.files = {{"M.HED", header_file(model)}, {"T.PNT", point_file(model)}, {"T.TRI", triangle_file(model)},
-                  {"M.FMT", format_file(blocks)}};
-    char window[200];
-    std::snprintf(window, sizeof window, "%.3f\n%.3f\n0\n0\n0\nNE\n%.3f\n", s.x0 + map.corner_x,
-                  s.y0 + map.corner_y, map.scale);
-    spec.input = "M\nM.FMT\nM.PIC\nN\n" + std::string(window);
-    spec.env["SOURCE_DATE_EPOCH"] = "0";
-    const testkit::RunResult r = testkit::run(spec);
-    EXPECT_EQ(r.exit_status, 0) << r.output;
-    EXPECT_NE(r.output.find(" Drawing contours\n CONTOUR - normal ending\n"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("***ERROR***"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("**WARNING**"), std::string::npos) << r.output;
-    const Picture pic = read_picture(r.files.at("M.PIC"));
-    EXPECT_TRUE(pic.framing_ok);
-    return drawn_lines(pic, map);
-}
-
-// A map of straight chords drawn as they are: the lines lie exactly on the
-// contours of the model's triangles.
-Map straight(float interval) {
-    Map map;
-    map.interval = interval;
-    map.smoothing = 1.0f;
-    map.curve_step = 0.0f;
-    return map;
+    const testkit::RunResult r = run_contour(model, map_blocks(map), map);
+    return drawn_lines(read_picture(r.files.at("M.PIC")), map);
 }
 
 // The level nearest an elevation.
@@ -202,7 +93,7 @@ TEST(AnalyticMaps, PyramidGivesSquares) {
     Surface s;
     s.f = [](double x, double y) { return 200.0 - std::max(std::fabs(x - 100), std::fabs(y - 100)); };
     s.main = [](int i, int j) { return (i < 10) == (j < 10); };
-    const Map map = straight(10.0f);
+    const Map map = straight_map(10.0f);
     Model m;
     const std::vector<Line> lines = run_map(s, map, m);
     std::map<int, int> squares;
@@ -265,7 +156,7 @@ TEST(AnalyticMaps, SaddleWithVerticesOnLevels) {
     // and every line still runs edge to edge without a break.
     Surface s;
     s.f = [](double x, double y) { return 100 + (x - 100) * (y - 100) / 100; };
-    const Map map = straight(2.0f);
+    const Map map = straight_map(2.0f);
     Model m;
     std::set<int> levels;
     expect_on_levels(s, m, map, run_map(s, map, m), levels);
@@ -280,7 +171,7 @@ TEST(AnalyticMaps, BowlBelowZero) {
     Surface s;
     s.z0 = -50.0;
     s.f = [](double x, double y) { return -60 + ((x - 100) * (x - 100) + (y - 100) * (y - 100)) / 400; };
-    const Map map = straight(5.0f);
+    const Map map = straight_map(5.0f);
     Model m;
     const std::vector<Line> lines = run_map(s, map, m);
     std::set<int> levels;

@@ -41,8 +41,16 @@ const std::string kAskDir = " Direction (NE, NW, SE, SW) ?  \n";
 const std::string kAskScale = " Scale of map (ft/in) ?  \n";
 // The phases the run announces, in order.
 const std::string kGraphics = " Initializing graphics\n";
-const std::string kDrawing = " Cutting contours\n Sorting contours\n Drawing contours\n";
+const std::string kDrawing =
+    " Cutting contours\n Sorting contours\n Initializing annotation clipping \n Contour annotation\n"
+    " Spot elevations\n Grid lines\n Contour interference clipping\n Drawing contours\n Sheet boundaries\n";
 const std::string kPhases = kGraphics + kDrawing;
+// The same when the model points are plotted.
+const std::string kPhasesWithPoints =
+    kGraphics +
+    " Cutting contours\n Sorting contours\n Initializing annotation clipping \n Contour annotation\n"
+    " Spot elevations\n Grid lines\n Contour interference clipping\n Drawing contours\n Plotting model points\n"
+    " Sheet boundaries\n";
 const std::string kNormalEnd = " CONTOUR - normal ending\nExecution terminated : NORMALLY\n";
 const std::string kUserAbort = " CONTOUR - user requested abort\nExecution terminated : NORMALLY\n";
 const std::string kWindowAbort = "\n\n\n \a\aUser requested abort\nExecution terminated : 0\n";
@@ -297,8 +305,8 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
         " ***ERROR*** XX is an invalid direction" + dir_error + kAskDir + " ***ERROR*** n  is an invalid direction" +
         dir_error + kAskDir + " ***ERROR*** nE is an invalid direction" + dir_error + kAskDir + kAskScale +
         " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale +
-        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale + kPhases +
-        kNormalEnd;
+        " ***ERROR*** scale must be greater than zero\a\a\n" + kAskScale + kBadEntry + kAskScale +
+        kPhasesWithPoints + kNormalEnd;
     EXPECT_EQ(after_banner(r), expected);
     EXPECT_EQ(r.exit_status, 0);
 }
@@ -564,7 +572,7 @@ TEST(ContourRun, ModelWithoutPointsRunsToTheEnd) {
     files["T.PNT"] = "";
     files["T.TRI"] = "";
     testkit::RunResult r = contour_run(files, "E\nHILL.FMT\nE.PIC\nY\n0\n0\n0\n0\n0\nNE\n10\n");
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhases + kNormalEnd);
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kPhasesWithPoints + kNormalEnd);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.files.count("SCRATCH.PNT"), 1u);
     EXPECT_EQ(r.files["SCRATCH.PNT"], "");
@@ -654,6 +662,23 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
         // The hill rises 15 feet: an interval of 0.0004 gives 37,500 levels.
         {"interval giving too many levels", [&] { return with(fmt::interval, 0.0004f); }, true, too_small},
         {"interval of 1E-30", [&] { return with(fmt::interval, 1e-30f); }, true, too_small},
+        // The frame of 15 by 9 inches has a diagonal of 17.49 inches: an
+        // interval of 0.0005 inch gives it 34,986 values.
+        {"grid lines too close", [&] { std::string b = format_blocks(); putl(b, fmt::grid_on, true);
+                                       putf(b, fmt::grid_x, 1.0f); putf(b, fmt::grid_y, 0.0005f); return format_file(b); },
+         true, " ***ERROR*** grid line interval in Y too small for the map frame in format file BAD.FMT\n"},
+        {"ticks too close", [&] { std::string b = format_blocks(); putl(b, fmt::ticks_on, true);
+                                  putf(b, fmt::tick_x, 0.0005f); putf(b, fmt::tick_y, 1.0f); return format_file(b); },
+         true, " ***ERROR*** tick interval in X too small for the map frame in format file BAD.FMT\n"},
+        {"annotation of 1E-30", [&] { std::string b = format_blocks(); putl(b, fmt::ann_on, true);
+                                      putf(b, fmt::ann_x, 1e-30f); putf(b, fmt::ann_y, 1.0f); return format_file(b); },
+         true, " ***ERROR*** grid annotation interval in X too small for the map frame in format file BAD.FMT\n"},
+        {"spot decimals 10", [&] { std::string b = format_blocks(); putl(b, fmt::spot_on, true);
+                                   putl(b, fmt::spot_text_on, true); put16(b, fmt::spot_decimals, 10); return format_file(b); },
+         true, " ***ERROR*** spot elevation decimals must be from 0 to 9 in format file BAD.FMT\n"},
+        {"spot decimals -1", [&] { std::string b = format_blocks(); putl(b, fmt::spot_on, true);
+                                   putl(b, fmt::spot_text_on, true); put16(b, fmt::spot_decimals, -1); return format_file(b); },
+         true, " ***ERROR*** spot elevation decimals must be from 0 to 9 in format file BAD.FMT\n"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -668,6 +693,11 @@ TEST(ContourRun, CorruptFormatFilesAreRefused) {
 TEST(ContourRun, IntervalsOfFeaturesSwitchedOffAreNotChecked) {
     auto files = hill_files();
     std::string b = format_blocks();  // grid, ticks, marks, annotation off, their intervals 0
+    putl(b, fmt::spot_on, true);        // spot elevations without their text: its decimals unused
+    put16(b, fmt::spot_decimals, 300);
+    putl(b, fmt::ticks_on, true);       // ticks 0.0006 inch apart: 29,152 across the frame's diagonal
+    putf(b, fmt::tick_x, 0.0006f);
+    putf(b, fmt::tick_y, 0.0006f);
     files["OK.FMT"] = format_file(b);
     testkit::RunResult r = contour_run(files, "HILL\nOK.FMT\n");
     EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + kUserAbort);

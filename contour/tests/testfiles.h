@@ -5,6 +5,7 @@
 // program's record code, so a layout fault there shows up as a difference.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -163,7 +164,10 @@ constexpr std::size_t grid_on = grid + 0, grid_x = grid + 6, grid_y = grid + 10;
 constexpr std::size_t ticks_on = grid + 14, tick_y = grid + 20, tick_x = grid + 24;
 constexpr std::size_t marks_on = grid + 32, mark_y = grid + 46, mark_x = grid + 50;
 constexpr std::size_t ann_on = grid + 54, ann_x = grid + 76, ann_y = grid + 80;
-constexpr std::size_t spot = 136;
+constexpr std::size_t spot = 136;  // the spot elevation block starts here
+constexpr std::size_t spot_on = spot + 0, spot_pen = spot + 4, spot_marker = spot + 6, spot_text_on = spot + 8;
+constexpr std::size_t spot_text_pen = spot + 12, spot_height = spot + 14, spot_x = spot + 18, spot_up = spot + 22;
+constexpr std::size_t spot_decimals = spot + 26;
 constexpr std::size_t sheet = 164;
 constexpr std::size_t sheet_border = sheet + 0, turned = sheet + 6, sheet_width = sheet + 10, sheet_height = sheet + 14;
 constexpr std::size_t frame = 198;
@@ -239,5 +243,143 @@ inline Picture read_picture(const std::string& file) {
     }
     return pic;
 }
+
+// ---- What a picture draws ----
+
+// Device words as reals (0 to 32767 on both axes).
+struct DevicePoint {
+    double x = 0.0, y = 0.0;
+};
+
+// A line drawn with a pen, from the point before it.
+struct Stroke {
+    int pen = 0;
+    DevicePoint a, b;
+};
+// A text: its characters, each at its own point (the lower left of its
+// cell), the character size and the up vector in device words.
+struct DrawnText {
+    int pen = 0;
+    std::string text;
+    std::vector<DevicePoint> at;
+    double width = 0.0, height = 0.0;
+    double up_x = 0.0, up_y = 1.0;
+};
+struct DrawnMarker {
+    int pen = 0;
+    int marker = 0;
+    DevicePoint at;
+};
+struct Scene {
+    std::vector<Stroke> strokes;
+    std::vector<DrawnText> texts;
+    std::vector<DrawnMarker> markers;
+};
+
+// The picture's lines, texts and markers. The device draws a text's
+// characters one by one, each at the point moved to before it: characters
+// that follow one another one character width apart along the baseline
+// make one text.
+inline Scene scene_of(const Picture& pic) {
+    Scene scene;
+    int pen = 0;
+    DevicePoint at;
+    double width = 0, height = 0, up_x = 0, up_y = 1;
+    bool text_open = false;  // the last text can take the next character
+    for (const PictureItem& item : pic.items) {
+        if (item.command == 0) {
+            const DevicePoint p{double(item.params[0]), double(item.params[1])};
+            if (item.draw) {
+                scene.strokes.push_back({pen, at, p});
+                text_open = false;
+            }
+            at = p;
+            continue;
+        }
+        const int fn = item.command >> 8 & 0x7F, n = static_cast<int>(item.params.size());
+        if (item.command == 0xC501 && n == 1) pen = item.params[0];
+        else if (item.command == 0xB202 && n == 2) width = item.params[0], height = item.params[1];
+        else if (item.command == 0xB403 && n == 3) up_x = item.params[0] / 32767.0, up_y = item.params[1] / 32767.0;
+        else if (item.command == 0xA401 && n == 1) scene.markers.push_back({pen, item.params[0], at});
+        if (fn == 0x30 && n >= 1) {
+            std::string chars;
+            for (int i = 0; i < item.params[0]; ++i) {
+                const int w = item.params[static_cast<std::size_t>(1 + i / 2)] & 0xFFFF;
+                chars.push_back(static_cast<char>(i % 2 == 0 ? w >> 8 : w & 0xFF));
+            }
+            bool joins = false;
+            if (text_open && !scene.texts.empty()) {
+                const DrawnText& t = scene.texts.back();
+                const double bx = t.up_y, by = -t.up_x;  // along the baseline
+                const DevicePoint& last = t.at.back();
+                joins = t.pen == pen && t.up_x == up_x && t.up_y == up_y &&
+                        std::hypot(last.x + t.width * bx - at.x, last.y + t.width * by - at.y) <= 3.0;
+            }
+            if (!joins) scene.texts.push_back({pen, "", {}, width, height, up_x, up_y});
+            scene.texts.back().text += chars;
+            scene.texts.back().at.push_back(at);
+            text_open = true;
+        } else {
+            text_open = false;
+        }
+    }
+    return scene;
+}
+
+// ---- Where the map lies on the device ----
+
+// The map as the run sets it up on the picture device (166 cm square): the
+// window's lower-left corner on the ground relative to the origin, the up
+// angle as the run computes it (degrees times 0.0174533), the scale, a 17 by
+// 11 sheet with the frame an inch inside it, not turned. Ground points map to
+// device words through the map frame's view (the map window widened by a
+// thousandth of its extent on each side, into the frame's part of the
+// sheet) or through the whole sheet's view.
+struct MapGeometry {
+    double x0 = 0.0, y0 = 0.0;  // corner 0
+    double up = 1.570797;       // radians
+    double scale = 10.0;
+    double sheet_w = 17.0, sheet_h = 11.0;
+    double fx0 = 1.0, fy0 = 1.0, fx1 = 16.0, fy1 = 10.0;
+
+    static constexpr double kDevice = 166.0 / 2.54;  // inches
+
+    // The view coordinates of a ground point: the map's right and up.
+    DevicePoint view(double gx, double gy) const {
+        return {gx * std::sin(up) - gy * std::cos(up), gx * std::cos(up) + gy * std::sin(up)};
+    }
+    DevicePoint ground_of_view(double vx, double vy) const {
+        return {vx * std::sin(up) + vy * std::cos(up), -vx * std::cos(up) + vy * std::sin(up)};
+    }
+    struct Mapping {
+        double wx0, wy0, wx1, wy1;  // window in view coordinates
+        double vx0, vy0, vx1, vy1;  // viewport, normalised device units
+    };
+    Mapping frame() const {
+        const DevicePoint c0 = view(x0, y0);
+        const double w = (fx1 - fx0) * scale, h = (fy1 - fy0) * scale;
+        return {c0.x - 0.001 * w, c0.y - 0.001 * h, c0.x + 1.001 * w, c0.y + 1.001 * h,
+                fx0 / kDevice,    fy0 / kDevice,    fx1 / kDevice,    fy1 / kDevice};
+    }
+    Mapping sheet() const {
+        const DevicePoint c0 = view(x0, y0);
+        const double sx = c0.x - fx0 * scale, sy = c0.y - fy0 * scale;
+        return {sx, sy, sx + sheet_w * scale, sy + sheet_h * scale, 0.0, 0.0, sheet_w / kDevice, sheet_h / kDevice};
+    }
+    // A ground point in device words (not truncated), and back from the
+    // middle of a device word.
+    static DevicePoint device(const Mapping& m, const DevicePoint& v) {
+        return {32767.0 * (m.vx0 + (v.x - m.wx0) * (m.vx1 - m.vx0) / (m.wx1 - m.wx0)),
+                32767.0 * (m.vy0 + (v.y - m.wy0) * (m.vy1 - m.vy0) / (m.wy1 - m.wy0))};
+    }
+    DevicePoint to_device(const Mapping& m, double gx, double gy) const { return device(m, view(gx, gy)); }
+    DevicePoint to_ground(const Mapping& m, const DevicePoint& d) const {
+        const double nx = (d.x + 0.5) / 32767.0, ny = (d.y + 0.5) / 32767.0;
+        return ground_of_view(m.wx0 + (nx - m.vx0) * (m.wx1 - m.wx0) / (m.vx1 - m.vx0),
+                              m.wy0 + (ny - m.vy0) * (m.wy1 - m.wy0) / (m.vy1 - m.vy0));
+    }
+    // Ground units per device word through a mapping.
+    double ground_per_word(const Mapping& m) const { return (m.wx1 - m.wx0) / ((m.vx1 - m.vx0) * 32767.0); }
+};
 
 }  // namespace ctest

@@ -72,6 +72,32 @@ TEST(Picdump, BadFraming) {
     EXPECT_NE(r.output.find("record 2: cut short at byte 728"), std::string::npos) << r.output;
 }
 
+TEST(Picdump, PictureAsAnImage) {
+    // Extents of half by a quarter of the device; pen 2 draws from (100, 200)
+    // through (300, 400) to (500, 400); a text "AB" 50 by 60 words with the
+    // characters' up to the left; a marker; pen 3 moves and draws once more.
+    const std::string file =
+        record({0x8001, 1, 0xA000, 0x8203, 16383, 8191, 0}) +
+        record({0x9001, 1, 0xC501, 2, 100, 200, 300, 0x8000 | 400, 500, 0x8000 | 400, 0xB202, 50, 60, 0xB403,
+                0x8001, 0, 0, 0xB002, 2, 0x4142, 0xA401, 3, 0xC501, 3, 10, 20, 30, 0x8000 | 40, 0x9100, 0x8100});
+    testkit::RunSpec spec;
+    spec.program = PICDUMP;
+    spec.args = {"--svg", "PIC.DAT"};
+    spec.files["PIC.DAT"] = file;
+    const testkit::RunResult r = testkit::run(spec);
+    EXPECT_EQ(r.exit_status, 0) << r.errors;
+    const std::string& svg = r.output;
+    auto has = [&](const std::string& part) { EXPECT_NE(svg.find(part), std::string::npos) << part << "\n" << svg; };
+    has("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16383 8191\"");
+    has("<g transform=\"translate(0 8191) scale(1,-1)\">");  // Y upward as on the device
+    has("stroke=\"red\" stroke-width=\"12\" stroke-linejoin=\"round\" points=\" 100,200 300,400 500,400\"/>");
+    has("<text transform=\"translate(500 400) rotate(90.00) scale(1,-1)\"");
+    has("font-size=\"60\" textLength=\"100\" lengthAdjust=\"spacingAndGlyphs\" fill=\"red\">AB</text>");
+    has("<circle cx=\"500\" cy=\"400\" r=\"40\"/>");
+    has("stroke=\"blue\" stroke-width=\"12\" stroke-linejoin=\"round\" points=\" 10,20 30,40\"/>");
+    EXPECT_EQ(svg.substr(svg.size() - 12), "</g>\n</svg>\n");
+}
+
 TEST(Picdump, MissingFile) {
     testkit::RunSpec spec;
     spec.program = PICDUMP;
