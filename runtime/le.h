@@ -5,7 +5,9 @@
 // their layouts give; memory is never reinterpreted.
 #pragma once
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -78,26 +80,40 @@ inline std::string get_text(std::span<const std::uint8_t> b, std::size_t off, st
 // Appends fields in order; for records whose layout is a plain sequence.
 class Writer {
 public:
-    explicit Writer(std::size_t reserve = 0) { bytes_.reserve(reserve); }
+    // The bytes are kept in a buffer at least as long as the record so far:
+    // a field lands in room already there, and the buffer is cut to the
+    // record's length only when the bytes are handed out.
+    explicit Writer(std::size_t reserve = 0) : bytes_(reserve) {}
     // Appends to the bytes given (emptied first), keeping their room.
-    explicit Writer(std::vector<std::uint8_t>&& reuse) : bytes_(std::move(reuse)) { bytes_.clear(); }
-    Writer& i16(std::int16_t v) { grow(2); put_i16(bytes_, bytes_.size() - 2, v); return *this; }
-    Writer& u16(std::uint16_t v) { grow(2); put_u16(bytes_, bytes_.size() - 2, v); return *this; }
-    Writer& i32(std::int32_t v) { grow(4); put_i32(bytes_, bytes_.size() - 4, v); return *this; }
-    Writer& f32(float v) { grow(4); put_f32(bytes_, bytes_.size() - 4, v); return *this; }
-    Writer& f64(double v) { grow(8); put_f64(bytes_, bytes_.size() - 8, v); return *this; }
-    Writer& logical(bool v) { grow(4); put_logical(bytes_, bytes_.size() - 4, v); return *this; }
+    explicit Writer(std::vector<std::uint8_t>&& reuse) : bytes_(std::move(reuse)) {}
+    Writer& i16(std::int16_t v) { put_i16(bytes_, grow(2), v); return *this; }
+    Writer& u16(std::uint16_t v) { put_u16(bytes_, grow(2), v); return *this; }
+    Writer& i32(std::int32_t v) { put_i32(bytes_, grow(4), v); return *this; }
+    Writer& f32(float v) { put_f32(bytes_, grow(4), v); return *this; }
+    Writer& f64(double v) { put_f64(bytes_, grow(8), v); return *this; }
+    Writer& logical(bool v) { put_logical(bytes_, grow(4), v); return *this; }
     Writer& text(std::size_t width, std::string_view s) {
-        grow(width); put_text(bytes_, bytes_.size() - width, width, s); return *this;
+        put_text(bytes_, grow(width), width, s); return *this;
     }
-    Writer& zeros(std::size_t n) { bytes_.resize(bytes_.size() + n, 0); return *this; }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    std::vector<std::uint8_t> take() { return std::move(bytes_); }
-    std::size_t size() const { return bytes_.size(); }
+    Writer& zeros(std::size_t n) {
+        const std::size_t at = grow(n);
+        std::fill(bytes_.begin() + static_cast<std::ptrdiff_t>(at), bytes_.begin() + static_cast<std::ptrdiff_t>(at + n), std::uint8_t{0});
+        return *this;
+    }
+    const std::vector<std::uint8_t>& bytes() const { bytes_.resize(size_); return bytes_; }
+    std::vector<std::uint8_t> take() { bytes_.resize(size_); size_ = 0; return std::move(bytes_); }
+    std::size_t size() const { return size_; }
 
 private:
-    void grow(std::size_t n) { bytes_.resize(bytes_.size() + n); }
-    std::vector<std::uint8_t> bytes_;
+    // Makes room for n more bytes; gives the offset where they go.
+    std::size_t grow(std::size_t n) {
+        const std::size_t at = size_;
+        size_ += n;
+        if (size_ > bytes_.size()) bytes_.resize(std::max(size_, 2 * bytes_.size()));
+        return at;
+    }
+    mutable std::vector<std::uint8_t> bytes_;  // cut to size_ by bytes() and take()
+    std::size_t size_ = 0;
 };
 
 // Takes fields in order from a record; reading past its end sets a flag and
