@@ -2,6 +2,7 @@
 // reads or writes. The names the run creates itself are fixed; the model's,
 // the format file's and the picture's are typed, and each is refused when it
 // names a file the run already uses or will create.
+#include <array>
 #include <string>
 
 #include "contour/model.h"
@@ -28,11 +29,21 @@ rt::FileReach reach(std::string_view name) {
     return rt::reach_of(rt::clean_name(t));
 }
 
+// Where the files the run creates lead, worked out once for the names one
+// question compares with them.
+using CreatedReaches = std::array<rt::FileReach, file::created.size()>;
+
+CreatedReaches created_reaches() {
+    CreatedReaches reaches;
+    for (std::size_t i = 0; i < file::created.size(); ++i) reaches[i] = reach(file::created[i]);
+    return reaches;
+}
+
 // The file the run creates that `name` stands for, or nullptr.
-const char* created_file_of(std::string_view name) {
+const char* created_file_of(std::string_view name, const CreatedReaches& made) {
     const rt::FileReach used = reach(name);
-    for (const char* made : file::created)
-        if (rt::creation_reaches(reach(made), used)) return made;
+    for (std::size_t i = 0; i < file::created.size(); ++i)
+        if (rt::creation_reaches(made[i], used)) return file::created[i];
     return nullptr;
 }
 
@@ -57,8 +68,9 @@ void refuse_model_named_like_created_files(std::string_view model_name, bool& fa
     const Named files[] = {{"terrain header file", header_name(model_name)},
                            {"point file", DTMNCM.point_file},
                            {"triangle file", DTMNCM.triangle_file}};
+    const CreatedReaches made = created_reaches();
     for (const Named& f : files)
-        if (created_file_of(f.name) != nullptr) {
+        if (created_file_of(f.name, made) != nullptr) {
             refuse_named_like(f.what, f.name);
             bool ignored = false;
             svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
@@ -70,7 +82,7 @@ void refuse_model_named_like_created_files(std::string_view model_name, bool& fa
 }
 
 void refuse_format_named_like_created_files(std::string_view format_name, bool& failed) {
-    if (created_file_of(format_name) != nullptr) {
+    if (created_file_of(format_name, created_reaches()) != nullptr) {
         refuse_named_like("format file", format_name);
         failed = true;
         return;

@@ -146,6 +146,15 @@ std::string default_root() {
     return root;
 }
 
+// A name as an open as new and an open as old map it: one walk of its
+// folders serves both, the DOS-root fallback only when `existing` is asked.
+struct Mapped {
+    HostName created;
+    HostName existing;
+};
+
+Mapped map_both(std::string_view dos_name, bool existing);
+
 }  // namespace
 
 std::string clean_name(std::string_view dos_name) {
@@ -157,8 +166,9 @@ std::string clean_name(std::string_view dos_name) {
 
 FileReach reach_of(std::string_view dos_name) {
     FileReach r;
-    const HostName made = map_name(dos_name, Lookup::Create);
-    const HostName found = map_name(dos_name, Lookup::Existing);
+    const Mapped both = map_both(dos_name, true);
+    const HostName& made = both.created;
+    const HostName& found = both.existing;
     if (made.device != Device::None || made.path.empty() || found.path.empty()) {
         r.device = true;
         return r;
@@ -199,10 +209,12 @@ std::string dos_root() {
     return root;
 }
 
-HostName map_name(std::string_view dos_name, Lookup how) {
-    HostName h;
+namespace {
+
+Mapped map_both(std::string_view dos_name, bool existing) {
+    Mapped m;
     std::string name = clean_name(dos_name);
-    if (name.empty()) return h;
+    if (name.empty()) return m;
 
     bool rooted = false;
     if (name.size() >= 2 && name[1] == ':' &&
@@ -216,14 +228,16 @@ HostName map_name(std::string_view dos_name, Lookup how) {
     bool absolute = !rooted && name[0] == '/';
     std::replace(name.begin(), name.end(), '\\', '/');
 
+    HostName& h = m.created;
     h.device = device_of(name);
     if (h.device != Device::None) {
         if (h.device == Device::Printer) {
             h.path = setting("DOS_PRN");
             if (h.path.empty()) h.path = "PRN.OUT";
         }
-        h.found = how == Lookup::Existing;
-        return h;
+        m.existing = h;
+        m.existing.found = true;
+        return m;
     }
 
     bool bare = !rooted && name.find('/') == std::string::npos;
@@ -232,15 +246,23 @@ HostName map_name(std::string_view dos_name, Lookup how) {
     Resolved r = resolve(base, parts);
     h.path = r.path;
     h.found = r.found;
-    if (how == Lookup::Existing && !h.found && bare) {
+    m.existing = h;
+    if (existing && !h.found && bare) {
         Resolved in_root = resolve(dos_root(), parts);
         if (in_root.found) {
-            h.path = in_root.path;
-            h.found = true;
-            h.via_root = true;
+            m.existing.path = in_root.path;
+            m.existing.found = true;
+            m.existing.via_root = true;
         }
     }
-    return h;
+    return m;
+}
+
+}  // namespace
+
+HostName map_name(std::string_view dos_name, Lookup how) {
+    Mapped m = map_both(dos_name, how == Lookup::Existing);
+    return how == Lookup::Existing ? m.existing : m.created;
 }
 
 Found find_file(std::string_view dos_name) {
