@@ -374,27 +374,33 @@ const IoFailure* lost_of(int unit) {
     return u.kind == Kind::Closed ? nullptr : &u.lost;
 }
 
-// Ends an operation on `unit` with its status. A failure is noted for the
-// failure text: a buffer failure kept on the unit as it was kept; otherwise
-// with `record`, or the unit's next record when that is 0.
-int done(int unit, int status, long record = 0) {
-    if (status != IOS_OK && status != IOS_END) {
-        IoFailure& f = table().last;
-        const IoFailure* lost = lost_of(unit);
-        if (lost != nullptr && lost->status == status && status == IOS_WRITE_ERROR) {
-            f = *lost;
-        } else {
-            f.status = status;
-            f.file = name_of(unit);
-            f.record = record;
-            if (f.record == 0 && valid(unit)) {
-                const Unit& u = table().units[unit];
-                if (u.kind == Kind::Console) f.record = console().records + 1;
-                else if (u.kind != Kind::Closed && u.kind != Kind::Direct) f.record = u.records + 1;
-            }
-            f.error_number = failed_errno;
+// Notes a failed operation on `unit` for the failure text: a buffer failure
+// kept on the unit as it was kept; otherwise with `record`, or the unit's
+// next record when that is 0.
+int note_failure(int unit, int status, long record) {
+    IoFailure& f = table().last;
+    const IoFailure* lost = lost_of(unit);
+    if (lost != nullptr && lost->status == status && status == IOS_WRITE_ERROR) {
+        f = *lost;
+    } else {
+        f.status = status;
+        f.file = name_of(unit);
+        f.record = record;
+        if (f.record == 0 && valid(unit)) {
+            const Unit& u = table().units[unit];
+            if (u.kind == Kind::Console) f.record = console().records + 1;
+            else if (u.kind != Kind::Closed && u.kind != Kind::Direct) f.record = u.records + 1;
         }
+        f.error_number = failed_errno;
     }
+    failed_errno = 0;
+    return status;
+}
+
+// Ends an operation on `unit` with its status, noting a failure; the common
+// case, a record read or written, costs only the check.
+inline int done(int unit, int status, long record = 0) {
+    if (status != IOS_OK && status != IOS_END) return note_failure(unit, status, record);
     failed_errno = 0;
     return status;
 }
