@@ -37,6 +37,12 @@ constexpr std::int16_t kScreen = rt::kScreen;
 std::vector<float> model_z;
 std::int16_t model_z_unit = 0;
 
+// The model's triangles as the checks read them, and the unit they were read
+// from (0 none): the cutting and the spot search take them from memory
+// instead of reading the file a second time.
+std::vector<TriangleRecord> model_triangles;
+std::int16_t model_triangles_unit = 0;
+
 std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
 
 // A direct-access record that the model's checks have vouched for; a failure
@@ -61,9 +67,13 @@ bool next_record(std::int16_t unit, T& value, Decode decode) {
 // fault (0 none, 12 the point file, 13 the triangle file).
 int check_model() {
     const int npoints = DTMCM.npoints, ntriangles = DTMCM.ntriangles;
+    model_triangles_unit = 0;
+    model_triangles.clear();
+    std::vector<TriangleRecord> triangles;
+    triangles.reserve(static_cast<std::size_t>(std::max(ntriangles, 0)));
     std::array<std::uint8_t, kTriangleBytes> trec{};
     for (int t = 1; t <= ntriangles; ++t) {
-        TriangleRecord tri;
+        TriangleRecord& tri = triangles.emplace_back();
         int status = rt::read_direct(DTMCM.triangle_unit, t, trec);
         if (status != rt::IOS_OK || !decode_triangle(trec, tri)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
@@ -82,6 +92,8 @@ int check_model() {
                 return 13;
             }
     }
+    model_triangles = std::move(triangles);
+    model_triangles_unit = DTMCM.triangle_unit;
     std::array<std::uint8_t, kPointBytes> prec{};
     for (int n = 1; n <= npoints; ++n) {
         PointRecord p;
@@ -291,10 +303,15 @@ void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle
 
 void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
             std::int16_t& n2, std::int16_t& n3) {
-    std::array<std::uint8_t, kTriangleBytes> rec{};
-    read_record(DTMCM.triangle_unit, t, rec);
     TriangleRecord tri;
-    decode_triangle(rec, tri);
+    if (DTMCM.triangle_unit == model_triangles_unit && t >= 1 && static_cast<std::size_t>(t) <= model_triangles.size() &&
+        rt::is_open(DTMCM.triangle_unit)) {
+        tri = model_triangles[static_cast<std::size_t>(t - 1)];
+    } else {
+        std::array<std::uint8_t, kTriangleBytes> rec{};
+        read_record(DTMCM.triangle_unit, t, rec);
+        decode_triangle(rec, tri);
+    }
     v1 = tri.vertex[0];
     v2 = tri.vertex[1];
     v3 = tri.vertex[2];
