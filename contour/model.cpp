@@ -43,6 +43,11 @@ std::int16_t model_z_unit = 0;
 std::vector<TriangleRecord> model_triangles;
 std::int16_t model_triangles_unit = 0;
 
+// The same for the points: those of the model's point file as checked, then
+// those of the scratch copy as written.
+std::vector<PointRecord> model_points;
+std::int16_t model_points_unit = 0;
+
 std::string trimmed(std::string_view s) { return std::string(rt::fixtext::trim(s)); }
 
 // A direct-access record that the model's checks have vouched for; a failure
@@ -94,9 +99,13 @@ int check_model() {
     }
     model_triangles = std::move(triangles);
     model_triangles_unit = DTMCM.triangle_unit;
+    model_points_unit = 0;
+    model_points.clear();
+    std::vector<PointRecord> points;
+    points.reserve(static_cast<std::size_t>(std::max(npoints, 0)));
     std::array<std::uint8_t, kPointBytes> prec{};
     for (int n = 1; n <= npoints; ++n) {
-        PointRecord p;
+        PointRecord& p = points.emplace_back();
         int status = rt::read_direct(DTMCM.point_unit, n, prec);
         if (status != rt::IOS_OK || !decode_point(prec, p)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
@@ -109,6 +118,8 @@ int check_model() {
             return 12;
         }
     }
+    model_points = std::move(points);
+    model_points_unit = DTMCM.point_unit;
     return 0;
 }
 
@@ -290,10 +301,15 @@ void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_vie
 }
 
 void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle, std::int16_t& flag) {
-    std::array<std::uint8_t, kPointBytes> rec{};
-    read_record(DTMCM.point_unit, n, rec);
     PointRecord p;
-    decode_point(rec, p);
+    if (DTMCM.point_unit == model_points_unit && n >= 1 && static_cast<std::size_t>(n) <= model_points.size() &&
+        rt::is_open(DTMCM.point_unit)) {
+        p = model_points[static_cast<std::size_t>(n - 1)];
+    } else {
+        std::array<std::uint8_t, kPointBytes> rec{};
+        read_record(DTMCM.point_unit, n, rec);
+        decode_point(rec, p);
+    }
     x = p.x;
     y = p.y;
     z = p.z;
@@ -370,6 +386,8 @@ void NEWPTF(std::int16_t scratch_unit) {
     const double interval = CINTCM.interval;
     std::vector<std::uint8_t> bytes;
     model_z.assign(static_cast<std::size_t>(DTMCM.npoints), 0.0f);
+    std::vector<PointRecord> copied;
+    copied.reserve(model_z.size());
     for (int n = 1; n <= DTMCM.npoints; ++n) {
         PointRecord p;
         GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
@@ -380,11 +398,14 @@ void NEWPTF(std::int16_t scratch_unit) {
         if (r < 0.0) r += interval;
         if (r <= 0.02) p.z += 0.015f;
         rt::checked::write_direct(scratch_unit, n, encode_point(p, bytes));
+        copied.push_back(p);
     }
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;
     model_z_unit = scratch_unit;
+    model_points = std::move(copied);
+    model_points_unit = scratch_unit;
 }
 
 float model_elevation(std::int16_t n) {
