@@ -56,6 +56,19 @@ void read_record(std::int16_t unit, int record, std::span<std::uint8_t> data) {
     rt::checked::read_direct(unit, record, data);
 }
 
+// Record n of a model file: from the records kept from `kept_unit` when it
+// is that unit, still open, and holds the record; else read and decoded.
+template <std::size_t Bytes, class Record, class Decode>
+Record kept_or_read(const std::vector<Record>& kept, std::int16_t kept_unit, std::int16_t unit, int n, Decode decode) {
+    if (unit == kept_unit && n >= 1 && static_cast<std::size_t>(n) <= kept.size() && rt::is_open(unit))
+        return kept[static_cast<std::size_t>(n - 1)];
+    std::array<std::uint8_t, Bytes> rec{};
+    read_record(unit, n, rec);
+    Record r;
+    decode(std::span<const std::uint8_t>(rec), r);
+    return r;
+}
+
 // Reads the next binary record of a header or format file and decodes it;
 // false when the record is missing, badly framed or too short.
 template <class T, class Decode>
@@ -301,15 +314,8 @@ void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_vie
 }
 
 void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle, std::int16_t& flag) {
-    PointRecord p;
-    if (DTMCM.point_unit == model_points_unit && n >= 1 && static_cast<std::size_t>(n) <= model_points.size() &&
-        rt::is_open(DTMCM.point_unit)) {
-        p = model_points[static_cast<std::size_t>(n - 1)];
-    } else {
-        std::array<std::uint8_t, kPointBytes> rec{};
-        read_record(DTMCM.point_unit, n, rec);
-        decode_point(rec, p);
-    }
+    const PointRecord p = kept_or_read<kPointBytes>(model_points, model_points_unit, DTMCM.point_unit, n,
+                                                    [](auto rec, PointRecord& r) { decode_point(rec, r); });
     x = p.x;
     y = p.y;
     z = p.z;
@@ -319,15 +325,8 @@ void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle
 
 void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
             std::int16_t& n2, std::int16_t& n3) {
-    TriangleRecord tri;
-    if (DTMCM.triangle_unit == model_triangles_unit && t >= 1 && static_cast<std::size_t>(t) <= model_triangles.size() &&
-        rt::is_open(DTMCM.triangle_unit)) {
-        tri = model_triangles[static_cast<std::size_t>(t - 1)];
-    } else {
-        std::array<std::uint8_t, kTriangleBytes> rec{};
-        read_record(DTMCM.triangle_unit, t, rec);
-        decode_triangle(rec, tri);
-    }
+    const TriangleRecord tri = kept_or_read<kTriangleBytes>(model_triangles, model_triangles_unit, DTMCM.triangle_unit, t,
+                                                            [](auto rec, TriangleRecord& r) { decode_triangle(rec, r); });
     v1 = tri.vertex[0];
     v2 = tri.vertex[1];
     v3 = tri.vertex[2];
