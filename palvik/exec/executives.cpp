@@ -38,6 +38,9 @@
 #include "palvik/vertical/plotpen.h"
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/geometry/traverse.h"
+#include "palvik/vertical/link.h"
+#include "palvik/vertical/listings.h"
+#include "palvik/vertical/profile.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -85,6 +88,25 @@ void station_and_list(std::int16_t& /*NSW*/) {
     std::int16_t IERSW = 1;
     KZSAF(IERSW, 1);
     KZDAL(IERSW);
+}
+
+// The point-number lists, the profile elevations (listing every result)
+// and the link file in the mode of its command.
+void undefined_numbers(std::int16_t& /*NSW*/) {
+    std::int16_t NCDSW = 1;
+    PALUP(NCDSW);
+}
+void defined_numbers(std::int16_t& /*NSW*/) {
+    std::int16_t NCDSW = 2;
+    PALUP(NCDSW);
+}
+void profile_elevations(std::int16_t& /*NSW*/) {
+    std::int16_t LSTSW = 1;
+    CPRF2(LSTSW);
+}
+void link_file(std::int16_t& /*NSW*/) {
+    std::int16_t K = static_cast<std::int16_t>(DATACM.NMCMD - 181);
+    ELINK(K);
 }
 
 // The routine tables of the nine executives. A row without a routine
@@ -170,19 +192,19 @@ constexpr Route kExecutive7Routes[] = {
 };
 
 constexpr Route kExecutive8Routes[] = {
-    {"1", nullptr},                  // PALUP(1): undefined points
-    {"2", nullptr},                  // PALUP(2): defined points
-    {"3-5", nullptr},                // PALLD: point listings
-    {"6, 7", nullptr},               // CPRF1
-    {"8-10", nullptr},               // CPRF2(1)
+    {"1", undefined_numbers},
+    {"2", defined_numbers},
+    {"3-5", call<PALLD>},
+    {"6, 7", call<CPRF1>},
+    {"8-10", profile_elevations},
     {"11", nullptr},                 // PALPI, then PALPS
-    {"12", nullptr},                 // PALAD: arc distance
+    {"12", call<PALAD>},
 };
 
 constexpr Route kExecutive9Routes[] = {
     {"1", no_routine},
     {"2, 3", nullptr},               // the beam commands: KZDVF(2), KZSLF(2), PALB1, CPRF2(2), PALB2
-    {"4-7", nullptr},                // ELINK(NMCMD - 181): the link file
+    {"4-7", link_file},
 };
 
 constexpr std::array<RoutingTable, 9> kExecutives = {
@@ -318,7 +340,11 @@ void PALX7(std::int16_t IGOTO, std::int16_t& NSW) {
     run_executive(7, IGOTO, NSW);
 }
 
-void PALX8(std::int16_t IGOTO) { run_executive(8, IGOTO); }
+void PALX8(std::int16_t IGOTO) {
+    trace("(' =PALX8 ENTRY= NMCMD=',I4,', IGOTO=',I4)", {DATACM.NMCMD, IGOTO});
+    run_executive(8, IGOTO);
+    trace("(' =PALX8 EXIT=')");
+}
 void PALX9(std::int16_t IGOTO) { run_executive(9, IGOTO); }
 
 void call_executive(std::int16_t NGOTO, std::int16_t IGOTO, std::int16_t& NSW) {

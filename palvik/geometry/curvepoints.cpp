@@ -12,7 +12,7 @@
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/path.h"
-#include "palvik/geometry/station.h"
+#include "palvik/core/station.h"
 #include "palvik/geometry/stationing.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"

@@ -13,7 +13,7 @@
 #include "palvik/core/text.h"
 #include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
-#include "palvik/geometry/station.h"
+#include "palvik/core/station.h"
 #include "palvik/geometry/stationing.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"

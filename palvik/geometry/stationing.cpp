@@ -9,7 +9,7 @@
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
-#include "palvik/geometry/station.h"
+#include "palvik/core/station.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 

@@ -23,7 +23,7 @@
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/spiral.h"
 #include "palvik/geometry/stakeout.h"
-#include "palvik/geometry/station.h"
+#include "palvik/core/station.h"
 #include "palvik/geometry/stationing.h"
 
 namespace palvik_test {

@@ -18,7 +18,7 @@
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/path.h"
 #include "palvik/geometry/stakeout.h"
-#include "palvik/geometry/station.h"
+#include "palvik/core/station.h"
 
 namespace {
 

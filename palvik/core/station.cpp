@@ -1,4 +1,4 @@
-#include "palvik/geometry/station.h"
+#include "palvik/core/station.h"
 
 #include <cmath>
 #include <cstdint>
