@@ -41,6 +41,7 @@
 #include "palvik/vertical/link.h"
 #include "palvik/vertical/listings.h"
 #include "palvik/vertical/profile.h"
+#include "palvik/vertical/templates.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -139,10 +140,10 @@ constexpr Route kExecutive2Routes[] = {
     {"12, 13, 16", copy_from_table},
     {"15", call<KZDEL>},
     {"17-19", call<PALSL>},
-    {"20-23", nullptr},              // PALTE: template stations
+    {"20-23", call<PALTE>},
     {"24, 27", call<PALDV>},
-    {"25, 26", nullptr},             // PALLT: template and surface listings
-    {"28-30", nullptr},              // PALSE: surface stations
+    {"25, 26", call<PALLT>},
+    {"28-30", call<PALSE>},
 };
 
 constexpr Route kExecutive3Routes[] = {
