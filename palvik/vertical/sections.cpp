@@ -19,6 +19,7 @@
 #include "palvik/vertical/templates.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
+#include "runtime/units.h"
 
 namespace palvik {
 
@@ -93,11 +94,13 @@ bool open_named(bool is_template, int name_field) {
         file_line("(2X,33A1)", typed, " DOES NOT EXIST");
         return false;
     }
+    // Any file may be named: one too short for its first record is not of
+    // the kind either.
     std::array<std::uint8_t, kSectionRecordBytes> bytes{};
-    rt::checked::read_direct(unit, 1, bytes, kind_name(is_template));
+    const bool read = rt::read_direct(unit, 1, bytes) == 0;
     state.unit = unit;
-    rt::le::decode(bytes, section_header_fields, state);
-    if (state.header[0] != a1_words<1>(is_template ? "T" : "S")[0]) {
+    if (read) rt::le::decode(bytes, section_header_fields, state);
+    if (!read || state.header[0] != a1_words<1>(is_template ? "T" : "S")[0]) {
         close_section_file(state);
         error_line(is_template ? "(2X,'FILE IS NOT A TEMPLATE FILE')" : "(2X,'FILE IS NOT A SURFACE FILE')");
         return false;
@@ -270,6 +273,24 @@ void surface_close(std::vector<SectionRecord> records, const double* deleting) {
 // Whether field I holds a given file name.
 bool name_given(int i) { return DATACM.ND >= i && DATACM.rdata(i) > 0.0; }
 
+// Whether field I was decoded as this line's quoted text 1 (a field that
+// falls back to a text when it is not a number): its value is then the
+// column after the opening quote, and text 1 stands there. Text 1 is only
+// cleared when a text field is decoded, so a name left by an earlier
+// command must not be taken for one.
+bool text_in_field(int i) {
+    const auto& D = DATACM;
+    const double col = D.RDATA[static_cast<std::size_t>(i - 1)];
+    if (D.ND < i || D.length1 <= 0 || col != std::floor(col) || col < 2.0 || col + D.length1 - 1 > 80.0) return false;
+    const int c = static_cast<int>(col);
+    if (!is_quote(LINECM.line(c - 1))) return false;
+    std::vector<std::int16_t> typed(static_cast<std::size_t>(D.length1));
+    for (int k = 0; k < D.length1; ++k) typed[static_cast<std::size_t>(k)] = LINECM.line(c + k);
+    std::vector<std::int16_t> stored(2 * D.text1.size());
+    UNPAC(D.text1, 1, static_cast<int>(D.text1.size()), stored, 1);
+    return std::equal(typed.begin(), typed.end(), stored.begin());
+}
+
 }  // namespace
 
 bool SectionRecord::head() const { return word == kHeadWord; }
@@ -345,7 +366,7 @@ void PALTE() {
                 append(true, SectionRecord::station(D.rdata(1), jt));
             }
         }
-    } else if (D.NMCMD == cmd::kTemplateLanes) {
+    } else if (D.NMCMD == cmd::kLanes) {
         if (choose_file(true, false, 0, kNotSpecified)) {
             for (int i = 1; i <= 9 && (i == 1 || D.ND >= i + 2); i += 4) {
                 const std::int16_t jt = static_cast<std::int16_t>(std::clamp(D.rdata(i + 2), -32768.0, 32767.0));
@@ -391,8 +412,8 @@ void PALSE() {
         }
     } else if (D.NMCMD == cmd::kDeleteSurfacePoint) {
         // Point mode: field 3 holds the offset (a name there is a text).
-        const bool point_mode = D.ND >= 5 || (D.ND >= 3 && D.length1 <= 0);
-        const bool named = point_mode ? name_given(5) : D.ND >= 3 && D.length1 > 0;
+        const bool point_mode = D.ND >= 5 || (D.ND >= 3 && !text_in_field(3));
+        const bool named = point_mode ? name_given(5) : text_in_field(3);
         if (choose_file(false, named, point_mode ? 5 : 3, kNotSpecified)) {
             std::vector<SectionRecord> records = read_section_records(SRFCM);
             const double sta = D.rdata(1);

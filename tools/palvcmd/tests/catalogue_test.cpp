@@ -256,7 +256,7 @@ protected:
 
 // The command before that lets NUMBER be recognised.
 std::int16_t previous_for(int number) {
-    return number == palvik::cmd::kTemplateLanes ? palvik::cmd::kTemplateStation : palvik::cmd::kPoint;
+    return number == palvik::cmd::kLanes ? palvik::cmd::kTemplateStation : palvik::cmd::kPoint;
 }
 
 TEST_F(ShippedRecognition, TheShortFormsOfTheRunCommandsAreUnique) {
