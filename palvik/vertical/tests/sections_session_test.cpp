@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -174,6 +175,46 @@ TEST(SurfaceFile, AClosedFileWithoutStationsIsDeletedAndAnEmptyListingWarns) {
     EXPECT_EQ(r.files.count("S3"), 0u);
     EXPECT_EQ(r.files.count("S4"), 0u);
     EXPECT_EQ(r.files.count("KZSURFKZ"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using palvik_session::has_line;
+
+// The profile elevations through a template on a level profile at 100: the
+// four-lane template (JT 2 3.0 ft at -2 %, JT 3 3.6 at +2 %, JT 4 3.6 at
+// -2 %, JT 5 3.0 at -4 %, profile joint 3) gives at offset 5 -0.072 for
+// lane 4 and -0.056 for 1.4 ft of lane 5, -0.128; at -6.6 (the left edge)
+// -0.072 + 0.060 = -0.012. Halfway between 12 ft at -2 % and 14 ft at -4 %
+// the lane is 13 ft at -3 %: at -13, +0.39; at -20 the slope goes on,
+// +0.39 + 0.21 = +0.60; 0.5 is added to both.
+TEST(StationTemplate, ProfileElevationsThroughTheTemplateMatchTheHandValues) {
+    std::string typed = text({"SET MAXIMUM ERRORS 50", "START OF RUN 1 2 1", "TEMPLATE FILE 'T1' 3"});
+    for (const char* sta : {"0", "1000"})
+        typed += text({std::string("TEMPLATE STATION ") + sta + " 1 L 3.0 -2 2 3.6 2 3 3.6 -2 4", "LANES 3.0 -4 5"});
+    typed += text({"CLOSE TEMPLATE FILE", "TEMPLATE FILE 'T2' 2", "TEMPLATE STATION 0 1 L 12 -2 2",
+                   "TEMPLATE STATION 200 1 L 14 -4 2", "CLOSE TEMPLATE FILE"});
+    auto point = [](int n, double sta, double off) {
+        char b[160];
+        std::snprintf(b, sizeof b, "POINT %d 0 0; SET STATION %d %g; SET OFFSET %d %g", n, n, sta, n, off);
+        return std::string(b);
+    };
+    typed += text({point(1, 0, 0), "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", point(2, 1000, 0),
+                   "SET ELEVATION 2 100; SET CURVE LENGTH 2 0", point(10, 500, 5), point(11, 500, -6.6),
+                   point(12, 100, -13), point(13, 100, -20), point(14, 300, 2),
+                   "PROFILE TEMPLATE (1 2) (10 11) 'T1'", "PROFILE TEMPLATE (1 2) (12 13 14) 'T2' 0.5",
+                   "PROFILE TEMPLATE (1 2) (10) 'NONE'", "E O R", "E O S"});
+    auto r = palvik(typed);
+    EXPECT_TRUE(has_line(r.output, "      10             5+00.000      100.000       99.872")) << r.output;
+    EXPECT_TRUE(has_line(r.output, "      11             5+00.000      100.000       99.988")) << r.output;
+    EXPECT_TRUE(has_line(r.output, "      12             1+00.000      100.000      100.890")) << r.output;
+    EXPECT_TRUE(has_line(r.output, "      13             1+00.000      100.000      101.100")) << r.output;
+    // A station outside the template's stations is reported and passed over.
+    EXPECT_TRUE(has_line(r.output, "  STA        3+00.000 HAS NO TEMPLATE(S)   ")) << r.output;
+    EXPECT_EQ(r.output.find("      14 "), std::string::npos) << r.output;
+    EXPECT_TRUE(has_line(r.output, "  SPECIFIED TEMPLATE FILE NOT FOUND")) << r.output;
 }
 
 }  // namespace
