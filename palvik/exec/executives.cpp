@@ -41,6 +41,7 @@
 #include "palvik/vertical/link.h"
 #include "palvik/vertical/listings.h"
 #include "palvik/vertical/profile.h"
+#include "palvik/vertical/stationtemplate.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
@@ -104,6 +105,11 @@ void defined_numbers(std::int16_t& /*NSW*/) {
 void profile_elevations(std::int16_t& /*NSW*/) {
     std::int16_t LSTSW = 1;
     CPRF2(LSTSW);
+}
+void generate_surface(std::int16_t& /*NSW*/) {
+    std::int16_t IGOSW = 4;
+    PALPI(IGOSW);
+    PALPS(IGOSW);
 }
 void link_file(std::int16_t& /*NSW*/) {
     std::int16_t K = static_cast<std::int16_t>(DATACM.NMCMD - 181);
@@ -198,7 +204,7 @@ constexpr Route kExecutive8Routes[] = {
     {"3-5", call<PALLD>},
     {"6, 7", call<CPRF1>},
     {"8-10", profile_elevations},
-    {"11", nullptr},                 // PALPI, then PALPS
+    {"11", generate_surface},
     {"12", call<PALAD>},
 };
 

@@ -183,6 +183,15 @@ namespace {
 
 using palvik_session::has_line;
 
+// The start of a run with the closed file 'T1' of the four-lane template
+// at the stations 0 and 1000.
+std::string four_lane_template() {
+    std::string typed = text({"SET MAXIMUM ERRORS 50", "START OF RUN 1 2 1", "TEMPLATE FILE 'T1' 3"});
+    for (const char* sta : {"0", "1000"})
+        typed += text({std::string("TEMPLATE STATION ") + sta + " 1 L 3.0 -2 2 3.6 2 3 3.6 -2 4", "LANES 3.0 -4 5"});
+    return typed;
+}
+
 // The profile elevations through a template on a level profile at 100: the
 // four-lane template (JT 2 3.0 ft at -2 %, JT 3 3.6 at +2 %, JT 4 3.6 at
 // -2 %, JT 5 3.0 at -4 %, profile joint 3) gives at offset 5 -0.072 for
@@ -191,9 +200,7 @@ using palvik_session::has_line;
 // the lane is 13 ft at -3 %: at -13, +0.39; at -20 the slope goes on,
 // +0.39 + 0.21 = +0.60; 0.5 is added to both.
 TEST(StationTemplate, ProfileElevationsThroughTheTemplateMatchTheHandValues) {
-    std::string typed = text({"SET MAXIMUM ERRORS 50", "START OF RUN 1 2 1", "TEMPLATE FILE 'T1' 3"});
-    for (const char* sta : {"0", "1000"})
-        typed += text({std::string("TEMPLATE STATION ") + sta + " 1 L 3.0 -2 2 3.6 2 3 3.6 -2 4", "LANES 3.0 -4 5"});
+    std::string typed = four_lane_template();
     typed += text({"CLOSE TEMPLATE FILE", "TEMPLATE FILE 'T2' 2", "TEMPLATE STATION 0 1 L 12 -2 2",
                    "TEMPLATE STATION 200 1 L 14 -4 2", "CLOSE TEMPLATE FILE"});
     auto point = [](int n, double sta, double off) {
@@ -215,6 +222,56 @@ TEST(StationTemplate, ProfileElevationsThroughTheTemplateMatchTheHandValues) {
     EXPECT_TRUE(has_line(r.output, "  STA        3+00.000 HAS NO TEMPLATE(S)   ")) << r.output;
     EXPECT_EQ(r.output.find("      14 "), std::string::npos) << r.output;
     EXPECT_TRUE(has_line(r.output, "  SPECIFIED TEMPLATE FILE NOT FOUND")) << r.output;
+}
+
+// The four-lane template (stations 0 and 1000) generated along a profile
+// from 100 at 0+00 rising 1 % to 110 at 10+00: sections at 0, 15, 35, 55,
+// 75, 95 and the last station 100 (first step 15, then 20), each with the
+// left edge and every lane's right joint: offsets -6.6, -3.6, 0, 3.6, 6.6
+// at PREL - 0.012, - 0.072, 0, - 0.072, - 0.192.
+TEST(StationTemplate, GeneratingASurfaceFileFromTheTemplateAlongTheProfile) {
+    std::string typed = four_lane_template();
+    typed += text({"CLOSE TEMPLATE FILE", "POINT 1 0 0; SET STATION 1 0; SET OFFSET 1 0",
+                   "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", "POINT 2 0 0; SET STATION 2 1000; SET OFFSET 2 0",
+                   "SET ELEVATION 2 110; SET CURVE LENGTH 2 0",
+                   "GENERATE SURFACE (1 2) 'T1' 'G1' 15 20 0 100",
+                   "GENERATE SURFACE (1 2) 'T1' 'G1' 15 20 0 100",  // refused: the file exists
+                   "GENERATE SURFACE (1 2) 'T1' 'G2' 15 20 2000 3000",  // beyond the template: nothing
+                   "GENERATE SURFACE (1) 'T1' 'G3' 15 20 0 100",         // the profile fails
+                   "SURFACE STATION 5 1 1", "E O R", "E O S"});
+    auto r = palvik(typed);
+    EXPECT_TRUE(has_line(r.output, "  SURFACE FILE ALREADY EXISTS")) << r.output;
+    EXPECT_TRUE(has_line(r.output, "  SURFACE FILE NOT GENERATED")) << r.output;
+    EXPECT_EQ(r.files.count("G2"), 0u);
+    // A generation ended by the profile closes both files and deletes the
+    // empty surface file: no surface file is open after it.
+    EXPECT_EQ(r.files.count("G3"), 0u);
+    EXPECT_TRUE(has_line(r.output, "  NO SURFACE FILE WAS SPECIFIED")) << r.output;
+
+    const std::string& f = r.files["G1"];
+    ASSERT_EQ(f.size(), 43u * 20u);
+    // Header: "S", 0, 42 records, 7 sections, 20, then the template's name
+    // length and its name.
+    const std::int16_t name = 'T' | '1' << 8;
+    const std::int16_t header[10] = {kS, 0, 42, 7, 20, 2, name, 0, 0, 0};
+    for (int w = 0; w < 10; ++w) EXPECT_EQ(word_at(f, 2 * static_cast<std::size_t>(w)), header[w]) << "header word " << w + 1;
+    const double stations[7] = {0, 15, 35, 55, 75, 95, 100};
+    const double x[5] = {-6.6, -3.6, 0, 3.6, 6.6}, e[5] = {-0.012, -0.072, 0, -0.072, -0.192};
+    for (std::size_t s = 0; s < 7; ++s) {
+        const std::size_t at = 20 * (1 + 6 * s);
+        EXPECT_EQ(word_at(f, at), kS);
+        EXPECT_DOUBLE_EQ(real_at(f, at + 2), stations[s]);
+        // The head carries header words 6 to 10.
+        EXPECT_EQ(word_at(f, at + 10), 2);
+        EXPECT_EQ(word_at(f, at + 12), name);
+        const double prel = 100.0 + 0.01 * stations[s];
+        for (std::size_t p = 0; p < 5; ++p) {
+            const std::size_t pt = at + 20 * (p + 1);
+            EXPECT_EQ(word_at(f, pt), kTwoBlanks);
+            EXPECT_NEAR(real_at(f, pt + 2), x[p], 1e-9) << s << " " << p;
+            EXPECT_NEAR(real_at(f, pt + 10), prel + e[p], 1e-9) << s << " " << p;
+        }
+    }
 }
 
 }  // namespace
