@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,41 @@ TEST(TemplateFile, ACloseNeverDeletesARewriteFileLeftBehind) {
     EXPECT_TRUE(has_line(r.output, "  KZTMPLKZ EXISTS, FILE NOT CLOSED")) << r.output;
     EXPECT_EQ(r.files["KZTMPLKZ"], kept);
     expect_records(r.files["T5"], {{kS, 10, 1}, {2, 2, 1}});
+}
+
+// A close whose rename fails: the template file T9 is found in the DOS root
+// (a folder T9 stands in the job folder), so the rewrite file cannot take
+// its name. The message says where the data are, the rewrite file stays,
+// and the next close leaves it alone.
+TEST(TemplateFile, AFailedRenameIsReportedAndTheRewriteFileKept) {
+    const std::string root = testkit::make_temp_dir();
+    std::filesystem::copy(testkit::dos_dir(), root, std::filesystem::copy_options::recursive);
+    // A template file of one station 10 with its profile lane 2.
+    std::string t9(60, '\0');
+    const auto put16 = [&](std::size_t at, int v) {
+        t9[at] = static_cast<char>(v & 0xFF);
+        t9[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    const auto put64 = [&](std::size_t at, double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof v);
+        for (int i = 0; i < 8; ++i) t9[at + static_cast<std::size_t>(i)] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    };
+    put16(0, kT), put16(4, 2), put16(6, 1), put16(8, 20), put16(10, 2);
+    put16(20, kS), put64(22, 10.0), put16(30, 1);
+    put16(40, 2), put64(42, 4.0), put64(50, -2.0);
+    testkit::write_file(root + "/T9", t9);
+    auto spec = palvik_session::palvik_spec(text({"SET MAXIMUM ERRORS 50", "START OF RUN 1 2 1",
+                                                  "TEMPLATE STATION 20 1 'T9' L 4 -2 2", "CLOSE TEMPLATE FILE",
+                                                  "TEMPLATE FILE 'T8' 2", "TEMPLATE STATION 10 1 L 2 1 2",
+                                                  "CLOSE TEMPLATE FILE", "E O R", "E O S"}),
+                                            {{"T9/kept", "a folder"}});
+    spec.env["DOS_ROOT"] = root;
+    auto r = testkit::run(spec);
+    EXPECT_TRUE(has_line(r.output, "  FILE NOT RENAMED, ITS DATA ARE IN KZTMPLKZ")) << r.output;
+    EXPECT_TRUE(has_line(r.output, "  KZTMPLKZ EXISTS, FILE NOT CLOSED")) << r.output;
+    expect_records(r.files["KZTMPLKZ"], {{kS, 10, 1}, {2, 4, -2}, {kS, 20, 1}, {2, 4, -2}});
+    expect_records(r.files["T8"], {{kS, 10, 1}, {2, 2, 1}});
 }
 
 TEST(TemplateFile, NamesThatDoNotOpenAreReported) {
