@@ -218,4 +218,14 @@ void KZFCD(const std::array<double, 2>& XY, const std::array<double, 2>& ORG, co
     }
 }
 
+void file_line(std::string_view LAYOUT, std::span<const std::int16_t> NAME, std::string_view ENDING) {
+    std::vector<std::int16_t> text;
+    for (char c : std::string_view("...FILE ")) text.push_back(rt::fixtext::word1(c));
+    text.push_back(CHARCM(kChDQuote));
+    text.insert(text.end(), NAME.begin(), NAME.end());
+    text.push_back(CHARCM(kChDQuote));
+    for (char c : ENDING) text.push_back(rt::fixtext::word1(c));
+    rt::checked::write_formatted(LINECM.MOUT, LAYOUT, {rt::Item::words(text)});
+}
+
 }  // namespace palvik

@@ -84,6 +84,9 @@ void mark_column(int COLUMN);
 // listing holds its echo already), the marker under the column, the ERROR
 // banner (counted) and the message written with LAYOUT (no items).
 void report_at_column(int COLUMN, std::string_view LAYOUT);
+// The file line: ...FILE "name" and its ending, one character a word,
+// written with LAYOUT (one A1 repeat, such as "(2X,34A1)"); NAME in A1 words.
+void file_line(std::string_view LAYOUT, std::span<const std::int16_t> NAME, std::string_view ENDING);
 // The ERROR (IERR not 0) or WARNING banner; the error count is raised by IERR.
 void PALER(std::int16_t IERR);
 // One centred line on the terminal: ISWOP 3 A1 words, 4 packed text.

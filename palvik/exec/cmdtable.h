@@ -32,7 +32,7 @@ constexpr std::string_view kFileName = "PALVCMD.DAT";
 
 // The arrays the tables are read into.
 constexpr int kMaxEntries = 200;      // IK: the commands and one entry more
-constexpr int kMaxWords = 400;        // JK
+constexpr int kMaxWords = 512;        // JK: the full command set needs more than 400
 constexpr int kMaxCharacters = 1000;  // K
 constexpr int kMaxKeys = 600;         // KY
 constexpr int kHeaderWords = 35;      // the used length and 34 words

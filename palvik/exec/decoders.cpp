@@ -717,7 +717,12 @@ void CDNNC(double& VALUE, std::int16_t& NTEXT, std::int16_t& IERSW) {
         D.length2 = 0;
     }
     std::int16_t c = due();
-    if (is_digit(c)) {
+    // A number is no text. For the surface station (whose name may be left
+    // out before its offsets) a signed or decimal number counts as well, so
+    // that a first offset of -5 or .5 is not taken for a file name.
+    const bool number_start = is_digit(c) || (D.NMCMD == cmd::kSurfaceStation &&
+                                              (c == CHARCM(kChMinus) || c == CHARCM(kChPlus) || c == CHARCM(kChPoint)));
+    if (number_start) {
         if (D.NMCMD == cmd::kSurfaceStation) IERSW = 1;
         return;
     }

@@ -34,16 +34,10 @@ constexpr std::int16_t kSectionRecord = 20;    // template and surface files, di
 // or replaced.
 constexpr std::string_view kReadEnding = " HAS BEEN READ";
 
-// The result line: ...FILE "name" and its ending, one character a word,
-// continued on the next line when it does not fit in 34 characters.
+// The result line: ...FILE "name" and its ending, continued on the next
+// line when it does not fit in 34 characters.
 void result_line(std::span<const std::int16_t> name, std::string_view ending) {
-    std::vector<std::int16_t> text;
-    for (char c : std::string_view("...FILE ")) text.push_back(rt::fixtext::word1(c));
-    text.push_back(CHARCM(kChDQuote));
-    text.insert(text.end(), name.begin(), name.end());
-    text.push_back(CHARCM(kChDQuote));
-    for (char c : ending) text.push_back(rt::fixtext::word1(c));
-    rt::checked::write_formatted(LINECM.MOUT, "(2X,34A1)", {rt::Item::words(text)});
+    file_line("(2X,34A1)", name, ending);
 }
 
 void refuse(std::span<const std::int16_t> name, std::string_view ending) {

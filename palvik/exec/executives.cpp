@@ -45,6 +45,8 @@
 #include "palvik/vertical/link.h"
 #include "palvik/vertical/listings.h"
 #include "palvik/vertical/profile.h"
+#include "palvik/vertical/stationtemplate.h"
+#include "palvik/vertical/templates.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
 
@@ -115,6 +117,11 @@ void profile_elevations(std::int16_t& /*NSW*/) {
     std::int16_t LSTSW = 1;
     CPRF2(LSTSW);
 }
+void generate_surface(std::int16_t& /*NSW*/) {
+    std::int16_t IGOSW = 4;
+    PALPI(IGOSW);
+    PALPS(IGOSW);
+}
 void link_file(std::int16_t& /*NSW*/) {
     std::int16_t K = static_cast<std::int16_t>(DATACM.NMCMD - 181);
     ELINK(K);
@@ -150,10 +157,10 @@ constexpr Route kExecutive2Routes[] = {
     {"12, 13, 16", copy_from_table},
     {"15", call<KZDEL>},
     {"17-19", call<PALSL>},
-    {"20-23", nullptr},              // PALTE: template stations
+    {"20-23", call<PALTE>},
     {"24, 27", call<PALDV>},
-    {"25, 26", nullptr},             // PALLT: template and surface listings
-    {"28-30", nullptr},              // PALSE: surface stations
+    {"25, 26", call<PALLT>},
+    {"28-30", call<PALSE>},
 };
 
 constexpr Route kExecutive3Routes[] = {
@@ -208,7 +215,7 @@ constexpr Route kExecutive8Routes[] = {
     {"3-5", call<PALLD>},
     {"6, 7", call<CPRF1>},
     {"8-10", profile_elevations},
-    {"11", nullptr},                 // PALPI, then PALPS
+    {"11", generate_surface},
     {"12", call<PALAD>},
 };
 

@@ -265,8 +265,8 @@ static void read_next_command(std::int16_t& IHPSW) {
                     invalid(true);
                     continue;
                 }
-            } else if (n == cmd::kTemplateLanes) {
-                if (D.NCDSV != cmd::kTemplateStation && D.NCDSV != cmd::kTemplateLanes && !help) {
+            } else if (n == cmd::kLanes) {
+                if (D.NCDSV != cmd::kTemplateStation && D.NCDSV != cmd::kLanes && !help) {
                     invalid(true);
                     continue;
                 }

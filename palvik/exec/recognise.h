@@ -16,7 +16,7 @@ namespace palvik {
 struct CMDCM {
     std::array<std::int16_t, 1000> K{};   // characters of the command words (A1), each word followed by a blank
     std::array<std::int16_t, 200> IK{};   // per command the index in JK of its first word; negative: allowed outside a run
-    std::array<std::int16_t, 400> JK{};   // per word its first position in K
+    std::array<std::int16_t, 512> JK{};   // per word its first position in K
     std::array<std::int16_t, 600> KY{};   // per command three words of four key digits
     std::array<std::int16_t, 200> INGTO{};  // per command executive * 1000 + routine
     std::int16_t NCMD = 0;                // valid command numbers are 1 to NCMD

@@ -1,4 +1,5 @@
 #include "palvik/vertical/profile.h"
+#include "palvik/vertical/stationtemplate.h"
 
 #include <array>
 #include <cmath>
@@ -21,7 +22,13 @@
 
 namespace palvik {
 
-TemplateDifference template_difference = nullptr;
+// The template variant asks the template file named by the command.
+static bool template_file_difference(double station, double offset, double& D) {
+    std::int16_t iersw = 2;
+    PALTP(station, offset, D, iersw);
+    return iersw == 1;
+}
+TemplateDifference template_difference = template_file_difference;
 
 namespace {
 

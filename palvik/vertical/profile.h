@@ -34,8 +34,8 @@ void PALP2(std::int16_t& N, double& STA, double& PEL, double& EL, std::int16_t& 
 void CPRF3(std::int16_t& NFG, double& STA, double& PREL, std::int16_t& IER);
 
 // The template variant's elevation difference at a station and offset:
-// true with D set when a template gives one. The template routines supply
-// it; until they do, no point has a template.
+// true with D set when a template gives one (the template file's, by
+// default; a test may put its own in place).
 using TemplateDifference = bool (*)(double station, double offset, double& D);
 extern TemplateDifference template_difference;
 

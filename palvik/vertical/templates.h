@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "palvik/core/text.h"
 
@@ -39,5 +41,37 @@ extern struct SRFCM SRFCM;
 
 // The start of a run: the template file is forgotten (no unit).
 void forget_template_file();
+
+// One data record of a template or surface file (20 bytes). A station head
+// record ("S" and a blank in bytes 0-1) holds the station, the leftmost
+// joint (templates) and four reserved words; a lane record the JT of its
+// right joint, width and slope; a surface point record two blanks, offset
+// and elevation.
+struct SectionRecord {
+    std::int16_t word = 0;                 // bytes 0-1
+    double value = 0.0;                    // 2-9: station, width or offset
+    std::int16_t joint = 0;                // head: 10-11
+    std::array<std::int16_t, 4> spare{};   // head: 12-19
+    double second = 0.0;                   // lane or point: 10-17, slope or elevation
+
+    bool head() const;
+    static SectionRecord station(double sta, std::int16_t joint);
+    static SectionRecord lane(std::int16_t jt, double width, double slope);
+    static SectionRecord point(double offset, double elevation);
+};
+
+// The record's 20 bytes, and back (a record of either shape).
+std::vector<std::uint8_t> encode_section_record(const SectionRecord& r);
+SectionRecord decode_section_record(std::span<const std::uint8_t> bytes);
+
+// The data records of an open template or surface file (records 2 to
+// NTREC + 1 by its header image).
+std::vector<SectionRecord> read_section_records(const SectionFileState& state);
+
+// The commands of the template file (163 to 166), the surface file (173 to
+// 175) and the listing of either (170, 171), on the decoded command.
+void PALTE();
+void PALSE();
+void PALLT();
 
 }  // namespace palvik

@@ -215,7 +215,7 @@ bool build_records(const Catalogue& catalogue, std::vector<std::vector<std::int1
     }
     ik.push_back(static_cast<std::int16_t>(jk.size() + 1));
     if (jk.size() > static_cast<std::size_t>(kMaxWords)) {
-        error = "more than 400 command words";
+        error = "more than " + std::to_string(kMaxWords) + " command words";
         return false;
     }
     if (k.size() > static_cast<std::size_t>(kMaxCharacters)) {

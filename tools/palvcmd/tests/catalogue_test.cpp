@@ -116,7 +116,7 @@ TEST_F(ShippedTables, CountsFitThePrograms) {
     EXPECT_GE(t.ncmd, 1);
     EXPECT_LE(t.ncmd, 199);
     EXPECT_EQ(t.n1, t.ncmd + 1);
-    EXPECT_LE(t.n2, 400);
+    EXPECT_LE(t.n2, palvik::cmdtable::kMaxWords);
     EXPECT_LE(t.n3, 1000);
     EXPECT_EQ(t.n4, 3 * t.ncmd);
     EXPECT_EQ(t.ingto.size(), static_cast<std::size_t>(t.ncmd));
@@ -237,20 +237,27 @@ protected:
     }
     std::map<int, std::string> tables_words_;
     std::map<int, bool> tables_outside_;
-    std::int16_t recognise(const std::string& typed, bool in_run) {
+    // PREVIOUS the command before: as right after POINT by default, so that
+    // the commands accepted only then (the attributes of the point just
+    // entered) are reached as well; the template lanes follow a template
+    // station.
+    std::int16_t recognise(const std::string& typed, bool in_run, std::int16_t previous = palvik::cmd::kPoint) {
         palvik::RUNCM.run_switch = in_run ? 0 : 1;
         palvik::RUNCM.error_count = 0;
         palvik::RUNCM.continuation = 0;
         palvik::DATACM.NMCMD = -1;
-        // As right after POINT, so that the commands accepted only then (the
-        // attributes of the point just entered) are reached as well.
-        palvik::DATACM.NCDSV = palvik::cmd::kPoint;
+        palvik::DATACM.NCDSV = previous;
         keyboard(typed + "\n");
         std::int16_t ihpsw = 0;
         palvik::KZCMG(ihpsw);
         return palvik::input_has_ended() ? -1 : palvik::DATACM.NMCMD;
     }
 };
+
+// The command before that lets NUMBER be recognised.
+std::int16_t previous_for(int number) {
+    return number == palvik::cmd::kLanes ? palvik::cmd::kTemplateStation : palvik::cmd::kPoint;
+}
 
 TEST_F(ShippedRecognition, TheShortFormsOfTheRunCommandsAreUnique) {
     struct Case {
@@ -280,7 +287,7 @@ TEST_F(ShippedRecognition, EveryCommandIsReachedByItsWordsAndItsHelp) {
         std::string text;
         for (const auto& w : cmd.words) text += (text.empty() ? "" : " ") + w;
         if (cmd.words.front() != "HELP") {
-            EXPECT_EQ(recognise(text, true), cmd.number) << text;
+            EXPECT_EQ(recognise(text, true, previous_for(cmd.number)), cmd.number) << text;
             if (cmd.outside_run) { EXPECT_EQ(recognise(text, false), cmd.number) << text; }
         }
         // HELP with the command names it, in a run and outside.
@@ -325,7 +332,7 @@ TEST_F(ShippedRecognition, TheGeneralPagesTableMatchesTheCommands) {
         EXPECT_EQ(tables_words_[number], words) << line;
         EXPECT_EQ(tables_outside_[number], outside) << line;
         if (words == "HELP") continue;  // a help request, not a command
-        EXPECT_EQ(recognise(short_form, true), number) << short_form;
+        EXPECT_EQ(recognise(short_form, true, previous_for(number)), number) << short_form;
         if (outside) { EXPECT_EQ(recognise(short_form, false), number) << short_form; }
     }
     EXPECT_EQ(rows, static_cast<int>(tables_words_.size())) << "every command has its row";
@@ -351,7 +358,7 @@ TEST_F(ShippedRecognition, TheShortFormsOnTheHelpPageSelectTheirCommands) {
         std::string shortened(rt::fixtext::trim(line.substr(short_at, outside_at - short_at)));
         bool outside = line.substr(outside_at).rfind("yes", 0) == 0;
         if (number == 189) continue;  // HELP alone is the help request
-        EXPECT_EQ(recognise(shortened, true), number) << shortened;
+        EXPECT_EQ(recognise(shortened, true, previous_for(number)), number) << shortened;
         if (outside) { EXPECT_EQ(recognise(shortened, false), number) << shortened; }
         ++checked;
     }
