@@ -42,6 +42,7 @@
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/geometry/traverse.h"
 #include "palvik/geometry/transform.h"
+#include "palvik/vertical/beam.h"
 #include "palvik/vertical/link.h"
 #include "palvik/vertical/listings.h"
 #include "palvik/vertical/profile.h"
@@ -125,6 +126,51 @@ void generate_surface(std::int16_t& /*NSW*/) {
 void link_file(std::int16_t& /*NSW*/) {
     std::int16_t K = static_cast<std::int16_t>(DATACM.NMCMD - 181);
     ELINK(K);
+}
+
+// PALB1: the beam figure stationed along the reference figure, silently,
+// as the list form of the stationing command; then the fields moved for
+// the profile routine.
+void PALB1(std::int16_t K) {
+    const std::int16_t kept = beam_stationing_fields(K);
+    std::int16_t IERSW = 1;
+    KZSAF(IERSW, 2);
+    beam_profile_fields(K, kept);
+}
+
+// The second beam form only measures its figure: its other fields (the
+// reference figure, the profile) would be read by the division as a part
+// count and a first point number, and overwrite points. One part and fewer
+// than five fields divide nothing; the fields are put back afterwards.
+void measure_beam() {
+    auto& D = DATACM;
+    const double parts = D.rdata(2), first = D.rdata(3);
+    const std::int16_t nd = D.ND, start = D.division_start;
+    D.rdata(2) = 1.0;
+    D.ND = std::min<std::int16_t>(nd, 4);
+    KZDVF(2);
+    D.rdata(2) = parts;
+    D.rdata(3) = first;
+    D.ND = nd;
+    D.division_start = start;
+}
+
+// The beam commands: the beam figure divided (the first form, its new list
+// stored as a figure) or measured (the second), stationed, given the
+// profile elevations, and reported.
+void beam_camber(std::int16_t& /*NSW*/) {
+    auto& D = DATACM;
+    const std::int16_t K = static_cast<std::int16_t>(D.NMCMD - 178);
+    if (K == 2) {
+        measure_beam();
+    } else {
+        KZDVF(2);
+        if (D.NMCMD == cmd::kStoreFigure) KZSLF(2);
+    }
+    PALB1(K);
+    std::int16_t LSTSW = 2;
+    CPRF2(LSTSW);
+    PALB2(K);
 }
 
 // The routine tables of the nine executives. A row without a routine
@@ -221,7 +267,7 @@ constexpr Route kExecutive8Routes[] = {
 
 constexpr Route kExecutive9Routes[] = {
     {"1", no_routine},
-    {"2, 3", nullptr},               // the beam commands: KZDVF(2), KZSLF(2), PALB1, CPRF2(2), PALB2
+    {"2, 3", beam_camber},
     {"4-7", link_file},
 };
 

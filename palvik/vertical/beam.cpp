@@ -1,8 +1,10 @@
 #include "palvik/vertical/beam.h"
 
 #include <cmath>
+#include <utility>
 
 #include "palvik/core/blocks.h"
+#include "palvik/core/command_numbers.h"
 #include "palvik/core/conversions.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
@@ -33,6 +35,39 @@ std::vector<double> beam_cambers(const std::vector<BeamPoint>& points, double LE
     std::vector<double> out;
     for (const BeamPoint& p : points) out.push_back(chord.camber(p));
     return out;
+}
+
+std::int16_t beam_stationing_fields(std::int16_t K) {
+    auto& D = DATACM;
+    const std::int16_t kept = D.ND;
+    D.rdata(11) = 0.0;
+    if (K == 1) {
+        D.rdata(11) = D.rdata(2);
+        D.rdata(2) = D.rdata(1);
+        D.rdata(1) = D.rdata(5);
+    } else {
+        D.rdata(7) = D.rdata(1);
+        std::swap(D.rdata(1), D.rdata(2));
+    }
+    D.ND = 2;
+    D.NMCMD = cmd::kStationPoints;
+    return kept;
+}
+
+void beam_profile_fields(std::int16_t K, std::int16_t KEPT_ND) {
+    auto& D = DATACM;
+    if (K == 2) {
+        D.rdata(1) = D.rdata(3);
+        D.rdata(3) = D.rdata(4);
+        D.rdata(5) = D.rdata(6);
+        D.ND = static_cast<std::int16_t>(KEPT_ND - 1);
+    } else {
+        D.rdata(1) = D.rdata(6);
+        D.rdata(3) = D.rdata(7);
+        D.rdata(5) = D.rdata(9);
+        D.ND = static_cast<std::int16_t>(KEPT_ND - 3);
+    }
+    D.NMCMD = cmd::kBeamProfile;
 }
 
 void PALB2(std::int16_t K) {

@@ -34,6 +34,16 @@ private:
 // elevation to END_ELEVATION over the beam length LENGTH.
 std::vector<double> beam_cambers(const std::vector<BeamPoint>& points, double LENGTH, double END_ELEVATION);
 
+// The field moves of PALB1 for the beam command K (1 with division points,
+// 2 the figure's own points). Before the stationing: the reference figure
+// into field 1 and the beam figure into field 2, as the list form of the
+// stationing command (K = 1 keeps the part count in field 11 for the report
+// label); returns the command's own ND, which the second move needs.
+std::int16_t beam_stationing_fields(std::int16_t K);
+// Before the profile routine: the profile into field 1, the template file
+// name into 3 and the constant into 5, as the beam's profile command.
+void beam_profile_fields(std::int16_t K, std::int16_t KEPT_ND);
+
 // The beam report of the beam command K (1 with division points, 2 the
 // figure's own points) from the fields the beam executive left: the beam
 // figure's list in field 2, its number in 10, the part count in 11, the
