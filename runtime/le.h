@@ -86,14 +86,16 @@ public:
     explicit Writer(std::size_t reserve = 0) : bytes_(reserve) {}
     // Appends to the bytes given (emptied first), keeping their room.
     explicit Writer(std::vector<std::uint8_t>&& reuse) : bytes_(std::move(reuse)) {}
-    Writer& i16(std::int16_t v) { put_i16(bytes_, grow(2), v); return *this; }
-    Writer& u16(std::uint16_t v) { put_u16(bytes_, grow(2), v); return *this; }
-    Writer& i32(std::int32_t v) { put_i32(bytes_, grow(4), v); return *this; }
-    Writer& f32(float v) { put_f32(bytes_, grow(4), v); return *this; }
-    Writer& f64(double v) { put_f64(bytes_, grow(8), v); return *this; }
-    Writer& logical(bool v) { put_logical(bytes_, grow(4), v); return *this; }
+    Writer& i16(std::int16_t v) { return field(2, put_i16, v); }
+    Writer& u16(std::uint16_t v) { return field(2, put_u16, v); }
+    Writer& i32(std::int32_t v) { return field(4, put_i32, v); }
+    Writer& f32(float v) { return field(4, put_f32, v); }
+    Writer& f64(double v) { return field(8, put_f64, v); }
+    Writer& logical(bool v) { return field(4, put_logical, v); }
     Writer& text(std::size_t width, std::string_view s) {
-        put_text(bytes_, grow(width), width, s); return *this;
+        const std::size_t at = grow(width);
+        put_text(bytes_, at, width, s);
+        return *this;
     }
     Writer& zeros(std::size_t n) {
         const std::size_t at = grow(n);
@@ -105,6 +107,14 @@ public:
     std::size_t size() const { return size_; }
 
 private:
+    // The offset is taken before the field is put: growing may move the
+    // buffer, so a span of it must not be formed until the room is there.
+    template <class T>
+    Writer& field(std::size_t n, void (*put)(std::span<std::uint8_t>, std::size_t, T), T v) {
+        const std::size_t at = grow(n);
+        put(bytes_, at, v);
+        return *this;
+    }
     // Makes room for n more bytes; gives the offset where they go.
     std::size_t grow(std::size_t n) {
         const std::size_t at = size_;

@@ -124,6 +124,41 @@ TEST(LittleEndian, WriterLaysFieldsInOrderAndReaderTakesThemBack) {
     EXPECT_EQ(r.pos(), expected.size());
 }
 
+// Every field kind lands where it belongs when the buffer has to grow for it,
+// whether the writer starts empty or from a smaller reused buffer: growing
+// moves the bytes, so a field put into the old room would be lost.
+TEST(LittleEndian, EachFieldKindSurvivesTheBufferGrowingUnderIt) {
+    struct Case {
+        const char* kind;
+        void (*put)(rt::le::Writer&);
+        Bytes field;
+    };
+    const Case cases[] = {
+        {"i16", [](rt::le::Writer& w) { w.i16(-2); }, {0xFE, 0xFF}},
+        {"u16", [](rt::le::Writer& w) { w.u16(0xBEEF); }, {0xEF, 0xBE}},
+        {"i32", [](rt::le::Writer& w) { w.i32(728); }, {0xD8, 0x02, 0, 0}},
+        {"f32", [](rt::le::Writer& w) { w.f32(1.0f); }, {0, 0, 0x80, 0x3F}},
+        {"f64", [](rt::le::Writer& w) { w.f64(1.0); }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+        {"logical", [](rt::le::Writer& w) { w.logical(true); }, {0xFF, 0, 0, 0}},
+        {"text", [](rt::le::Writer& w) { w.text(3, "AB"); }, {'A', 'B', ' '}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        rt::le::Writer empty;
+        c.put(empty);
+        EXPECT_EQ(empty.bytes(), c.field);
+
+        // Thirty fields in a row from one byte of room: the buffer moves several times.
+        rt::le::Writer reused(Bytes(1, 0x55));
+        Bytes expected;
+        for (int i = 0; i < 30; ++i) {
+            c.put(reused);
+            expected.insert(expected.end(), c.field.begin(), c.field.end());
+        }
+        EXPECT_EQ(reused.bytes(), expected);
+    }
+}
+
 TEST(LittleEndian, ReaderPastTheEndFlagsAndYieldsZeros) {
     const Bytes b = {1, 0, 0};
     rt::le::Reader r(b);
