@@ -48,6 +48,7 @@ struct Pieces {
     std::array<std::int16_t, kMaxPieces> shifts{};
     std::array<std::int16_t, kMaxPieces> bytes{};
     std::int16_t count = 0;
+    bool operator==(const Pieces&) const = default;
 };
 
 struct DIGDCM {
@@ -75,6 +76,8 @@ struct DIGDCM {
     std::int16_t x_sign_mask = 0, x_sign_byte = 0;   // byte 0: no sign bit
     std::int16_t y_sign_mask = 0, y_sign_byte = 0;
     std::int16_t terminators = 0;   // text: 1 or 2 characters end a record
+    // Field by field: the padding between the fields holds no value.
+    bool operator==(const DIGDCM&) const = default;
 };
 extern struct DIGDCM DIGDCM;
 

@@ -2,6 +2,7 @@
 // fill, in either case of the keywords, the strings over several cards, and
 // the strings sent at the start and the end. Faulty definitions end the
 // run and are tried end to end with DIGIT.
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -47,12 +48,15 @@ protected:
     }
 };
 
-// The blocks as bytes, to compare two readings field by field.
-std::string blocks() {
-    std::string s(reinterpret_cast<const char*>(&DIGDCM), sizeof DIGDCM);
-    s.append(tablet::DSTRCM.pool.data(), tablet::DSTRCM.pool.size());
-    for (const auto& t : tablet::DBUTCM.texts) s += t + "|";
-    return s;
+// The blocks of one reading, to compare two readings field by field.
+struct Blocks {
+    struct DIGDCM format;
+    std::string strings;
+    std::array<std::string, tablet::kMaxButtons> texts;
+    bool operator==(const Blocks&) const = default;
+};
+Blocks blocks() {
+    return {DIGDCM, std::string(tablet::DSTRCM.pool.data(), tablet::DSTRCM.pool.size()), tablet::DBUTCM.texts};
 }
 
 TEST_F(Definition, TheShippedTextTablet) {
@@ -111,10 +115,10 @@ TEST_F(Definition, KeywordsInLowerCaseReadAlike) {
     for (const char* name : {"TABLET.DEF", "TABLETB.DEF"}) {
         SetUp();
         read(shipped(name));
-        const std::string upper = blocks();
+        const Blocks upper = blocks();
         SetUp();
         EXPECT_EQ(read(lower(shipped(name))), "") << name;
-        EXPECT_EQ(blocks(), upper) << name;
+        EXPECT_TRUE(blocks() == upper) << name;
     }
 }
 
