@@ -27,6 +27,16 @@ enum Case : int {
     kEndInput = 1, kRead, kPrinter, kTerminal, kListing, kEchoOn, kEchoOff, kSave, kPlotter, kDelete,
     kTemplate, kSurface,
 };
+// PALDV tells the file and device commands apart by their distance from END
+// OF FILE: the catalogue numbers them in the order of these cases.
+static_assert(cmd::kReadFile - cmd::kEndOfFile + 1 == kRead &&
+                  cmd::kReportsToPrinter - cmd::kEndOfFile + 1 == kPrinter &&
+                  cmd::kReportsToTerminal - cmd::kEndOfFile + 1 == kTerminal &&
+                  cmd::kListingFile - cmd::kEndOfFile + 1 == kListing &&
+                  cmd::kEchoOn - cmd::kEndOfFile + 1 == kEchoOn && cmd::kEchoOff - cmd::kEndOfFile + 1 == kEchoOff &&
+                  cmd::kSaveFile - cmd::kEndOfFile + 1 == kSave && cmd::kPlotFile - cmd::kEndOfFile + 1 == kPlotter &&
+                  cmd::kDeleteFile - cmd::kEndOfFile + 1 == kDelete,
+              "the file and device commands are numbered in the order of PALDV's cases");
 
 constexpr std::int16_t kPlotterRecord = -720;  // unformatted sequential, 720-byte records
 constexpr std::int16_t kSectionRecord = 20;    // template and surface files, direct access

@@ -173,102 +173,101 @@ void beam_camber(std::int16_t& /*NSW*/) {
     PALB2(K);
 }
 
-// The routine tables of the nine executives. A row without a routine
-// (nullptr) names, in its comment, the routine that is not part of this
-// program yet; the command tables route no command to it.
+// The routine tables of the nine executives. Every row has its routine; the
+// catalogue's test checks that each command's entry reaches one.
 
 constexpr Route kExecutive1Routes[] = {
-    {"1, 11-15", call<KZLOC>},
-    {"5, 6, 8, 9, 81, 83", call<PALPC>},
-    {"10, 16, 17, 26-28, 72, 73, 89, 90", call<KZNVR>},
-    {"18, 40, 41, 67", call<KZMDP>},
-    {"19-21, 104, 105", call<KZNTR>},
-    {"22-25", call<KZNTS>},
-    {"29-31, 62", call<PALSG>},
-    {"32, 52", call<KZNTF>},
-    {"42", call<KZJAR>},
-    {"71", call<KZMER>},
-    {"78, 80, 92", call<PALLP>},
-    {"98-100", call<KZFNT>},
-    {"101", call<KZPFG>},
-    {"102", call<KZSTI>},
-    {"103", divide_figure},
+    PALVIK_ROUTE("1, 11-15", KZLOC),
+    PALVIK_ROUTE("5, 6, 8, 9, 81, 83", PALPC),
+    PALVIK_ROUTE("10, 16, 17, 26-28, 72, 73, 89, 90", KZNVR),
+    PALVIK_ROUTE("18, 40, 41, 67", KZMDP),
+    PALVIK_ROUTE("19-21, 104, 105", KZNTR),
+    PALVIK_ROUTE("22-25", KZNTS),
+    PALVIK_ROUTE("29-31, 62", PALSG),
+    PALVIK_ROUTE("32, 52", KZNTF),
+    PALVIK_ROUTE("42", KZJAR),
+    PALVIK_ROUTE("71", KZMER),
+    PALVIK_ROUTE("78, 80, 92", PALLP),
+    PALVIK_ROUTE("98-100", KZFNT),
+    PALVIK_ROUTE("101", KZPFG),
+    PALVIK_ROUTE("102", KZSTI),
+    PALVIK_ROUTE("103", divide_figure),
 };
 
 constexpr Route kExecutive2Routes[] = {
-    {"1", call<PALSR>},
-    {"2-5, 14", call<PALDL>},
-    {"6, 7, 9", call<PALCT>},
-    {"8, 10, 11", store_or_list_figures},
-    {"12, 13, 16", copy_from_table},
-    {"15", call<KZDEL>},
-    {"17-19", call<PALSL>},
-    {"20-23", call<PALTE>},
-    {"24, 27", call<PALDV>},
-    {"25, 26", call<PALLT>},
-    {"28-30", call<PALSE>},
+    PALVIK_ROUTE("1", PALSR),
+    PALVIK_ROUTE("2-5, 14", PALDL),
+    PALVIK_ROUTE("6, 7, 9", PALCT),
+    PALVIK_ROUTE("8, 10, 11", store_or_list_figures),
+    PALVIK_ROUTE("12, 13, 16", copy_from_table),
+    PALVIK_ROUTE("15", KZDEL),
+    PALVIK_ROUTE("17-19", PALSL),
+    PALVIK_ROUTE("20-23", PALTE),
+    PALVIK_ROUTE("24, 27", PALDV),
+    PALVIK_ROUTE("25, 26", PALLT),
+    PALVIK_ROUTE("28-30", PALSE),
 };
 
 constexpr Route kExecutive3Routes[] = {
-    {"1, 3", call<KZSCU>},
-    {"2, 20", call<KZALI>},
-    {"4-7", call<KZOFF>},
-    {"8-15, 25, 26", call<PALSS>},
-    {"16, 19, 21, 22", station_and_list},
-    {"17, 18", call<KZPOA>},
-    {"23, 24", call<PALSA>},
+    PALVIK_ROUTE("1, 3", KZSCU),
+    PALVIK_ROUTE("2, 20", KZALI),
+    PALVIK_ROUTE("4-7", KZOFF),
+    PALVIK_ROUTE("8-15, 25, 26", PALSS),
+    PALVIK_ROUTE("16, 19, 21, 22", station_and_list),
+    PALVIK_ROUTE("17, 18", KZPOA),
+    PALVIK_ROUTE("23, 24", PALSA),
 };
 
 constexpr Route kExecutive4Routes[] = {
-    {"1", call<KZSIM>},
-    {"2", call<KZSPL>},
-    {"3", call<KZSPF>},
-    {"4", call<KZCSP>},
-    {"5", call<KZLIN>},
-    {"6", call<KZCOM>},
-    {"7", call<KZSPS>},
-    {"8", call<KZCUR>},
-    {"9", call<KZFIT>},
+    PALVIK_ROUTE("1", KZSIM),
+    PALVIK_ROUTE("2", KZSPL),
+    PALVIK_ROUTE("3", KZSPF),
+    PALVIK_ROUTE("4", KZCSP),
+    PALVIK_ROUTE("5", KZLIN),
+    PALVIK_ROUTE("6", KZCOM),
+    PALVIK_ROUTE("7", KZSPS),
+    PALVIK_ROUTE("8", KZCUR),
+    PALVIK_ROUTE("9", KZFIT),
 };
 
 constexpr Route kExecutive5Routes[] = {
-    {"1", call<KZPST>},
-    {"2-5, 7", call<KZPLS>},
-    {"6", call<KZPLA>},
+    PALVIK_ROUTE("1", KZPST),
+    PALVIK_ROUTE("2-5, 7", KZPLS),
+    PALVIK_ROUTE("6", KZPLA),
 };
 
 constexpr Route kExecutive6Routes[] = {
-    {"1", call<CTRAV>},
-    {"2-11", call<CTCRS>},
-    {"12-15", adjust_traverse},
-    {"16, 17", call<CTRWT>},
-    {"18, 19", call<CTRBA>},
-    {"20, 21", call<CTRWT>},
-    {"22", call<CTBAL>},
+    PALVIK_ROUTE("1", CTRAV),
+    PALVIK_ROUTE("2-11", CTCRS),
+    PALVIK_ROUTE("12-15", adjust_traverse),
+    PALVIK_ROUTE("16, 17", CTRWT),
+    PALVIK_ROUTE("18, 19", CTRBA),
+    PALVIK_ROUTE("20, 21", CTRWT),
+    PALVIK_ROUTE("22", CTBAL),
 };
 
 constexpr Route kExecutive7Routes[] = {
-    {"1, 2", end_job_or_session},
-    {"3-12", call<PALDV>},
-    {"13-16", call<PALTS>},
-    {"17", call<PALDF>},
-    {"18", call<PALXQ>},
+    PALVIK_ROUTE("1, 2", end_job_or_session),
+    PALVIK_ROUTE("3-12", PALDV),
+    PALVIK_ROUTE("13-16", PALTS),
+    PALVIK_ROUTE("17", PALDF),
+    PALVIK_ROUTE("18", PALXQ),
 };
 
 constexpr Route kExecutive8Routes[] = {
-    {"1", undefined_numbers},
-    {"2", defined_numbers},
-    {"3-5", call<PALLD>},
-    {"6, 7", call<CPRF1>},
-    {"8-10", profile_elevations},
-    {"11", generate_surface},
-    {"12", call<PALAD>},
+    PALVIK_ROUTE("1", undefined_numbers),
+    PALVIK_ROUTE("2", defined_numbers),
+    PALVIK_ROUTE("3-5", PALLD),
+    PALVIK_ROUTE("6, 7", CPRF1),
+    PALVIK_ROUTE("8-10", profile_elevations),
+    PALVIK_ROUTE("11", generate_surface),
+    PALVIK_ROUTE("12", PALAD),
 };
 
 constexpr Route kExecutive9Routes[] = {
-    {"1", no_routine},
-    {"2, 3", beam_camber},
-    {"4-7", link_file},
+    PALVIK_ROUTE("1", no_routine),
+    PALVIK_ROUTE("2, 3", beam_camber),
+    PALVIK_ROUTE("4-7", link_file),
 };
 
 constexpr std::array<RoutingTable, 9> kExecutives = {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 namespace palvik {
 
@@ -83,12 +84,27 @@ void call(std::int16_t& /*NSW*/) {
 // The routine of a row that does nothing (executive 9's routine 1).
 inline void no_routine(std::int16_t& /*NSW*/) {}
 
-// One row: its numbers and its routine; no routine (nullptr) while the
-// routine is not part of this program.
+// One row: its numbers, its routine and the routine's name (for the command
+// index). A row without a routine (nullptr) runs nothing; the program's
+// tables have none, which the catalogue's test checks.
 struct Route {
     RouteNumbers numbers;
     Routine routine = nullptr;
+    const char* name = "";
 };
+
+// The row form of routine F: F itself, or call<F> for a routine without
+// arguments.
+template <auto F>
+constexpr Routine row_form() {
+    if constexpr (std::is_invocable_v<decltype(F)>) return call<F>;
+    else return F;
+}
+
+// A row of the tables, written as the routine tables write it: the numbers
+// and the routine, whose name the row keeps as written.
+#define PALVIK_ROUTE(numbers, routine) \
+    ::palvik::Route { numbers, ::palvik::row_form<routine>(), #routine }
 
 // What an executive dispatches on: executive 1 on the command number itself,
 // the others on the routine number of the command's executive entry.
@@ -115,7 +131,7 @@ public:
         const Route* r = route(IGOTO, NMCMD);
         return r == nullptr || r->routine != nullptr;
     }
-    // Runs it (nothing while its routine is not part of the program).
+    // Runs it (nothing for a row without a routine).
     void run(int IGOTO, int NMCMD, std::int16_t& NSW) const {
         const Route* r = route(IGOTO, NMCMD);
         if (r != nullptr && r->routine != nullptr) r->routine(NSW);

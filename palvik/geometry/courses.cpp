@@ -133,6 +133,18 @@ void CTRDW(std::int16_t MS, double SDFST, double DSTFS, double& VS) {
     trace("(' ..CTRDW.. MS=',I2,' SDFST=',F12.4,' DSTFS=',F12.4,' VS=',D12.7)", {MS, SDFST, DSTFS, VS});
 }
 
+// CTCRS takes a course's kind from its distance to the first command of its
+// group: the five course commands and the five closing commands are numbered
+// in the same order (to a point or by coordinates, azimuth, bearing, angle,
+// deflection).
+static_assert(
+    cmd::kTraverseAzimuth == cmd::kTraverseToPoint + 1 && cmd::kTraverseBearing == cmd::kTraverseToPoint + 2 &&
+        cmd::kTraverseAngle == cmd::kTraverseToPoint + 3 && cmd::kTraverseDeflection == cmd::kTraverseToPoint + 4 &&
+        cmd::kCloseByAzimuth == cmd::kCloseByCoordinates + 1 && cmd::kCloseByBearing == cmd::kCloseByCoordinates + 2 &&
+        cmd::kCloseByAngle == cmd::kCloseByCoordinates + 3 && cmd::kCloseByDeflection == cmd::kCloseByCoordinates + 4 &&
+        cmd::kCloseByCoordinates == cmd::kTraverseDeflection + 1,
+    "the course and closing commands are numbered in the order of their kinds");
+
 void CTCRS() {
     auto& D = DATACM;
     auto& T = TRAVCM;

@@ -423,7 +423,7 @@ TEST(PalvikMends, FilesAndTablesInUseAreKept) {
     });
 }
 
-// Files the session has read (4, ruling 62): a command file run by EXECUTE or
+// Files the session has read: a command file run by EXECUTE or
 // READ FILE is an input, and no delete, no created file and no work file
 // replaces it, whatever the case of the name; a file the session wrote and
 // closed is replaced or deleted as before.

@@ -200,7 +200,7 @@ TEST(Tangents, PerpendicularFeet) {
         double fx, fy, along, offset;
         bool behind, beyond, left;
     } cases[] = {
-        {"spec", {150, 20}, {0, 0}, {100, 0}, 150, 0, 150, 20, false, true, true},
+        {"beyond B, to the left", {150, 20}, {0, 0}, {100, 0}, 150, 0, 150, 20, false, true, true},
         {"between, to the right", {40, -7}, {0, 0}, {100, 0}, 40, 0, 40, 7, false, false, false},
         {"behind A", {-30, 5}, {0, 0}, {100, 0}, -30, 0, 30, 5, true, false, true},
         // On a line running south-west the foot on A itself is on the line.

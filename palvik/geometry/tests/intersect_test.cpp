@@ -24,7 +24,7 @@ TEST(LineIntersections, ByPointAndAzimuth) {
         double x1, y1, az1, x2, y2, az2;
         double x, y;  // kNull: none
     } cases[] = {
-        {"spec: east and north", 0, 0, 0, 5, 3, kPi / 2, 5, 0},
+        {"east from the origin, north from (5, 3)", 0, 0, 0, 5, 3, kPi / 2, 5, 0},
         // y = x tan 30 and y = -sqrt(3) (x - 10): x = 7.5, y = 7.5 / sqrt 3.
         {"30 and 120 degrees", 0, 0, deg(30), 10, 0, deg(120), 7.5, 7.5 / std::sqrt(3.0)},
         {"a reversed azimuth is the same line", 0, 0, deg(210), 10, 0, deg(300), 7.5, 7.5 / std::sqrt(3.0)},
@@ -127,7 +127,7 @@ TEST(CircleIntersections, TwoCircles) {
         double x1, y1, r1, x2, y2, r2;
         double xa, ya, xb, yb;  // xa kNull: none
     } cases[] = {
-        {"spec", 0, 0, 5, 8, 0, 5, 4, -3, 4, 3},
+        {"two circles of 5, 8 apart", 0, 0, 5, 8, 0, 5, 4, -3, 4, 3},
         // Chord at (144 + 100 - 64) / 24 = 7.5, half chord sqrt(100 - 56.25).
         {"10 and 8, 12 apart", 0, 0, 10, 12, 0, 8, 7.5, -std::sqrt(43.75), 7.5, std::sqrt(43.75)},
         // The same turned: centres along the Y axis, A on the side of AZ - pi/2.

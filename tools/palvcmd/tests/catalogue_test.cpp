@@ -18,6 +18,7 @@
 #include "palvik/exec/startup.h"
 #include "palvik/exec/tests/shell_fixture.h"
 #include "tools/palvcmd/catalogue.h"
+#include "tools/palvcmd/index.h"
 #include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
@@ -274,7 +275,7 @@ TEST_F(ShippedRecognition, TheShortFormsOfTheRunCommandsAreUnique) {
             for (const auto& w : cmd.words) text += (text.empty() ? "" : " ") + w;
             if (text == c.command) expected = cmd.number;
         }
-        if (expected == 0) continue;  // not built yet
+        ASSERT_NE(expected, 0) << c.command << " is not in the catalogue";
         EXPECT_EQ(recognise(c.typed, true), expected) << c.typed;
     }
 }
@@ -534,6 +535,37 @@ TEST(Compiler, TheToolWritesTheFramedRecords) {
     command = std::string(PALVCMD) + " " + folder + "/bad.txt " + folder + " 2>" + folder + "/err.txt";
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_NE(read(folder + "/err.txt").find("needs a header line and a printer line"), std::string::npos);
+}
+
+// The README's command table is the index the catalogue and the routing
+// tables give: every command reaches a named routine defined in a file, and
+// the table says so as the code does.
+TEST(CommandIndex, TheReadmeTableIsTheIndexOfTheCode) {
+    palvcmd::Catalogue catalogue;
+    std::string error;
+    ASSERT_TRUE(palvcmd::parse(read(PALVIK_CATALOGUE), catalogue, error)) << error;
+    const auto rows = palvcmd::command_index(catalogue, SUITE_SOURCE_DIR);
+    ASSERT_EQ(rows.size(), catalogue.commands.size());
+    for (const auto& r : rows) {
+        if (r.number == palvik::cmd::kHelp) continue;  // the recogniser answers HELP: it runs no routine
+        EXPECT_FALSE(r.function.empty()) << r.number << " " << r.words << " reaches no routine";
+        EXPECT_FALSE(r.file.empty()) << r.function << " (command " << r.number << ") is defined nowhere";
+    }
+    EXPECT_EQ(palvcmd::index_in(read(std::string(SUITE_SOURCE_DIR) + "/README.md")), palvcmd::index_table(rows))
+        << "the README's command table is out of date: palvcmd-index data/palvik/commands.txt . README.md";
+}
+
+TEST(CommandIndex, TheIndexIsReplacedBetweenItsMarkers) {
+    const std::string before = "text\n";
+    std::string readme = before + std::string(palvcmd::kIndexBegin) + "| old |\n" + std::string(palvcmd::kIndexEnd) +
+                         "after\n";
+    ASSERT_TRUE(palvcmd::replace_index(readme, "| new |\n"));
+    EXPECT_EQ(readme,
+              before + std::string(palvcmd::kIndexBegin) + "| new |\n" + std::string(palvcmd::kIndexEnd) + "after\n");
+    EXPECT_EQ(palvcmd::index_in(readme), "| new |\n");
+    std::string no_end = std::string(palvcmd::kIndexBegin) + "| old |\n";
+    EXPECT_FALSE(palvcmd::replace_index(no_end, "x"));
+    EXPECT_EQ(palvcmd::index_in(no_end), "");
 }
 
 }  // namespace
