@@ -75,6 +75,12 @@ inline int format_records(std::string_view layout, std::initializer_list<Item> i
     return format_records(layout, std::span<const Item>(items.begin(), items.size()), records);
 }
 
+// The same, handing each record to TAKE as it is finished (the view lasts
+// until TAKE returns). A status other than IOS_OK from TAKE stops the output
+// and is returned; so is a layout error, after the records before it.
+using RecordTaker = int (*)(void* context, std::string_view record);
+int format_records(std::string_view layout, std::span<const Item> items, RecordTaker take, void* context);
+
 // Checks a layout text without items: IOS_OK or IOS_BAD_LAYOUT.
 int check_layout(std::string_view layout);
 

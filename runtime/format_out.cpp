@@ -24,7 +24,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/format.h"
@@ -232,11 +234,45 @@ private:
 
 bool parse(std::string_view text, Program& p) { return Parser(text, p).parse(); }
 
+// Each distinct layout text is parsed once and kept: the programs write the
+// same layouts over and over (a line per point of a listing), and parsing
+// costs more than the walk. Past kMaxKept texts (layouts built from data by
+// the thousand) a layout is parsed for each use instead. A layout that does
+// not parse is never kept.
+constexpr std::size_t kMaxKept = 4096;
+
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class ParsedLayouts {
+public:
+    // The program of TEXT, or nullptr when it does not parse. SCRATCH holds
+    // it when it is not kept.
+    const Program* find(std::string_view text, Program& scratch) {
+        if (auto it = kept_.find(text); it != kept_.end()) return &it->second;
+        if (!parse(text, scratch)) return nullptr;
+        if (kept_.size() >= kMaxKept) return &scratch;
+        return &kept_.emplace(std::string(text), std::move(scratch)).first->second;
+    }
+
+private:
+    std::unordered_map<std::string, Program, TextHash, std::equal_to<>> kept_;
+};
+
+ParsedLayouts& parsed_layouts() {
+    static ParsedLayouts layouts;
+    return layouts;
+}
+
 }  // namespace
 
 int run(std::string_view text, Sink& sink) {
-    Program p;
-    if (!parse(text, p)) return IOS_BAD_LAYOUT;
+    Program scratch;
+    const Program* program = parsed_layouts().find(text, scratch);
+    if (program == nullptr) return IOS_BAD_LAYOUT;
+    const Program& p = *program;
     if (int st = sink.start()) return st;
 
     struct Frame {
@@ -453,7 +489,20 @@ struct Element {
 
 class OutputSink final : public layout_engine::Sink {
 public:
-    OutputSink(std::span<const Item> items, std::vector<std::string>& records) : items_(items), records_(records) {}
+    // Each finished record goes to TAKE, which may stop the walk with a
+    // status; the record's room is kept for the next one.
+    OutputSink(std::span<const Item> items, RecordTaker take, void* context)
+        : items_(items), take_(take), context_(context), cur_(std::move(spare_room())) {
+        cur_.clear();
+        cur_.reserve(kRecordRoom);
+    }
+    // The record's room is handed to the next sink: a program writes line
+    // after line, and each would otherwise allocate its own. A sink made
+    // while another is at work (a record writer that writes) finds no room
+    // left and makes its own.
+    ~OutputSink() { spare_room() = std::move(cur_); }
+    OutputSink(const OutputSink&) = delete;
+    OutputSink& operator=(const OutputSink&) = delete;
 
     bool items_left() override {
         while (item_ < items_.size() && elem_ >= count(items_[item_])) {
@@ -475,9 +524,9 @@ public:
     }
     int next_record() override {
         skipped_ = 0;
-        records_.push_back(std::move(cur_));
+        const int st = take_(context_, cur_);
         cur_.clear();
-        return IOS_OK;
+        return st;
     }
     int data(const layout_engine::Descriptor& desc) override {
         position();
@@ -510,7 +559,7 @@ public:
         }
     }
 
-    void finish() { next_record(); }
+    int finish() { return next_record(); }
 
     static std::size_t count(const Item& it) {
         switch (it.kind()) {
@@ -569,8 +618,15 @@ private:
         skipped_ = 0;
     }
 
+    static constexpr std::size_t kRecordRoom = 136;  // a printer line and more, so a record is not regrown
+    static std::string& spare_room() {
+        static std::string room;
+        return room;
+    }
+
     std::span<const Item> items_;
-    std::vector<std::string>& records_;
+    RecordTaker take_;
+    void* context_;
     std::string cur_;
     std::size_t skipped_ = 0;  // blanks of X not yet written
     std::size_t item_ = 0;
@@ -579,19 +635,27 @@ private:
 
 }  // namespace
 
+int format_records(std::string_view layout_text, std::span<const Item> items, RecordTaker take, void* context) {
+    OutputSink sink(items, take, context);
+    int st = layout_engine::run(layout_text, sink);
+    if (st == IOS_OK) st = sink.finish();
+    return st;
+}
+
 int format_records(std::string_view layout_text, std::span<const Item> items, std::vector<std::string>& records) {
     records.clear();
-    OutputSink sink(items, records);
-    int st = layout_engine::run(layout_text, sink);
-    if (st == IOS_OK) sink.finish();
-    return st;
+    auto keep = [](void* context, std::string_view record) -> int {
+        static_cast<std::vector<std::string>*>(context)->emplace_back(record);
+        return IOS_OK;
+    };
+    return format_records(layout_text, items, keep, &records);
 }
 
 int check_layout(std::string_view layout_text) {
     // A walk with no items does no more than parse and write up to the first
     // data descriptor, which cannot fail once the layout has parsed.
-    std::vector<std::string> scratch;
-    OutputSink sink({}, scratch);
+    OutputSink sink(
+        {}, [](void*, std::string_view) -> int { return IOS_OK; }, nullptr);
     int st = layout_engine::run(layout_text, sink);
     return st == IOS_BAD_LAYOUT ? IOS_BAD_LAYOUT : IOS_OK;
 }

@@ -903,13 +903,11 @@ int write_formatted(int unit, std::string_view layout, std::span<const Item> ite
     Unit* u = nullptr;
     int st = text_unit(unit, u);
     if (st != IOS_OK) return done(unit, st);
-    std::vector<std::string> records;
-    int format_status = format_records(layout, items, records);
-    for (const std::string& r : records) {
-        st = put(*u, r, true);
-        if (st != IOS_OK) return done(unit, st);
-    }
-    return done(unit, format_status);
+    // Each record goes out as it is finished; a failed write stops the rest.
+    auto put_record = [](void* context, std::string_view record) -> int {
+        return put(*static_cast<Unit*>(context), record, true);
+    };
+    return done(unit, format_records(layout, items, put_record, u));
 }
 
 int write_list(int unit, std::span<const Item> items) {

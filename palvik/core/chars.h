@@ -35,15 +35,18 @@ struct CHARCM {
 };
 extern struct CHARCM CHARCM;
 
-// Character classes by the table (lower case by the case shift).
-bool is_capital(std::int16_t c);
-bool is_small_letter(std::int16_t c);
-bool is_letter(std::int16_t c);
-bool is_digit(std::int16_t c);
+// Character classes by the table (lower case by the case shift). Inline:
+// the reader and the recogniser ask them for every character of every line.
+inline bool is_capital(std::int16_t c) { return c >= CHARCM(kChA) && c <= CHARCM(kChZ); }
+inline bool is_small_letter(std::int16_t c) {
+    return c >= CHARCM(kChA) + CHARCM(kChShift) && c <= CHARCM(kChZ) + CHARCM(kChShift);
+}
+inline bool is_letter(std::int16_t c) { return is_capital(c) || is_small_letter(c); }
+inline bool is_digit(std::int16_t c) { return c >= CHARCM(kChZero) && c <= CHARCM(kChNine); }
 // The blank of the table, the capital letter C ('A' to 'Z') of the table,
 // and whether a character is one of the two quotes (' and ").
-std::int16_t blank();
-std::int16_t letter(char C);
-bool is_quote(std::int16_t c);
+inline std::int16_t blank() { return CHARCM(kChBlank); }
+inline std::int16_t letter(char C) { return CHARCM(kChA + (C - 'A')); }
+inline bool is_quote(std::int16_t c) { return c == CHARCM(kChQuote) || c == CHARCM(kChDQuote); }
 
 }  // namespace palvik

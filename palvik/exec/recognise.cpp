@@ -1,7 +1,9 @@
 #include "palvik/exec/recognise.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "palvik/core/blocks.h"
@@ -36,38 +38,103 @@ int first_word(int n) { return std::abs(CMDCM.ik(n)); }
 int end_word(int n) { return std::abs(CMDCM.ik(n + 1)); }  // one past the last word
 bool has_words(int n) { return end_word(n) > first_word(n); }
 
+// Matches the typed word at COL (within the text up to LAST) against the
+// command word at position P of the characters: it must keep the word's
+// first letter and the order of its letters. The column after the typed
+// word, or 0 when it does not match.
+int match_word(int col, int LAST, int p) {
+    auto typed = [&](int c) { return c <= LAST ? line(c) : blank(); };
+    if (!chars_match(typed(col), CMDCM.k(p))) return 0;
+    ++col;
+    ++p;
+    while (col <= LAST && !word_separator(typed(col))) {
+        while (CMDCM.k(p) != blank() && !chars_match(typed(col), CMDCM.k(p))) ++p;
+        if (CMDCM.k(p) == blank()) return 0;  // the typed word goes on after its command word
+        ++col;
+        ++p;
+    }
+    return col;
+}
+
+// The first words already matched for one typed line: a word is stored once
+// in the characters, so commands that share their first word (the POINT,
+// PLOT and PROFILE commands) share its position and its result.
+class FirstWords {
+public:
+    int match(int col, int LAST, int p) {
+        for (int i = 0; i < count_; ++i)
+            if (pos_[static_cast<std::size_t>(i)] == p) return after_[static_cast<std::size_t>(i)];
+        const int after = match_word(col, LAST, p);
+        if (count_ < kKept) {
+            pos_[static_cast<std::size_t>(count_)] = p;
+            after_[static_cast<std::size_t>(count_)] = after;
+            ++count_;
+        }
+        return after;
+    }
+
+private:
+    static constexpr int kKept = 32;
+    std::array<int, kKept> pos_{};
+    std::array<int, kKept> after_{};
+    int count_ = 0;
+};
+
 // Matches the typed text from START to LAST (then one blank) against the
 // words of command n: each typed word must keep the first letter of its
 // command word and the order of its letters. The score is the number of
 // command words matched, 0 when the command is rejected; AFTER the column
 // after the last typed word used.
-int score(int n, int START, int LAST, int& AFTER) {
-    auto typed = [&](int c) { return c <= LAST ? line(c) : blank(); };
+int score(int n, int START, int LAST, int& AFTER, FirstWords& first_words) {
     int col = START;
-    while (col <= LAST && word_separator(typed(col))) ++col;
+    while (col <= LAST && word_separator(line(col))) ++col;
     int matched = 0;
     for (int w = first_word(n); w < end_word(n); ++w) {
         if (col > LAST) return 0;  // the typed text ended before every command word had a typed word
-        int p = CMDCM.jk(w);
-        if (!chars_match(typed(col), CMDCM.k(p))) return 0;
-        ++col;
-        ++p;
-        while (col <= LAST && !word_separator(typed(col))) {
-            while (CMDCM.k(p) != blank() && !chars_match(typed(col), CMDCM.k(p))) ++p;
-            if (CMDCM.k(p) == blank()) return 0;  // the typed word goes on after its command word
-            ++col;
-            ++p;
-        }
+        col = w == first_word(n) ? first_words.match(col, LAST, CMDCM.jk(w)) : match_word(col, LAST, CMDCM.jk(w));
+        if (col == 0) return 0;
         AFTER = col;
         ++matched;
-        while (col <= LAST && word_separator(typed(col))) ++col;
+        while (col <= LAST && word_separator(line(col))) ++col;
     }
     return matched;
+}
+
+// The commands that the typed text from START to LAST may name, in the
+// order of their numbers: those whose first word the first typed word
+// matches (its first character or its capital first). No other command
+// scores. The first words tried are kept in FIRST_WORDS for the scoring.
+struct Candidates {
+    std::array<std::int16_t, 200> numbers{};
+    int count = 0;
+    const std::int16_t* begin() const { return numbers.data(); }
+    const std::int16_t* end() const { return numbers.data() + count; }
+};
+
+void candidates(int START, int LAST, FirstWords& first_words, Candidates& out) {
+    out.count = 0;
+    int col = START;
+    while (col <= LAST && word_separator(line(col))) ++col;
+    if (col > LAST) return;
+    const std::int16_t typed = line(col);
+    const auto& index = CMDCM.by_first_character;
+    for (const std::int16_t first : {typed, static_cast<std::int16_t>(typed - CHARCM(kChShift))}) {
+        auto it = std::lower_bound(index.begin(), index.end(), first,
+                                   [](const CMDCM::FirstWord& a, std::int16_t c) { return a.character < c; });
+        for (; it != index.end() && it->character == first; ++it) {
+            if (first_words.match(col, LAST, it->position) == 0) continue;
+            if (out.count < static_cast<int>(out.numbers.size()))
+                out.numbers[static_cast<std::size_t>(out.count++)] = it->command;
+        }
+        if (CHARCM(kChShift) == 0) break;
+    }
+    std::sort(out.numbers.begin(), out.numbers.begin() + out.count);
 }
 
 // The words of command n separated by single blanks (A1).
 std::vector<std::int16_t> command_text(int n) {
     std::vector<std::int16_t> text;
+    text.reserve(80);
     for (int w = first_word(n); w < end_word(n); ++w) {
         if (!text.empty()) text.push_back(blank());
         for (int p = CMDCM.jk(w); p <= static_cast<int>(CMDCM.K.size()) && CMDCM.k(p) != blank(); ++p)
@@ -217,10 +284,12 @@ static void read_next_command(std::int16_t& IHPSW) {
             }
             int start = IHPSW == kHelpCommand ? jcol : jstart;
             int best = 0;
-            for (int n = 1; n <= CMDCM.NCMD; ++n) {
-                if (!has_words(n)) continue;
+            FirstWords first_words;
+            Candidates named;
+            candidates(start, last, first_words, named);
+            for (const int n : named) {
                 int after = 0;
-                int s = score(n, start, last, after);
+                int s = score(n, start, last, after, first_words);
                 if (s == 0) continue;
                 if (s > best) {
                     best = s;
@@ -234,9 +303,9 @@ static void read_next_command(std::int16_t& IHPSW) {
                 if (IHPSW == kHelpCommand) {
                     // Help on an ambiguous command lists its candidates.
                     IHPSW = kHelpCandidates;
-                    for (int n = 1; n <= CMDCM.NCMD && best > 0; ++n) {
+                    for (const int n : named) {
                         int after = 0;
-                        if (!has_words(n) || score(n, start, last, after) != best) continue;
+                        if (best == 0 || score(n, start, last, after, first_words) != best) continue;
                         PALHD(0, 1);
                         std::vector<std::int16_t> text = command_text(n);
                         if (text.size() > 76) text.resize(76);
@@ -279,6 +348,19 @@ static void read_next_command(std::int16_t& IHPSW) {
         R.continuation = 0;
         return;
     }
+}
+
+void index_commands() {
+    auto& index = CMDCM.by_first_character;
+    index.clear();
+    for (int n = 1; n <= CMDCM.NCMD; ++n) {
+        if (!has_words(n)) continue;
+        const std::int16_t position = CMDCM.jk(first_word(n));
+        index.push_back({CMDCM.k(position), position, static_cast<std::int16_t>(n)});
+    }
+    std::sort(index.begin(), index.end(), [](const CMDCM::FirstWord& a, const CMDCM::FirstWord& b) {
+        return std::tie(a.character, a.position, a.command) < std::tie(b.character, b.position, b.command);
+    });
 }
 
 void KZCMG(std::int16_t& IHPSW) {

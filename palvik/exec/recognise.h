@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace palvik {
 
@@ -21,6 +22,17 @@ struct CMDCM {
     std::array<std::int16_t, 200> INGTO{};  // per command executive * 1000 + routine
     std::int16_t NCMD = 0;                // valid command numbers are 1 to NCMD
     std::int16_t half_length = 0;         // (N3 + 1) / 2 of the file
+    // Derived from the tables when they are loaded (index_commands): the
+    // commands with words by the first character of their first word, then
+    // that word's position in K and the command number. A typed command can
+    // only be one whose first word its first typed word matches; commands
+    // that share a first word share its position.
+    struct FirstWord {
+        std::int16_t character = 0;
+        std::int16_t position = 0;
+        std::int16_t command = 0;
+    };
+    std::vector<FirstWord> by_first_character;
 
     std::int16_t& k(int pos) { return K[pos - 1]; }
     std::int16_t& ik(int n) { return IK[n - 1]; }
@@ -32,6 +44,10 @@ extern struct CMDCM CMDCM;
 
 // The help switch.
 enum HelpSwitch : std::int16_t { kHelpAlone = 1, kHelpCommand = 2, kNoHelp = 3, kHelpCandidates = 4 };
+
+// Builds CMDCM's index of commands by their first character; the loader
+// calls it once the tables are in.
+void index_commands();
 
 // Reads and recognises the next command: KZCMG, then PALKY.
 void PALGC(std::int16_t& NXT, std::int16_t& IHPSW);

@@ -146,6 +146,7 @@ bool load_tables(TableFile& file, cmdtable::Words& printer_name) {
     std::copy(t.ingto.begin(), t.ingto.end(), CMDCM.INGTO.begin());
     CMDCM.NCMD = static_cast<std::int16_t>(t.count(cmdtable::kNCMD));
     CMDCM.half_length = static_cast<std::int16_t>((t.count(cmdtable::kN3) + 1) / 2);
+    index_commands();
     PAGECM.header_length = t.header[0];
     std::copy(t.header.begin() + 1, t.header.end(), PAGECM.header.begin());
     printer_name = std::move(t.printer);

@@ -360,6 +360,60 @@ struct ListCase {
     std::string want;
 };
 
+// Layouts are parsed once and kept by their text: a text written again into
+// the same storage with other characters is a new layout, a bad layout stays
+// bad at every use, and thousands of layouts built at run time (past what is
+// kept) all still come out right.
+TEST(FormatOut, KeptLayoutsFollowTheirText) {
+    std::vector<std::string> out;
+    std::string layout = "(I5)";
+    ASSERT_EQ(rt::format_records(layout, {42}, out), rt::IOS_OK);
+    EXPECT_EQ(out, std::vector<std::string>{"   42"});
+    layout[2] = '3';  // "(I3)" in the same characters
+    ASSERT_EQ(rt::format_records(layout, {42}, out), rt::IOS_OK);
+    EXPECT_EQ(out, std::vector<std::string>{" 42"});
+
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(rt::format_records("(I5", {1}, out), rt::IOS_BAD_LAYOUT) << i;
+
+    for (int w = 1; w <= 6000; ++w) {
+        const std::string built = "('" + std::to_string(w) + "',I" + std::to_string(w % 7 + 2) + ")";
+        ASSERT_EQ(rt::format_records(built, {5}, out), rt::IOS_OK) << built;
+        ASSERT_EQ(out, std::vector<std::string>{std::to_string(w) + sp(static_cast<std::size_t>(w % 7 + 1)) + "5"})
+            << built;
+    }
+}
+
+// Records are handed out one by one as they are finished; a taker that
+// writes records of its own meanwhile (as a screen hook may) gets its own
+// and leaves the outer ones whole, and a taker's failure stops the rest.
+TEST(FormatOut, RecordsGoToTheTakerAsTheyAreFinished) {
+    struct Taken {
+        std::vector<std::string> outer, inner;
+        int fail_at = 0;
+    } taken;
+    auto take = [](void* context, std::string_view record) -> int {
+        auto& t = *static_cast<Taken*>(context);
+        t.outer.emplace_back(record);
+        if (static_cast<int>(t.outer.size()) == t.fail_at) return rt::IOS_DEVICE;
+        std::vector<std::string> inner;
+        EXPECT_EQ(rt::format_records("(' NESTED',I4)", {static_cast<int>(t.outer.size())}, inner), rt::IOS_OK);
+        t.inner.insert(t.inner.end(), inner.begin(), inner.end());
+        return rt::IOS_OK;
+    };
+    const std::vector<Item> items = {1, 2, 3};
+    EXPECT_EQ(rt::format_records("(' LINE',I3,' OF A LONGER RECORD THAN THE NESTED ONE')", items, take, &taken),
+              rt::IOS_OK);
+    EXPECT_EQ(taken.outer, (std::vector<std::string>{" LINE  1 OF A LONGER RECORD THAN THE NESTED ONE",
+                                                     " LINE  2 OF A LONGER RECORD THAN THE NESTED ONE",
+                                                     " LINE  3 OF A LONGER RECORD THAN THE NESTED ONE"}));
+    EXPECT_EQ(taken.inner, (std::vector<std::string>{" NESTED   1", " NESTED   2", " NESTED   3"}));
+
+    Taken failing;
+    failing.fail_at = 2;
+    EXPECT_EQ(rt::format_records("(I2)", items, take, &failing), rt::IOS_DEVICE);
+    EXPECT_EQ(failing.outer, (std::vector<std::string>{" 1", " 2"}));
+}
+
 TEST(ListOut, OneRecordOfItems) {
     const std::int32_t ints[] = {1, 2, 3};
     const std::int16_t words[] = {-5, 6};
