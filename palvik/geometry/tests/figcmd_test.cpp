@@ -328,6 +328,28 @@ TEST_F(AreaAdjustment, AnArcOnTheSideKeepsItsRadius) {
     KZGET(-10, p10.x, p10.y);
     EXPECT_NEAR(std::hypot(p1.x - p10.x, p1.y - p10.y), r, 1e-9);
     EXPECT_NEAR(std::hypot(p3.x - p10.x, p3.y - p10.y), r, 1e-9);
+
+    // The same frontage between the side 5-3 and an arc to the right about
+    // 7 (210, 70) from 6 to 1, of radius sqrt 13000: 1 slides along that
+    // arc and 3 along the line x = -20 + y / 5, while the frontage's circle
+    // moves north with its radius.
+    put_point(6, 120, 0);
+    put_point(1, 100, 100);
+    put_point(10, 50, c);
+    put_point(3, 0, 100);
+    put_point(7, 210, 70);
+    new_screen_lines();
+    adjust(working_list({5, 6, 7, kAttributeRight, 1, 10, kAttributeRight, 3, 5}), 11500, 1, 3);
+    EXPECT_EQ(new_screen_lines().at(1), "        FINAL AREA=    11500.000 SQ.FT.");
+    KZGET(-1, p1.x, p1.y);
+    KZGET(-3, p3.x, p3.y);
+    KZGET(-10, p10.x, p10.y);
+    EXPECT_NEAR(p10.x, 50, 1e-9) << "moved north";
+    EXPECT_GT(p10.y, c);
+    EXPECT_NEAR(std::hypot(p1.x - p10.x, p1.y - p10.y), r, 1e-9);
+    EXPECT_NEAR(std::hypot(p3.x - p10.x, p3.y - p10.y), r, 1e-9);
+    EXPECT_NEAR(std::hypot(p1.x - 210, p1.y - 70), std::sqrt(13000.0), 1e-9);
+    EXPECT_NEAR(p3.x, -20 + p3.y / 5, 1e-9);
 }
 
 TEST(AdjustedFigureCrossing, SidesAndArcsThatMeetAwayFromTheirEnds) {
