@@ -210,6 +210,10 @@ TEST_F(OffsetFigures, AnOffsetThatCannotBeFormedStoresNothing) {
         {90, double(figure_b()), double(list), 85, kNullValue, 0, kNullValue, 20});
     EXPECT_EQ(new_screen_lines(), failure);
     expect_point(90, 1, 1);
+    // A figure with an undefined point: the point store's error alone.
+    run(KZFNT, cmd::kFigureAzimuthIntersection, {90, double(working_list({1, 2, 19})), 85, 0, 85});
+    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  POINT    19 UNDEFINED"}));
+    expect_point(90, 1, 1);
     // Offset 10 it is formed: the line meets the first segment.
     run(KZFNT, cmd::kFigureAzimuthIntersection, {90, double(list), 85, 0, 85, kNullValue, 10});
     expect_point(90, 100 + 10 * std::sqrt(2.0) - 80, 80);
