@@ -24,14 +24,38 @@ bool turned_back(double a, double b) { return std::cos(b - a) < 0.0; }
 
 bool finite(Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// The end point re-placed where the moving line (through its inner point at
-// the side's direction) meets its neighbour's line or arc; whether its side
-// has changed direction.
-bool replace_end(std::map<std::int16_t, Point2>& at, const SideEnd& e) {
+// The candidate of two nearer to P; the second on a tie, null when both
+// are null.
+Point2 nearer(Point2 p, Point2 a, Point2 b) {
+    if (!(a.x < kNull)) return b;
+    if (!(b.x < kNull)) return a;
+    return distance(p, a) < distance(p, b) ? a : b;
+}
+
+enum class Placed { same, changed, lost };
+
+// The end point re-placed where the moving side meets its neighbour's line
+// or arc; whether its side has changed direction. A straight side is the
+// line through its inner point at the side's direction; a side that holds
+// an arc at this end is that arc's circle, moved with its centre and with
+// its radius kept, and the end goes to the crossing nearer to where the
+// move put it (lost when the circle misses the neighbour).
+Placed replace_end(std::map<std::int16_t, Point2>& at, const SideEnd& e) {
     const Point2 inner = at.at(e.inner), neighbour = at.at(e.neighbour);
     Point2& p = at[e.point];
     bool changed = false;
-    if (e.radius == 0.0) {
+    if (e.on_arc) {
+        Point2 a, b;
+        if (e.radius == 0.0) {
+            KZALZ(inner.x, inner.y, e.side_radius, neighbour.x, neighbour.y, e.neighbour_direction, a.x, a.y, b.x,
+                  b.y);
+        } else {
+            KZAAI(neighbour.x, neighbour.y, e.radius, inner.x, inner.y, e.side_radius, a.x, a.y, b.x, b.y);
+        }
+        const Point2 q = nearer(p, a, b);
+        if (!(q.x < kNull)) return Placed::lost;
+        p = q;
+    } else if (e.radius == 0.0) {
         Point2 q;
         KZZIN(inner.x, inner.y, e.side_direction, neighbour.x, neighbour.y, e.neighbour_direction, q.x, q.y);
         // A side parallel to its neighbour cannot slide along it: the end
@@ -54,10 +78,87 @@ bool replace_end(std::map<std::int16_t, Point2>& at, const SideEnd& e) {
     }
     if (distance(inner, p) > 0.0 && turned_back(e.side_direction, azimuth(inner, p))) changed = true;
     if (distance(neighbour, p) > 0.0 && turned_back(e.neighbour_direction, azimuth(neighbour, p))) changed = true;
-    return changed;
+    return changed ? Placed::changed : Placed::same;
+}
+
+// An edge of the closed figure: straight from S to E, or an arc about C
+// turning TURN (its radius the distance from C to E); MOVED when it holds a
+// moved point.
+struct Edge {
+    Point2 s, e, c;
+    int turn = 0;
+    bool moved = false;
+};
+
+std::vector<Edge> figure_edges(const AdjustedFigure& figure, const std::vector<std::int16_t>& moved) {
+    const auto& pts = figure.points;
+    auto is_moved = [&](std::int16_t n) { return std::binary_search(moved.begin(), moved.end(), n); };
+    std::vector<Edge> edges;
+    std::size_t i = 0;
+    while (i + 1 < pts.size()) {
+        // Of centres that follow each other the last one counts.
+        std::size_t j = i + 1, centre = 0;
+        while (j < pts.size() && pts[j].turn != 0) centre = j++;
+        if (j == pts.size()) break;
+        Edge g;
+        g.s = figure.at.at(pts[i].number);
+        g.e = figure.at.at(pts[j].number);
+        g.moved = is_moved(pts[i].number) || is_moved(pts[j].number);
+        if (centre != 0) {
+            g.c = figure.at.at(pts[centre].number);
+            g.turn = pts[centre].turn;
+            g.moved = g.moved || is_moved(pts[centre].number);
+        }
+        if (g.turn != 0 ? distance(g.c, g.e) > 0.0 : distance(g.s, g.e) > 0.0) edges.push_back(g);
+        i = j;
+    }
+    return edges;
+}
+
+// Whether P, a point of the edge's line or circle, lies on the edge away
+// from both its ends.
+bool inside(const Edge& g, Point2 p) {
+    if (!(p.x < kNull)) return false;
+    const double tol = CONSCM.small;
+    if (g.turn == 0) {
+        const double length = distance(g.s, g.e);
+        const double along = ((p.x - g.s.x) * (g.e.x - g.s.x) + (p.y - g.s.y) * (g.e.y - g.s.y)) / length;
+        return along > tol && along < length - tol;
+    }
+    const double r = distance(g.c, g.e), a0 = azimuth(g.c, g.s);
+    const double sweep = KZNRM(g.turn * (azimuth(g.c, g.e) - a0)), at = KZNRM(g.turn * (azimuth(g.c, p) - a0));
+    return at * r > tol && (sweep - at) * r > tol;
+}
+
+bool edges_cross(const Edge& g, const Edge& h) {
+    Point2 a{kNull, kNull}, b{kNull, kNull};
+    if (g.turn == 0 && h.turn == 0) {
+        KZPIN(g.s.x, g.s.y, g.e.x, g.e.y, h.s.x, h.s.y, h.e.x, h.e.y, a.x, a.y);
+    } else if (g.turn == 0 || h.turn == 0) {
+        const Edge& line = g.turn == 0 ? g : h;
+        const Edge& arc = g.turn == 0 ? h : g;
+        KZALZ(arc.c.x, arc.c.y, distance(arc.c, arc.e), line.s.x, line.s.y, azimuth(line.s, line.e), a.x, a.y, b.x,
+              b.y);
+    } else {
+        KZAAI(g.c.x, g.c.y, distance(g.c, g.e), h.c.x, h.c.y, distance(h.c, h.e), a.x, a.y, b.x, b.y);
+    }
+    return (inside(g, a) && inside(h, a)) || (inside(g, b) && inside(h, b));
 }
 
 }  // namespace
+
+bool crosses_itself(const AdjustedFigure& figure, const std::vector<std::int16_t>& moved) {
+    const std::vector<Edge> edges = figure_edges(figure, moved);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        if (!edges[i].moved) continue;
+        for (std::size_t j = 0; j < edges.size(); ++j) {
+            // A pair of moved edges is tried once.
+            if (j == i || (edges[j].moved && j < i)) continue;
+            if (edges_cross(edges[i], edges[j])) return true;
+        }
+    }
+    return false;
+}
 
 double figure_area(const AdjustedFigure& figure) {
     if (figure.points.empty()) return 0.0;
@@ -74,12 +175,14 @@ double figure_area(const AdjustedFigure& figure) {
 }
 
 SideEnd side_end(const AdjustedFigure& figure, std::int16_t point, std::int16_t inner, std::int16_t neighbour,
-                 bool arc) {
+                 bool arc, bool side_arc) {
     SideEnd e;
     e.point = point;
     e.inner = inner;
     e.neighbour = neighbour;
     const Point2 p = figure.at.at(point), n = figure.at.at(inner), a = figure.at.at(neighbour);
+    e.on_arc = side_arc;
+    e.side_radius = side_arc ? distance(n, p) : 0.0;
     e.side_direction = azimuth(n, p);
     e.neighbour_direction = azimuth(a, p);
     e.radius = arc ? distance(a, p) : 0.0;
@@ -96,7 +199,10 @@ Adjustment adjust_area(AdjustedFigure& figure, const std::vector<std::int16_t>& 
     double step = 1.0;
     for (;;) {
         const double err = target - r.area;
-        if (std::fabs(err) <= tolerance) return r;
+        if (std::fabs(err) <= tolerance) {
+            if (r.passes > 0 && crosses_itself(figure, carried)) r.end = AdjustEnd::crossing;
+            return r;
+        }
         if (r.passes == kMostPasses) {
             r.end = AdjustEnd::tries;
             return r;
@@ -125,9 +231,13 @@ Adjustment adjust_area(AdjustedFigure& figure, const std::vector<std::int16_t>& 
             for (std::int16_t n : carried) KZXTL(at[n].x, at[n].y, move.direction, next, at[n].x, at[n].y);
         }
         std::int16_t changed = 0;
-        if (replace_end(at, e1)) changed = e1.point;
-        if (replace_end(at, e2)) changed = e2.point;
-        if (!std::all_of(at.begin(), at.end(), [](const auto& p) { return finite(p.second); })) {
+        bool lost = false;
+        for (const SideEnd* e : {&e1, &e2}) {
+            const Placed placed = replace_end(at, *e);
+            if (placed == Placed::changed) changed = e->point;
+            lost = lost || placed == Placed::lost;
+        }
+        if (lost || !std::all_of(at.begin(), at.end(), [](const auto& p) { return finite(p.second); })) {
             r.end = AdjustEnd::unchanged;
             return r;
         }
@@ -180,6 +290,13 @@ bool read_points(const std::vector<ListPoint>& points, AdjustedFigure& figure) {
 void adjust() {
     const auto& D = DATACM;
     const std::int16_t p1 = D.integer(3), p2 = D.integer(4);
+    // An area of zero or less is no figure's: refused before anything is
+    // read.
+    if (!(D.RDATA[1] > 0.0)) {
+        PALER(1);
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'INVALID AREA',F15.3)", {D.RDATA[1]});
+        return;
+    }
     SideMove move;
     if (!side_move(move)) return;
 
@@ -220,31 +337,36 @@ void adjust() {
         PALHD(0, 1);
         rt::checked::write_formatted(LINECM.MOUT, "(5X,'ORIGINAL AREA=',F13.3,' SQ.FT.')", {sign * original});
     }
-    SideEnd end1 = side_end(figure, p1, pts[i1 + 1].number, pts[i1 - 1].number, pts[i1 - 1].turn != 0);
-    SideEnd end2 = side_end(figure, p2, pts[i2 - 1].number, pts[i2 + 1].number, pts[i2 + 1].turn != 0);
+    // The side holds an arc at an end when the point next to the end on
+    // the side is the arc's centre.
+    SideEnd end1 = side_end(figure, p1, pts[i1 + 1].number, pts[i1 - 1].number, pts[i1 - 1].turn != 0,
+                            pts[i1 + 1].turn != 0);
+    SideEnd end2 = side_end(figure, p2, pts[i2 - 1].number, pts[i2 + 1].number, pts[i2 + 1].turn != 0,
+                            pts[i2 - 1].turn != 0);
     const Adjustment r = adjust_area(figure, carried, move, end1, end2, D.RDATA[1], sign);
 
-    // The points stay where the last pass left them, also when the area was
-    // not found.
-    if (r.passes > 0) {
-        std::vector<std::int16_t> moved = carried;
-        moved.push_back(p1);
-        moved.push_back(p2);
-        std::sort(moved.begin(), moved.end());
-        moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
-        for (std::int16_t n : moved) KZPUT(static_cast<std::int16_t>(-n), figure.at[n].x, figure.at[n].y);
-    }
-    if (r.end != AdjustEnd::found) {
+    // Only a result is stored (the side's points are among the carried
+    // ones); a failed adjustment leaves every point where it was, and its
+    // final area is the figure's own.
+    double final_area = sign * original;
+    if (r.end == AdjustEnd::found) {
+        if (r.passes > 0) {
+            for (std::int16_t n : carried) KZPUT(static_cast<std::int16_t>(-n), figure.at[n].x, figure.at[n].y);
+        }
+        final_area = r.area;
+        if (r.changed != 0) {
+            PALER(0);
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,'SIDE AT',I5,' HAS CHANGED DIRECTION')", {r.changed});
+        }
+    } else if (r.end == AdjustEnd::crossing) {
+        error_line("(2X,'ADJUSTED FIGURE CROSSES ITSELF')");
+    } else {
         PALER(1);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,'AREA NOT FOUND AFTER',I3,' TRIES')", {r.passes});
     }
-    if (r.changed != 0) {
-        PALER(0);
-        rt::checked::write_formatted(LINECM.MOUT, "(2X,'SIDE AT',I5,' HAS CHANGED DIRECTION')", {r.changed});
-    }
     if (listing) {
         PALHD(0, 2);
-        rt::checked::write_formatted(LINECM.MOUT, "(8X,'FINAL AREA=',F13.3,' SQ.FT.'/1X)", {r.area});
+        rt::checked::write_formatted(LINECM.MOUT, "(8X,'FINAL AREA=',F13.3,' SQ.FT.'/1X)", {final_area});
     }
 }
 

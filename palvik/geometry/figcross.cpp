@@ -54,6 +54,8 @@ void search(std::int16_t list_b, double offset_b, std::int16_t list_a, double of
 }
 
 bool found() { return FNTCM.best_b != 0; }
+// An offset figure of the search could not be formed: the error is out.
+bool walk_failed() { return FNTCM.walk_failed != 0; }
 bool interrupted() { return INTRCM.go_on < 0; }
 
 // Segment N of the figure at LIST: its end points, turn and arc centre.
@@ -155,7 +157,9 @@ void KZFNT() {
         FNTCM.offset_b = offset_b;
         KZFIN();
     }
-    if (!ok || !found()) {
+    if (ok && walk_failed()) {
+        // Reported where it failed; the new point is left as it was.
+    } else if (!ok || !found()) {
         no_intersection(n);
     } else {
         if (LINECM.listing_switch >= 0) {
@@ -174,17 +178,18 @@ void KZPFG() {
     std::vector<Point2> corners;
     std::int16_t nloc = D.integer(1), npt = 0, kt = 0, kn = 0;
     double xs = 0.0, ys = 0.0, xe = 0.0, ye = 0.0, xc = 0.0, yc = 0.0, xn = 0.0, yn = 0.0;
-    bool whole = false;
     do {
         KZFSG(nloc, npt, D.rdata(2), xs, ys, xe, ye, kt, xc, yc, kn, xn, yn);
-        if (!(xs < kNull)) break;
-        corners.push_back({xs, ys});
-        whole = npt == 0;
+        // An offset figure that cannot be formed has been reported: nothing
+        // of it is stored.
+        if (!(xs < kNull)) return;
+        // A segment of no length adds no corner.
+        if (kt != 0 || xs != xe || ys != ye) corners.push_back({xs, ys});
     } while (npt != 0);
-    if (whole) corners.push_back({xe, ye});
+    corners.push_back({xe, ye});
     // The numbers are formed in full and refused before any point is
     // stored, so that none wraps past the 16 bits.
-    if (corners.empty() || !new_point_range(first, first + static_cast<int>(corners.size()) - 1)) return;
+    if (!new_point_range(first, first + static_cast<int>(corners.size()) - 1)) return;
     for (std::size_t k = 0; k < corners.size(); ++k)
         store_point(static_cast<std::int16_t>(first + static_cast<int>(k)), corners[k].x, corners[k].y);
 }
@@ -256,7 +261,9 @@ void strips() {
     const std::int16_t list1 = D.integer(2), list2 = D.integer(4), crossing = D.integer(7);
     const bool listing = LINECM.listing_switch >= 0;
     if (begin_search(D.rdata(6))) search(list1, 0.0, list2, 0.0);
-    if (interrupted()) return;
+    // An interrupt, or a centre line that cannot be walked (reported),
+    // ends the command.
+    if (interrupted() || walk_failed()) return;
     if (!found()) {
         warning_line("(2X,'NO INTERSECTION')");
         return clear_strip_points(crossing, r);
@@ -274,6 +281,9 @@ void strips() {
         FNTCM.ref_y = centre.y;
         search(list1, c.s1 * (w1 / 2.0 + r), list2, c.s2 * (w2 / 2.0 + r));
         if (interrupted()) return;
+        // An edge that cannot be formed has been reported: the corner's
+        // points are left as they were.
+        if (walk_failed()) continue;
         if (!found()) {
             // No stale coordinates stay under the corner's numbers.
             no_intersection(n);

@@ -1,16 +1,17 @@
 #include "palvik/geometry/figint.h"
 
 #include <cmath>
-#include <optional>
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/primitives.h"
+#include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
 #include "palvik/geometry/cogo.h"
 #include "palvik/geometry/intersect.h"
 #include "palvik/geometry/plane.h"
+#include "runtime/checked.h"
 
 namespace palvik {
 
@@ -28,7 +29,12 @@ struct Cursor {
     std::int16_t nloc = 0, npt = 0;
 };
 
-enum class Read { piece, end, failed };
+enum class Read {
+    piece,
+    end,
+    failed,  // an undefined point (the point store has reported it)
+    broken,  // the list ends after an arc's centre: the arc has no end
+};
 
 // The next point of the list and the turn its attribute gives (0 none).
 // REPORT: an undefined point is reported by the point store.
@@ -50,73 +56,62 @@ struct Piece {
 };
 
 // The segment that begins at START. Of centres that follow each other the
-// last one counts; a list that ends after a centre has no arc end.
-Read read_piece(Cursor& c, const Vertex& start, Piece& p, bool report) {
+// last one counts.
+Read read_piece(Cursor& c, const Vertex& start, Piece& p) {
     Vertex v;
     int turn = 0;
-    Read r = next_vertex(c, v, turn, report);
+    Read r = next_vertex(c, v, turn, true);
     if (r != Read::piece) return r;
     p = Piece{};
     p.start = start;
     while (turn != 0) {
         p.centre = v;
         p.turn = turn;
-        r = next_vertex(c, v, turn, report);
-        if (r == Read::end) return Read::failed;
+        r = next_vertex(c, v, turn, true);
+        if (r == Read::end) return Read::broken;
         if (r != Read::piece) return r;
     }
     p.end = v;
     return Read::piece;
 }
 
-bool has_length(const Piece& p) { return p.turn != 0 || distance(p.start.x, p.start.y, p.end.x, p.end.y) > 0.0; }
-
-double start_tangent(const Piece& p) {
-    if (p.turn == 0) return direction(p.start.x, p.start.y, p.end.x, p.end.y);
-    return direction(p.centre.x, p.centre.y, p.start.x, p.start.y) + p.turn * CONSCM.half_pi;
+// Whether the segment has a place in the figure offset by D: a straight
+// segment of no length (a repeated point) has none, nor an arc whose offset
+// reaches or passes its radius on its inside.
+bool kept(const Piece& p, double D) {
+    if (p.turn == 0) return distance(p.start.x, p.start.y, p.end.x, p.end.y) > 0.0;
+    return distance(p.centre.x, p.centre.y, p.start.x, p.start.y) + p.turn * D > 0.0 &&
+           distance(p.centre.x, p.centre.y, p.end.x, p.end.y) + p.turn * D > 0.0;
 }
 
-// The direction of the first segment with a length from the cursor on (it
-// starts at START), read silently: none when the figure ends first.
-std::optional<double> direction_ahead(Cursor c, Vertex start) {
-    Piece p;
-    while (read_piece(c, start, p, false) == Read::piece) {
-        if (has_length(p)) return start_tangent(p);
+// The next segment from the cursor on (it starts at START) that has a
+// place in the offset figure, the cursor moved past it.
+Read next_kept(Cursor& c, Vertex start, double D, Piece& p) {
+    for (;;) {
+        const Read r = read_piece(c, start, p);
+        if (r != Read::piece || kept(p, D)) return r;
         start = p.end;
     }
-    return std::nullopt;
 }
 
 // A segment moved sideways by the offset: a straight line through (PX, PY)
 // in the direction of travel DIR, or an arc about (CX, CY) with the offset
 // radii R0 at its start and R1 at its end; its untrimmed ends, and its
-// directions of travel there. A straight segment of no length with no
-// direction after it is a point at its start (DEGENERATE).
+// directions of travel there.
 struct Offset {
     int turn = 0;
-    bool degenerate = false;
     double px = 0.0, py = 0.0, dir = 0.0;
     double cx = 0.0, cy = 0.0, r0 = 0.0, r1 = 0.0;
     double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0;
     double start_dir = 0.0, end_dir = 0.0;
 };
 
-// The segment P offset by D; AFTER is the cursor just past it, from which a
-// segment of no length takes its direction.
-Offset offset_piece(const Piece& p, double D, const Cursor& after) {
+// The segment P (one that is kept) offset by D.
+Offset offset_piece(const Piece& p, double D) {
     Offset o;
     o.turn = p.turn;
     if (p.turn == 0) {
-        if (has_length(p)) {
-            o.dir = direction(p.start.x, p.start.y, p.end.x, p.end.y);
-        } else if (auto ahead = direction_ahead(after, p.end)) {
-            o.dir = *ahead;
-        } else {
-            o.degenerate = true;
-            o.px = o.sx = o.ex = p.start.x;
-            o.py = o.sy = o.ey = p.start.y;
-            return o;
-        }
+        o.dir = direction(p.start.x, p.start.y, p.end.x, p.end.y);
         offset_sideways(p.start.x, p.start.y, o.dir, D, o.sx, o.sy);
         offset_sideways(p.end.x, p.end.y, o.dir, D, o.ex, o.ey);
         o.px = o.sx;
@@ -135,6 +130,12 @@ Offset offset_piece(const Piece& p, double D, const Cursor& after) {
     o.start_dir = a0 + p.turn * CONSCM.half_pi;
     o.end_dir = a1 + p.turn * CONSCM.half_pi;
     return o;
+}
+
+// The counted error of an offset figure that cannot be formed at point N.
+void no_offset(std::int16_t n) {
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'NO OFFSET POSSIBLE AT POINT',I5)", {n});
 }
 
 // Of two candidates, the one nearer to (X, Y); the second on a tie; null
@@ -158,7 +159,6 @@ void nearer(double x, double y, double xa, double ya, double xb, double yb, doub
 void join(const Offset& p, const Offset& q, double& xo, double& yo) {
     xo = p.ex;
     yo = p.ey;
-    if (q.degenerate) return;
     if (p.turn == 0 && q.turn == 0) {
         double xi = 0.0, yi = 0.0, x2 = 0.0, y2 = 0.0, x4 = 0.0, y4 = 0.0;
         KZXTL(p.px, p.py, p.dir, 1.0, x2, y2);
@@ -246,31 +246,61 @@ void KZFSG(std::int16_t& NLOC, std::int16_t& NPT, double D, double& XS, double& 
     trace("(' =KZFSG ENTRY=')");
     const bool first = NPT <= 0;
     Cursor c{NLOC, first ? std::int16_t{0} : NPT};
-    auto fail = [&] {
+    // AT: the point where the offset could not be formed; 0 when the point
+    // store has reported an undefined point.
+    auto fail = [&](std::int16_t at) {
+        if (at != 0) no_offset(at);
         KZCLR(XS, YS);
         NPT = 0;
         trace("(' =KZFSG EXIT=')");
     };
+    auto failed = [&](Read r, const Piece& p, std::int16_t at) {
+        fail(r == Read::failed ? std::int16_t{0} : r == Read::broken ? p.centre.number : at);
+    };
     Vertex start;
     if (first) {
         int turn = 0;  // a first point's attribute has no arc before it
-        if (next_vertex(c, start, turn, true) != Read::piece) return fail();
+        const Read r = next_vertex(c, start, turn, true);
+        if (r == Read::end) error_line("(2X,'FIGURE HAS NO SEGMENT')");
+        if (r != Read::piece) return fail(0);
     } else {
-        if (!defined(XE, YE)) return fail();  // the previous segment's end met nothing
         start.number = NPT;
+        if (!defined(XE, YE)) return fail(NPT);  // the previous segment's end met nothing
         KZGET(static_cast<std::int16_t>(-NPT), start.x, start.y);
-        if (!defined(start.x, start.y)) return fail();
+        if (!defined(start.x, start.y)) return fail(0);
     }
     Piece p;
-    if (read_piece(c, start, p, true) != Read::piece) return fail();
+    const Read r = read_piece(c, start, p);
+    if (r != Read::piece) return failed(r, p, start.number);  // the end: a list of one point
     const Cursor after = c;
     Piece q;
-    Cursor peek = c;
-    const Read next = read_piece(peek, p.end, q, true);
-    if (next == Read::failed) return fail();
-    const bool last = next == Read::end;
+    Cursor look = after;
+    const Read next = next_kept(look, p.end, D, q);
+    if (next == Read::failed || next == Read::broken) return failed(next, q, 0);
 
-    const Offset op = offset_piece(p, D, after);
+    KN = 0;
+    KZCLR(XN, YN);
+    NLOC = after.nloc;
+    if (!kept(p, D)) {
+        // A segment with no place in the offset figure stays a segment of
+        // no length where its neighbours join, so that the segments keep
+        // the numbers of the figure's own.
+        if (first) {
+            // Nothing of the figure before it: the join is the start of the
+            // next one that is kept.
+            if (next == Read::end) return fail(start.number);
+            const Offset oq = offset_piece(q, D);
+            XE = oq.sx;
+            YE = oq.sy;
+        }
+        XS = XE;
+        YS = YE;
+        KT = 0;
+        NPT = after.npt;  // a kept segment follows: the one whose start this is
+        trace("(' =KZFSG EXIT=')");
+        return;
+    }
+    const Offset op = offset_piece(p, D);
     if (first) {
         XS = op.sx;
         YS = op.sy;
@@ -278,35 +308,40 @@ void KZFSG(std::int16_t& NLOC, std::int16_t& NPT, double D, double& XS, double& 
         XS = XE;
         YS = YE;
     }
-    KN = 0;
-    KZCLR(XN, YN);
-    if (op.degenerate) {
-        XE = XS;
-        YE = YS;
-    } else if (last) {
+    if (next == Read::end) {
+        // The last segment of the offset figure: those after it have no place
+        // in it.
         XE = op.ex;
         YE = op.ey;
+        NPT = 0;
     } else {
-        const Offset oq = offset_piece(q, D, peek);
+        const Offset oq = offset_piece(q, D);
         join(op, oq, XE, YE);
         KN = static_cast<std::int16_t>(q.turn);
         XN = oq.ex;
         YN = oq.ey;
+        NPT = after.npt;
     }
     KT = static_cast<std::int16_t>(p.turn);
     if (p.turn != 0) {
         XC = p.centre.x;
         YC = p.centre.y;
     }
-    NLOC = after.nloc;
-    NPT = last ? std::int16_t{0} : after.npt;
     trace("(' =KZFSG EXIT=')");
 }
+
+namespace {
+
+// A segment of no length: one that has no place in the offset figure.
+bool point_only(const Segment& s) { return s.turn == 0 && s.sx == s.ex && s.sy == s.ey; }
+
+}  // namespace
 
 void KZFIN() {
     trace("(' =KZFIN ENTRY=')");
     auto& F = FNTCM;
     F.current_a = 0;
+    F.walk_failed = 0;
     for (;;) {
         if (F.list_a != 0) {
             std::int16_t kn = 0;
@@ -314,6 +349,7 @@ void KZFIN() {
             KZFSG(F.list_a, F.a_iterator, F.offset_a, F.a_start_x, F.a_start_y, F.a_end_x, F.a_end_y, F.a_turn,
                   F.a_centre_x, F.a_centre_y, kn, xn, yn);
             if (!(F.a_start_x < kNull)) {
+                F.walk_failed = 1;
                 found_nothing();
                 break;
             }
@@ -322,13 +358,13 @@ void KZFIN() {
         const Segment a{F.a_start_x, F.a_start_y, F.a_end_x, F.a_end_y, F.a_turn,
                         F.a_centre_x, F.a_centre_y, F.a_open_start, F.a_iterator};
 
-        // B from its start, its first segment open at the start and its last
-        // one at the end.
+        // B from its start, its first segment with a length open at the
+        // start and its last one at the end.
         std::int16_t nloc = F.list_b, npt = 0, kn = 0;
         double xn = 0.0, yn = 0.0;
         Segment b;
         F.current_b = 0;
-        bool stopped = false;
+        bool open_start = true, stopped = false;
         do {
             KZINT();
             if (INTRCM.go_on < 0) {
@@ -337,12 +373,14 @@ void KZFIN() {
             }
             KZFSG(nloc, npt, F.offset_b, b.sx, b.sy, b.ex, b.ey, b.turn, b.cx, b.cy, kn, xn, yn);
             if (!(b.sx < kNull)) {
+                F.walk_failed = 1;
                 stopped = true;
                 break;
             }
             ++F.current_b;
-            b.is = F.current_b == 1 ? std::int16_t{0} : std::int16_t{1};
+            b.is = open_start ? std::int16_t{0} : std::int16_t{1};
             b.ie = npt;
+            if (!point_only(b)) open_start = false;
             intersect(a, b);
         } while (npt != 0);
         if (stopped) {
@@ -350,7 +388,7 @@ void KZFIN() {
             break;
         }
         if (F.list_a == 0 || F.a_iterator == 0) break;
-        F.a_open_start = 1;
+        if (!point_only(a)) F.a_open_start = 1;
     }
     trace("(' =KZFIN EXIT=')");
 }

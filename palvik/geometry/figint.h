@@ -34,6 +34,7 @@ struct FNTCM {
     std::int16_t current_b = 0;       // counter of B's segments (from 1)
     std::int16_t current_a = 0;       // counter of A's segments (from 1)
     double best_x = 0.0, best_y = 0.0;  // kept candidate
+    std::int16_t walk_failed = 0;     // 1: an offset figure could not be formed (reported), nothing found
 };
 extern struct FNTCM FNTCM;
 
@@ -47,21 +48,29 @@ constexpr double kRayLength = 1000.0;
 // start (the previous segment's end, XE and YE as they come in) and its end,
 // trimmed to the join with the next offset segment; KT its turn (0
 // straight), XC, YC an arc's centre; KN, XN, YN the next segment's turn and
-// untrimmed offset end. XS = 1.0E20 on return is a failure (an undefined
-// point, which the point store reports, a list of fewer than two points, or
-// a previous segment whose end met nothing); NPT is then 0.
+// untrimmed offset end.
 //
-// A segment of no length takes the direction of the next segment that has
-// one, so it is shifted with it; one with none after it stays where it
-// starts.
+// A segment of no length (a repeated point), and an arc whose offset
+// reaches or passes its radius on its inside, have no place in the offset
+// figure: the segments on either side of them are joined as at a corner,
+// and they come back as a straight segment of no length at that corner, so
+// that every segment keeps its number in the figure. Those after the last
+// segment that has a place are passed over, and it is the last.
+//
+// XS = 1.0E20 on return is a failure, and NPT is then 0: an undefined point
+// (the point store reports it), or an offset figure that cannot be formed,
+// a counted error naming the point where it failed (a list of one point, a
+// figure with no segment that has a place in it, or a segment whose end met
+// nothing, at that end).
 void KZFSG(std::int16_t& NLOC, std::int16_t& NPT, double D, double& XS, double& YS, double& XE, double& YE,
            std::int16_t& KT, double& XC, double& YC, std::int16_t& KN, double& XN, double& YN);
 
 // Intersects every segment of figure A with every segment of figure B as
 // FNTCM sets them up, offering each intersection to KZCLM. On return
 // best_b is 0 when nothing was found (also after a failure of the segment
-// iterator or an interrupt request), else best_x, best_y and the best
-// segment numbers hold the result.
+// iterator, which walk_failed tells, or an interrupt request), else best_x,
+// best_y and the best segment numbers hold the result. A figure's start
+// stays open until its first segment that has a length.
 void KZFIN();
 
 // The straight segments 1 -> 2 and 3 -> 4 (a flag greater than 0 bounds the

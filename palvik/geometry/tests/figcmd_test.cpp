@@ -17,6 +17,7 @@
 #include "palvik/geometry/areafix.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/figdiv.h"
+#include "palvik/geometry/plane.h"
 #include "palvik/geometry/transform.h"
 
 namespace palvik_test {
@@ -240,17 +241,167 @@ TEST_F(AreaAdjustment, FurtherPointsMoveOnceEach) {
 }
 
 TEST_F(AreaAdjustment, ASidePushedPastItsNeighboursEnd) {
-    // The pentagon 1 (0, 0), 2 (100, 0), 3 (100, 100), 4 (0, 100),
-    // 5 (-100, 50) holds 15000; with 2-3 at x the area is 100 x + 5000, so
-    // 3000 puts the side at x = -20, beyond 1 and 4.
+    // The square 1 to 4 joined on its left to the rectangle x from -300 to
+    // 0, y from -100 to 200, through 4, 5 (0, 200), 6 (-300, 200),
+    // 7 (-300, -100), 8 (0, -100): 100000 in all. With 2-3 at x the area is
+    // 90000 + 100 x, so 88000 puts the side at x = -20, past 1 and 4: both
+    // ends have slid past their neighbours, and the figure, notched, does
+    // not cross itself.
     square();
-    put_point(5, -100, 50);
-    adjust(working_list({1, 2, 3, 4, 5, 1}), 3000, 2, 3);
+    put_point(5, 0, 200);
+    put_point(6, -300, 200);
+    put_point(7, -300, -100);
+    put_point(8, 0, -100);
+    adjust(working_list({1, 2, 3, 4, 5, 6, 7, 8, 1}), 88000, 2, 3);
     expect_point(2, -20, 0, 1e-6);
     expect_point(3, -20, 100, 1e-6);
     EXPECT_EQ(new_screen_lines(),
-              (Lines{"     ORIGINAL AREA=    15000.000 SQ.FT.", " -------- WARNING", "  SIDE AT    3 HAS CHANGED DIRECTION",
-                     "        FINAL AREA=     3000.000 SQ.FT.", ""}));
+              (Lines{"     ORIGINAL AREA=   100000.000 SQ.FT.", " -------- WARNING", "  SIDE AT    3 HAS CHANGED DIRECTION",
+                     "        FINAL AREA=    88000.000 SQ.FT.", ""}));
+}
+
+TEST_F(AreaAdjustment, AResultThatCrossesItselfMovesNothing) {
+    // The pentagon 1 (0, 0), 2 (100, 0), 3 (100, 100), 4 (0, 100),
+    // 5 (-100, 50) holds 15000; with 2-3 at x the signed sum is 100 x + 5000,
+    // so 3000 would put the side at x = -20, across the sides 4-5 and 5-1.
+    square();
+    put_point(5, -100, 50);
+    const std::int16_t errors = RUNCM.error_count;
+    adjust(working_list({1, 2, 3, 4, 5, 1}), 3000, 2, 3);
+    EXPECT_EQ(new_screen_lines(),
+              (Lines{"     ORIGINAL AREA=    15000.000 SQ.FT.", " ---------- ERROR", "  ADJUSTED FIGURE CROSSES ITSELF",
+                     "        FINAL AREA=    15000.000 SQ.FT.", ""}));
+    EXPECT_EQ(RUNCM.error_count, errors + 1);
+    expect_point(2, 100, 0);
+    expect_point(3, 100, 100);
+
+    // The quadrilateral 21 (1000, 1000), 22 (1000, 1300), 23 (1250, 1350),
+    // 24 (1280, 950) holds 92750; 23-24 turned about 24 slides 23 along
+    // 22-23 to 23' = 22 + s (250, 50), and the area is the triangle
+    // 21, 22, 24 (300 * 280 / 2 = 42000) and the triangle 22, 23', 24,
+    // which grows with s: 42000 + 50750 s. 60000 is s = 18000 / 50750;
+    // 40000 would take 23 past 22, and the figure across itself.
+    put_point(21, 1000, 1000);
+    put_point(22, 1000, 1300);
+    put_point(23, 1250, 1350);
+    put_point(24, 1280, 950);
+    const std::int16_t quad = working_list({21, 22, 23, 24, 21});
+    adjust(quad, 40000, 23, 24, 24);
+    const Lines lines = new_screen_lines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], " ---------- ERROR");
+    EXPECT_EQ(lines[2], "  ADJUSTED FIGURE CROSSES ITSELF");
+    EXPECT_EQ(lines[3], "        FINAL AREA=    92750.000 SQ.FT.");
+    expect_point(23, 1250, 1350);
+    expect_point(24, 1280, 950);
+    adjust(quad, 60000, 23, 24, 24);
+    const double s = 18000.0 / 50750.0;
+    expect_point(23, 1000 + 250 * s, 1300 + 50 * s, 1e-5);
+    expect_point(24, 1280, 950, 1e-9);
+    EXPECT_EQ(new_screen_lines().at(1), "        FINAL AREA=    60000.000 SQ.FT.");
+}
+
+TEST_F(AreaAdjustment, AnArcOnTheSideKeepsItsRadius) {
+    // The lot 6 (120, 0), 1 (100, 100), the arc to the right of radius 250
+    // about 10 to 3 (0, 100), 5 (-20, 0): its frontage sags into the lot.
+    // Moved north by t the circle about (50, c + t), c = 100 + sqrt(250^2 -
+    // 50^2), meets the side x = 120 - y / 5 where
+    // 1.04 y^2 - (28 + 2 k) y + k^2 + 4900 - 62500 = 0, k = c + t (the lower
+    // root), and x = -20 + y / 5 at the mirror point. The lot is then the
+    // trapezoid under the chord less the circle's segment over it.
+    const double r = 250, c = 100 + std::sqrt(r * r - 50 * 50), t = 20, k = c + t;
+    const double b = 28 + 2 * k, y = (b - std::sqrt(b * b - 4 * 1.04 * (k * k + 4900 - 62500))) / (2 * 1.04);
+    const double x = 120 - y / 5, chord = 2 * x - 100, theta = 2 * std::asin(chord / (2 * r));
+    const double target = (140 + chord) / 2 * y - r * r / 2 * (theta - std::sin(theta));
+    put_point(6, 120, 0);
+    put_point(1, 100, 100);
+    put_point(10, 50, c);
+    put_point(3, 0, 100);
+    put_point(5, -20, 0);
+    adjust(working_list({6, 1, 10, kAttributeRight, 3, 5, 6}), target, 1, 3);
+    expect_point(10, 50, k, 1e-5);
+    expect_point(1, x, y, 1e-5);
+    expect_point(3, 100 - x, y, 1e-5);
+    Point2 p1, p3, p10;
+    KZGET(-1, p1.x, p1.y);
+    KZGET(-3, p3.x, p3.y);
+    KZGET(-10, p10.x, p10.y);
+    EXPECT_NEAR(std::hypot(p1.x - p10.x, p1.y - p10.y), r, 1e-9);
+    EXPECT_NEAR(std::hypot(p3.x - p10.x, p3.y - p10.y), r, 1e-9);
+
+    // The same frontage between the side 5-3 and an arc to the right about
+    // 7 (210, 70) from 6 to 1, of radius sqrt 13000: 1 slides along that
+    // arc and 3 along the line x = -20 + y / 5, while the frontage's circle
+    // moves north with its radius.
+    put_point(6, 120, 0);
+    put_point(1, 100, 100);
+    put_point(10, 50, c);
+    put_point(3, 0, 100);
+    put_point(7, 210, 70);
+    new_screen_lines();
+    adjust(working_list({5, 6, 7, kAttributeRight, 1, 10, kAttributeRight, 3, 5}), 11500, 1, 3);
+    EXPECT_EQ(new_screen_lines().at(1), "        FINAL AREA=    11500.000 SQ.FT.");
+    KZGET(-1, p1.x, p1.y);
+    KZGET(-3, p3.x, p3.y);
+    KZGET(-10, p10.x, p10.y);
+    EXPECT_NEAR(p10.x, 50, 1e-9) << "moved north";
+    EXPECT_GT(p10.y, c);
+    EXPECT_NEAR(std::hypot(p1.x - p10.x, p1.y - p10.y), r, 1e-9);
+    EXPECT_NEAR(std::hypot(p3.x - p10.x, p3.y - p10.y), r, 1e-9);
+    EXPECT_NEAR(std::hypot(p1.x - 210, p1.y - 70), std::sqrt(13000.0), 1e-9);
+    EXPECT_NEAR(p3.x, -20 + p3.y / 5, 1e-9);
+}
+
+TEST(AdjustedFigureCrossing, SidesAndArcsThatMeetAwayFromTheirEnds) {
+    // Points by number; 5 is the centre of an arc turning left where it is
+    // listed with +1.
+    struct Case {
+        const char* name;
+        std::vector<ListPoint> list;
+        bool crosses;
+    } cases[] = {
+        {"a square", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {1, 0}}, false},
+        {"a bow-tie: 2-4 and 3-1 cross at (50, 50)", {{1, 0}, {2, 0}, {4, 0}, {3, 0}, {1, 0}}, true},
+        {"a repeated point", {{1, 0}, {2, 0}, {2, 0}, {3, 0}, {4, 0}, {1, 0}}, false},
+        // The upper half circle from 6 (100, 0) about 5 (50, 0) to 1 (0, 0):
+        // the line from 1 to 7 (50, 100) meets its circle again at (20, 40),
+        // on the arc; the line to 8 (50, -100) at (20, -40), below it.
+        {"a side across an arc", {{6, 0}, {5, 1}, {1, 0}, {7, 0}, {6, 0}}, true},
+        {"a side under an arc", {{6, 0}, {5, 1}, {1, 0}, {8, 0}, {6, 0}}, false},
+    };
+    const std::map<std::int16_t, Point2> at = {{1, {0, 0}},   {2, {100, 0}}, {3, {100, 100}}, {4, {0, 100}},
+                                               {5, {50, 0}},  {6, {100, 0}}, {7, {50, 100}},  {8, {50, -100}}};
+    for (const auto& c : cases) {
+        AdjustedFigure f{c.list, at};
+        EXPECT_EQ(crosses_itself(f, {1, 2, 3, 4, 5, 6, 7, 8}), c.crosses) << c.name;
+        // Only the edges that hold a moved point are tried.
+        EXPECT_FALSE(crosses_itself(f, {})) << c.name;
+    }
+}
+
+TEST_F(AreaAdjustment, AFailureOrATargetOfNoAreaMovesNothing) {
+    const std::int16_t list = square();
+    // The side 2-3 turned about 1: its ends slide along y = 0 and y = 100,
+    // and the secant does not find a million in 20 tries.
+    struct Case {
+        const char* name;
+        double area;
+        Lines lines;
+    } cases[] = {
+        {"a million, turning about 1", 1000000,
+         {"     ORIGINAL AREA=    10000.000 SQ.FT.", " ---------- ERROR", "  AREA NOT FOUND AFTER 20 TRIES",
+          "        FINAL AREA=    10000.000 SQ.FT.", ""}},
+        {"a negative area", -5000, {" ---------- ERROR", "  INVALID AREA      -5000.000"}},
+        {"no area", 0, {" ---------- ERROR", "  INVALID AREA          0.000"}},
+    };
+    for (const auto& k : cases) {
+        const std::int16_t errors = RUNCM.error_count;
+        adjust(list, k.area, 2, 3, 1, 0);
+        EXPECT_EQ(new_screen_lines(), k.lines) << k.name;
+        EXPECT_EQ(RUNCM.error_count, errors + 1) << k.name;
+        expect_point(2, 100, 0);
+        expect_point(3, 100, 100);
+    }
 }
 
 TEST_F(AreaAdjustment, APassThatDoesNotChangeTheAreaStopsBeforeMovingAnything) {

@@ -36,6 +36,28 @@ protected:
         new_screen_lines();
     }
     std::int16_t figure_b() { return working_list({1, 2, 3}); }
+    // East from N to N + 1 (100, 0), a quarter circle to the right of
+    // radius 25 about N + 2 (100, -25) to N + 3 (125, -25), south to N + 4
+    // (125, -125): a bend whose arc an offset of 25 or more to the right
+    // leaves no radius.
+    std::int16_t tight_bend(std::int16_t n) {
+        const double xy[5][2] = {{0, 0}, {100, 0}, {100, -25}, {125, -25}, {125, -125}};
+        for (int k = 0; k < 5; ++k) put_point(static_cast<std::int16_t>(n + k), xy[k][0], xy[k][1]);
+        return working_list({n, static_cast<std::int16_t>(n + 1), static_cast<std::int16_t>(n + 2), kAttributeRight,
+                             static_cast<std::int16_t>(n + 3), static_cast<std::int16_t>(n + 4)});
+    }
+    // North-west from 81 (50, 50) to 82 (0, 100), then a quarter circle to
+    // the right of radius 100 about 80 (0, 0) to 83, south to 84. Offset 20
+    // to the right, the line lies 50 sqrt 2 + 20 from the centre and the arc
+    // has radius 80: they never meet, so the offset fails at 82.
+    std::int16_t broken_bend() {
+        put_point(81, 50, 50);
+        put_point(82, 0, 100);
+        put_point(80, 0, 0);
+        put_point(83, 100, 0);
+        put_point(84, 100, -100);
+        return working_list({81, 82, 80, kAttributeRight, 83, 84});
+    }
 };
 
 TEST_F(FigureCrossings, AFigureAndALine) {
@@ -130,6 +152,71 @@ TEST_F(FigureCrossings, TheCornersOfAnOffsetFigure) {
     run(KZPFG, cmd::kOffsetFigure, {double(figure_b()), 0, 9998});
     EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  INVALID POINT RANGE  9998 TO 10000"}));
     EXPECT_EQ(JOBCM.LCDAD, 43) << "nothing stored";
+}
+
+// Offset figures that lose an arc, hold a repeated point, or cannot be
+// formed at all.
+class OffsetFigures : public FigureCrossings {};
+
+TEST_F(OffsetFigures, AnArcWithNoRadiusLeftIsDropped) {
+    // Offset 30 to the right of the bend 31 to 35 the arc has no radius
+    // left, and the shifted lines y = -30 and x = 95 meet at (95, -30).
+    const std::int16_t bend = tight_bend(31);
+    run(KZPFG, cmd::kOffsetFigure, {double(bend), 30, 50});
+    expect_point(50, 0, -30);
+    expect_point(51, 95, -30);
+    expect_point(52, 95, -125);
+    EXPECT_EQ(JOBCM.LCDAD, 52) << "three corners";
+    // The line y = x - 127 meets the offset's last segment at (95, -32),
+    // not the shifted first line, which ends at 95; the segment is named
+    // by the figure's own points.
+    put_point(36, 200, -30);
+    put_point(37, 0, -127);
+    new_screen_lines();
+    run(KZFNT, cmd::kFigureAzimuthIntersection,
+        {53, double(bend), 37, kPi / 4, 36, kNullValue, 30});
+    expect_point(53, 95, -32);
+    EXPECT_EQ(new_screen_lines().front(), "          INTERSECTION IS ON SEGMENT   34   35");
+}
+
+TEST_F(OffsetFigures, ARepeatedPointAddsNoCorner) {
+    // 1, 2, 2, 3 offset 10: the corners of 1, 2, 3 (to the outside of the
+    // bend at 2, which the shifted lines y = -10 and x = 110 meet).
+    run(KZPFG, cmd::kOffsetFigure, {double(working_list({1, 2, 2, 3})), 10, 50});
+    expect_point(50, 0, -10);
+    expect_point(51, 110, -10);
+    expect_point(52, 110, 100);
+    EXPECT_EQ(JOBCM.LCDAD, 52) << "three corners";
+}
+
+TEST_F(OffsetFigures, AnOffsetThatCannotBeFormedStoresNothing) {
+    const std::int16_t list = broken_bend();
+    put_point(90, 1, 1);
+    new_screen_lines();
+    run(KZPFG, cmd::kOffsetFigure, {double(list), 20, 90});
+    const Lines failure = {" ---------- ERROR", "  NO OFFSET POSSIBLE AT POINT   82"};
+    EXPECT_EQ(new_screen_lines(), failure);
+    expect_point(90, 1, 1);
+    EXPECT_EQ(JOBCM.LCDAD, 90) << "nothing stored";
+    // The line y = 80 crosses the offset's first segment, x + y = 100 +
+    // 20 sqrt 2, but the offset has no second: the intersection commands
+    // give the same error, and leave the new point as it was.
+    put_point(85, 0, 80);
+    new_screen_lines();
+    run(KZFNT, cmd::kFigureAzimuthIntersection, {90, double(list), 85, 0, 85, kNullValue, 20});
+    EXPECT_EQ(new_screen_lines(), failure);
+    expect_point(90, 1, 1);
+    run(KZFNT, cmd::kFigureIntersection,
+        {90, double(figure_b()), double(list), 85, kNullValue, 0, kNullValue, 20});
+    EXPECT_EQ(new_screen_lines(), failure);
+    expect_point(90, 1, 1);
+    // A figure with an undefined point: the point store's error alone.
+    run(KZFNT, cmd::kFigureAzimuthIntersection, {90, double(working_list({1, 2, 19})), 85, 0, 85});
+    EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  POINT    19 UNDEFINED"}));
+    expect_point(90, 1, 1);
+    // Offset 10 it is formed: the line meets the first segment.
+    run(KZFNT, cmd::kFigureAzimuthIntersection, {90, double(list), 85, 0, 85, kNullValue, 10});
+    expect_point(90, 100 + 10 * std::sqrt(2.0) - 80, 80);
 }
 
 class Strips : public FigureCrossings {
@@ -240,6 +327,49 @@ TEST_F(Strips, ACornerThatIsNotFoundIsClearedWithItsTangentPoints) {
     EXPECT_EQ(lines[3], " -------- WARNING");
     EXPECT_EQ(lines[4], "  NO INTERSECTION");
     for (int n : {12, 13, 14}) expect_cleared(static_cast<std::int16_t>(n));
+}
+
+TEST_F(Strips, AnInnerEdgeWithNoArcLeftHasACorner) {
+    // Strip 1 the tight bend 61 to 65, width 90. Its right edge,
+    // 45 to the inside of the bend, is y = -45 to x = 80 and then x = 80
+    // south. Strip 2 along y = x - 130, width 20: its edges
+    // y = x - 130 -+ 10 sqrt 2 (left, then right). The centre lines cross on
+    // the arc at (120, -10) (x^2 - 205 x + 10200 = 0); corner RL lies on
+    // y = -45, corner RR on x = 80.
+    list1_ = tight_bend(61);
+    put_point(66, 0, -130);
+    put_point(67, 200, 70);
+    list2_ = working_list({66, 67});
+    new_screen_lines();
+    strips(0, 90, 20, {10, 0, 0, 13, 14});
+    expect_point(10, 120, -10, 1e-9);
+    expect_point(13, 85 - 10 * std::sqrt(2.0), -45, 1e-9);
+    expect_point(14, 80, -50 - 10 * std::sqrt(2.0), 1e-9);
+}
+
+TEST_F(Strips, AnEdgeThatCannotBeFormedLeavesItsCorners) {
+    // Strip 1 the broken bend of the offset figures (its right edge, 20 to
+    // the inside, fails at 82), width 40; strip 2 along y = 80, width 20.
+    // The left corners are found; the right ones give the error and keep
+    // what their numbers held.
+    list1_ = broken_bend();
+    put_point(61, -200, 80);
+    put_point(62, 200, 80);
+    list2_ = working_list({61, 62});
+    for (int n : {11, 12, 13, 14}) put_point(static_cast<std::int16_t>(n), 1, 1);
+    new_screen_lines();
+    strips(0, 40, 20, {10, 11, 12, 13, 14});
+    // The centre lines cross on the first segment, x + y = 100.
+    expect_point(10, 20, 80, 1e-9);
+    // Left of north-west is south-west: the edge x + y = 100 - 20 sqrt 2,
+    // met by strip 2's left edge y = 90 and its right edge y = 70.
+    expect_point(11, 10 - 20 * std::sqrt(2.0), 90, 1e-9);
+    expect_point(12, 30 - 20 * std::sqrt(2.0), 70, 1e-9);
+    expect_point(13, 1, 1);
+    expect_point(14, 1, 1);
+    int errors = 0;
+    for (const auto& l : new_screen_lines()) errors += l == "  NO OFFSET POSSIBLE AT POINT   82";
+    EXPECT_EQ(errors, 2);
 }
 
 // The lines of LINES that begin with " =" (the routines' frames), in order.

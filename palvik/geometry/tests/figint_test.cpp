@@ -131,21 +131,53 @@ TEST_F(FigureEngine, ALineJoinsAnArcWhereTheyCross) {
     expect_segments(s, {{10 * kRootHalf, -100 - 10 * kRootHalf, x, x - c, 0}, {x, x - c, 0, 110, 1}});
 }
 
-TEST_F(FigureEngine, ASegmentOfNoLengthTakesTheNextDirection) {
-    // Point 2 twice: the repeated point is shifted with the north-east
-    // segment after it, so the corner is the join of y = -10 with the
-    // north-east line moved 10 to its right, y = x - 100 - 10 sqrt 2.
+TEST_F(FigureEngine, ARepeatedPointAddsNoOffsetPoint) {
+    // Point 2 twice: the segment of no length stays a point at the corner
+    // where y = -10 meets the north-east line moved 10 to its right,
+    // y = x - 100 - 10 sqrt 2; the segment after it starts there.
     put_point(1, 0, 0);
     put_point(2, 100, 0);
     put_point(3, 200, 100);
     std::vector<Seg> s;
     ASSERT_TRUE(segments(working_list({1, 2, 2, 3}), 10, s));
     const double corner = 90 + 10 * std::sqrt(2.0);
-    const double sx = 100 + 10 * kRootHalf, sy = -10 * kRootHalf;
-    expect_segments(s, {{0, -10, corner, -10, 0}, {corner, -10, sx, sy, 0}, {sx, sy, sx + 100, sy + 100, 0}});
-    // At the end of a figure, with no direction after it, it stays a point.
+    const double ex = 200 + 10 * kRootHalf, ey = 100 - 10 * kRootHalf;
+    expect_segments(s, {{0, -10, corner, -10, 0}, {corner, -10, corner, -10, 0}, {corner, -10, ex, ey, 0}});
+    // At the end of a figure the repeated point is passed over: the
+    // segment before it is the last; at the start it is a point at the
+    // first segment's shifted start.
     ASSERT_TRUE(segments(working_list({1, 2, 2}), 10, s));
-    expect_segments(s, {{0, -10, 100, -10, 0}, {100, -10, 100, -10, 0}});
+    expect_segments(s, {{0, -10, 100, -10, 0}});
+    ASSERT_TRUE(segments(working_list({1, 1, 2}), 10, s));
+    expect_segments(s, {{0, -10, 0, -10, 0}, {0, -10, 100, -10, 0}});
+    EXPECT_EQ(new_screen_lines(), std::vector<std::string>{});
+}
+
+TEST_F(FigureEngine, AnOffsetThatReachesAnArcsRadiusOnItsInsideDropsTheArc) {
+    // East from 1 to 2, a quarter circle to the right about 3 of radius 25
+    // to 4, south to 5. Offset to the right (the arc's inside) by 25 or 30
+    // leaves the arc no radius: the shifted lines y = -d and x = 125 - d
+    // meet at (125 - d, -d), and the arc is a point there. Offset 20 keeps
+    // it (radius 5, tangent to both lines); offset -30 grows it to 55.
+    put_point(1, 0, 0);
+    put_point(2, 100, 0);
+    put_point(3, 100, -25);
+    put_point(4, 125, -25);
+    put_point(5, 125, -125);
+    const std::int16_t list = working_list({1, 2, 3, kAttributeRight, 4, 5});
+    std::vector<Seg> s;
+    for (double d : {30.0, 25.0}) {
+        ASSERT_TRUE(segments(list, d, s)) << d;
+        const double cx = 125 - d, cy = -d;
+        expect_segments(s, {{0, -d, cx, cy, 0}, {cx, cy, cx, cy, 0}, {cx, cy, cx, -125, 0}});
+    }
+    ASSERT_TRUE(segments(list, 20, s));
+    expect_segments(s, {{0, -20, 100, -20, 0}, {100, -20, 105, -25, -1}, {105, -25, 105, -125, 0}});
+    ASSERT_TRUE(segments(list, -30, s));
+    expect_segments(s, {{0, 30, 100, 30, 0}, {100, 30, 155, -25, -1}, {155, -25, 155, -125, 0}});
+    // A figure that is only that arc has nothing left to offset.
+    EXPECT_FALSE(segments(working_list({2, 3, kAttributeRight, 4}), 30, s));
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", "  NO OFFSET POSSIBLE AT POINT    2"}));
 }
 
 TEST_F(FigureEngine, TheWalkFailsOnAnUndefinedPointOrASinglePoint) {
@@ -155,27 +187,35 @@ TEST_F(FigureEngine, TheWalkFailsOnAnUndefinedPointOrASinglePoint) {
     EXPECT_FALSE(segments(working_list({1, 2, 9}), 5, s));
     EXPECT_EQ(s.size(), 0u) << "the first segment's join reads point 9";
     EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", "  POINT     9 UNDEFINED"}));
-    EXPECT_FALSE(segments(working_list({1}), 5, s));
     EXPECT_FALSE(segments(working_list({9, 1, 2}), 5, s));
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", "  POINT     9 UNDEFINED"}));
+    // A single point, or a point repeated, has no segment to offset.
+    for (auto list : {std::vector<std::int16_t>{1}, {1, 1}}) {
+        EXPECT_FALSE(segments(working_list(list), 5, s));
+        EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", "  NO OFFSET POSSIBLE AT POINT    1"}));
+    }
 }
 
-TEST_F(FigureEngine, OffsetPiecesThatNeverMeetEndTheWalkAtTheNextSegment) {
-    // An arc of radius 5 turning right, then a line steeply away from it:
-    // offset 20 to the right (the arc's inside) takes the radius to -15,
-    // and that circle (radius 15 about 2) lies 24.9 from the shifted line:
-    // the offset pieces have no point in common.
-    put_point(1, 0, 0);
-    put_point(2, 0, 5);
-    put_point(3, 5, 5);
-    put_point(4, 100, 500);
-    std::int16_t nloc = working_list({1, 2, kAttributeRight, 3, 4}), npt = 0, kt = 0, kn = 0;
-    double xs = 0, ys = 0, xe = 0, ye = 0, xc = 0, yc = 0, xn = 0, yn = 0;
-    KZFSG(nloc, npt, 20, xs, ys, xe, ye, kt, xc, yc, kn, xn, yn);
-    ASSERT_LT(xs, kNullValue);
-    ASSERT_GE(xe, kNullValue) << xe << " " << ye;
-    KZFSG(nloc, npt, 20, xs, ys, xe, ye, kt, xc, yc, kn, xn, yn);
-    EXPECT_GE(xs, kNullValue);
-    EXPECT_EQ(npt, 0);
+TEST_F(FigureEngine, OffsetPiecesThatNeverMeetEndTheWalkAtTheirJoin) {
+    // North-west from 1 (50, 50) to 2 (0, 100), then a quarter circle to the
+    // right about 10 (0, 0), radius 100, to 3 (100, 0). Offset 20 to the
+    // right moves the line away from the centre, to 50 sqrt 2 + 20 = 90.71
+    // from it, and shrinks the arc to radius 80: they have no point in
+    // common, and the walk fails at point 2.
+    put_point(1, 50, 50);
+    put_point(2, 0, 100);
+    put_point(10, 0, 0);
+    put_point(3, 100, 0);
+    put_point(4, 100, -100);
+    std::vector<Seg> s;
+    EXPECT_FALSE(segments(working_list({1, 2, 10, kAttributeRight, 3, 4}), 20, s));
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_NEAR(s[0].sx, 50 + 20 * kRootHalf, 1e-9);
+    EXPECT_NEAR(s[0].sy, 50 + 20 * kRootHalf, 1e-9);
+    EXPECT_GE(s[0].ex, kNullValue) << "the end met nothing";
+    EXPECT_EQ(new_screen_lines(), (std::vector<std::string>{" ---------- ERROR", "  NO OFFSET POSSIBLE AT POINT    2"}));
+    // Offset 10 they still meet (80.71 from the centre, radius 90).
+    EXPECT_TRUE(segments(working_list({1, 2, 10, kAttributeRight, 3, 4}), 10, s));
 }
 
 TEST_F(FigureEngine, TheKeeperTakesTheNearestOrTheFarthest) {
@@ -254,6 +294,11 @@ TEST_F(FigureEngine, ALineAgainstAFigure) {
     expect_best(100, 90, 2);
     line_against(list, 10, 0, CONSCM.half_pi / 2, 0, 0, 1);
     expect_best(10, 0, 1);
+    // A repeated first point leaves the figure's start open: the line
+    // x = -50 meets the first segment with a length, the second of the
+    // list, before its start.
+    line_against(working_list({1, 1, 2, 3}), -50, -10, CONSCM.half_pi, 0, 0, 1);
+    expect_best(-50, 0, 2);
 }
 
 TEST_F(FigureEngine, AFigureAgainstAFigure) {

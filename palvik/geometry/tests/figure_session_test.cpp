@@ -104,6 +104,86 @@ TEST(FigureSession, AreaAdjustment) {
     }
 }
 
+TEST(FigureSession, AreaAdjustmentsThatFailMoveNothing) {
+    // The lot of an R 250.05 frontage: 46 (120, 0), 41 (100, 100), the arc
+    // to the right about 50 (50, 345) to 43 (0, 100), 45 (-20, 0), so
+    // r^2 = 50^2 + 245^2. Moved north by 20 the circle about (50, k),
+    // k = 365, meets the side x = 120 - y / 5 at the lower root of
+    // 1.04 y^2 - (28 + 2 k) y + k^2 + 4900 - r^2 = 0, the other side at its
+    // mirror; the area is the trapezoid under the chord less the circle's
+    // segment over it.
+    const double r = std::sqrt(62525.0), c = 345, k = c + 20;
+    const double bq = 28 + 2 * k, y = (bq - std::sqrt(bq * bq - 4 * 1.04 * (k * k + 4900 - r * r))) / (2 * 1.04);
+    const double x = 120 - y / 5, chord = 2 * x - 100, theta = 2 * std::asin(chord / (2 * r));
+    const double target = (140 + chord) / 2 * y - r * r / 2 * (theta - std::sin(theta));
+    char lot[120];
+    std::snprintf(lot, sizeof lot, "ADJUST AREA (46 41 C50R 43 45 46) %.6f 41 43 0 0", target);
+    const std::string typed =
+        text({"START OF RUN 1 2 1", "SET MAXIMUM ERRORS 20"}) +
+        points({{1, 0, 0}, {2, 100, 0}, {3, 100, 100}, {4, 0, 100}, {21, 1000, 1000}, {22, 1000, 1300},
+                {23, 1250, 1350}, {24, 1280, 950}, {46, 120, 0}, {41, 100, 100}, {50, 50, c}, {43, 0, 100},
+                {45, -20, 0}}) +
+        text({// Turning 2-3 about 1 does not find a million in 20 tries.
+              "ADJUST AREA (1 2 3 4 1) 1000000 2 3 1 0", "ADJUST AREA (1 2 3 4 1) -5000 2 3 1 0",
+              // Turning 23-24 about 24 cannot leave less than the triangle
+              // 21, 22, 24 (42000) without taking 23 past 22.
+              "ADJUST AREA (21 22 23 24 21) 40000 23 24 24 0", lot, "AREA (46 41 C50R 43 45 46)", "E O R",
+              "E O S"});
+    auto res = palvik(typed);
+    ASSERT_EQ(res.exit_status, 0) << res.output;
+    auto b = blocks(res.output);
+    const std::size_t first = 15;  // the start, the error ceiling and the points
+    ASSERT_GE(b.size(), first + 5) << res.output;
+    EXPECT_EQ(b[first], text({" ADJUST AREA", "     ORIGINAL AREA=    10000.000 SQ.FT.", " ---------- ERROR",
+                              "  AREA NOT FOUND AFTER 20 TRIES", "        FINAL AREA=    10000.000 SQ.FT.", ""}));
+    EXPECT_EQ(b[first + 1], text({" ADJUST AREA", " ---------- ERROR", "  INVALID AREA      -5000.000"}));
+    EXPECT_EQ(b[first + 2], text({" ADJUST AREA", "     ORIGINAL AREA=    92750.000 SQ.FT.", " ---------- ERROR",
+                                  "  ADJUSTED FIGURE CROSSES ITSELF", "        FINAL AREA=    92750.000 SQ.FT.", ""}));
+    // The arc keeps its radius: the area walk finds no mismatch.
+    EXPECT_EQ(b[first + 4].find("RADIUS"), std::string::npos) << b[first + 4];
+    EXPECT_NE(b[first + 4].find("AREA="), std::string::npos) << b[first + 4];
+    EXPECT_NE(res.output.find("        3 ERROR(S) DURING RUN"), std::string::npos) << res.output;
+
+    const std::string& f = res.files["KZ001KZC"];
+    expect_stored(f, 2, 100, 0);
+    expect_stored(f, 3, 100, 100);
+    expect_stored(f, 23, 1250, 1350);
+    expect_stored(f, 50, 50, k, 1e-5);
+    expect_stored(f, 41, x, y, 1e-5);
+    expect_stored(f, 43, 100 - x, y, 1e-5);
+}
+
+TEST(FigureSession, OffsetFiguresWithTightArcsRepeatedPointsAndBreaks) {
+    const std::string typed =
+        text({"START OF RUN 1 2 1", "SET MAXIMUM ERRORS 20"}) +
+        points({{1, 0, 0}, {2, 100, 0}, {3, 100, 100}, {31, 0, 0}, {32, 100, 0}, {33, 100, -25}, {34, 125, -25},
+                {35, 125, -125}, {81, 50, 50}, {82, 0, 100}, {80, 0, 0}, {83, 100, 0}, {84, 100, -100},
+                {85, 0, 80}}) +
+        text({// Offset 30 to the inside of the R 25 arc leaves it no radius:
+              // the shifted lines y = -30 and x = 95 meet at a corner.
+              "OFFSET FIGURE (31 32 C33R 34 35) 30 50",
+              // The repeated 2 adds no corner.
+              "OFFSET FIGURE (1 2 2 3) 10 60",
+              // 20 to the right of 81-82 and of the arc about 80 (radius 80
+              // then) never meet: the line lies 50 sqrt 2 + 20 from 80.
+              "OFFSET FIGURE (81 82 C80R 83 84) 20 70", "FIGURE AZIMUTH INTERSECTION 90 (81 82 C80R 83 84) 85 90.0 85 20",
+              "E O R", "E O S"});
+    auto r = palvik(typed);
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    auto b = blocks(r.output);
+    const std::size_t first = 16;  // the start, the error ceiling and the points
+    ASSERT_GE(b.size(), first + 4) << r.output;
+    EXPECT_EQ(b[first], " OFFSET FIGURE\n" + point(50, 0, -30) + point(51, 95, -30) + point(52, 95, -125));
+    EXPECT_EQ(b[first + 1], " OFFSET FIGURE\n" + point(60, 0, -10) + point(61, 110, -10) + point(62, 110, 100));
+    EXPECT_EQ(b[first + 2], text({" OFFSET FIGURE", " ---------- ERROR", "  NO OFFSET POSSIBLE AT POINT   82"}));
+    EXPECT_EQ(b[first + 3],
+              text({" FIGURE AZIMUTH INTERSECTION", " ---------- ERROR", "  NO OFFSET POSSIBLE AT POINT   82"}));
+    EXPECT_NE(r.output.find("        2 ERROR(S) DURING RUN"), std::string::npos) << r.output;
+    // Nothing stored under 53, 63, 70 or 90: the coordinate file ends
+    // with point 85.
+    EXPECT_EQ(r.files["KZ001KZC"].size(), 86u * 32);
+}
+
 TEST(FigureSession, TransformDivisionAndIntersections) {
     // The figure 41 -> 42 east, then the half circle to the right about 46
     // over the top to 44: 100 + 50 pi long.
