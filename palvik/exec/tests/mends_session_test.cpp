@@ -403,7 +403,7 @@ TEST(PalvikMends, FilesAndTablesInUseAreKept) {
              "\nREAD FILE " + q + "CMDS" + q + "\nLISTING FILE " + q + "L" + q + "\nDELETE FILE " + q + "L" + q +
              "\nREPORTS TO TERMINAL\nLIST POINTS 1 1\nEND OF RUN\n",
          {kErrorBanner + "  ...FILE \"KZ001KZC\" IS ALREADY OPEN\n", kErrorBanner + "  ...FILE \"S\" IS ALREADY OPEN\n",
-          kErrorBanner + "  ...FILE \"KZDEFLKZ\" IS ALREADY OPEN\n", kErrorBanner + "  ...FILE \"CMDS\" IS ALREADY OPEN\n",
+          kErrorBanner + "  ...FILE \"KZDEFLKZ\" IS A WORK FILE\n", kErrorBanner + "  ...FILE \"CMDS\" IS ALREADY OPEN\n",
           " LIST POINTS\n" + point_line(1, 5, 5), " FOR TABLE    1: HIGHEST NUMBERED PT =     1\n"},
          {"DELETED"},
          {{"CMDS", "DELETE FILE 'CMDS'\n"}},
