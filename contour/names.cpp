@@ -103,6 +103,12 @@ bool picture_name_free(std::int16_t screen_unit, std::string_view picture_name) 
                                 {std::string(rt::fixtext::trim(picture_name)), std::string("\a")});
             return false;
         }
+    // The DOS root holds the suite's own files: it is read, never written.
+    if (svc::in_dos_root(picture_name)) {
+        rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is in the DOS root, which is read-only',A)",
+                                     {std::string(rt::fixtext::trim(picture_name)), std::string("\a")});
+        return false;
+    }
     return true;
 }
 

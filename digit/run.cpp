@@ -182,6 +182,12 @@ void DOUPTF() {
                                 {rt::fixtext::trim(name), "\a"});
             continue;
         }
+        if (svc::in_dos_root(name)) {  // the suite's own files are there: read, never written
+            rt::checked::write_formatted(DGUNCM.screen,
+                                         "(1X,'***ERROR*** ',A,' is in the read-only DOS root - enter another name',A)",
+                                         {rt::fixtext::trim(name), "\a"});
+            continue;
+        }
         bool failed = true;
         if (!exists) {
             svc::TXOPEN(DGUNCM.data, name, true, false, failed);

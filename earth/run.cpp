@@ -88,6 +88,17 @@ bool in_use(std::string_view name, std::initializer_list<std::string_view> used)
     return false;
 }
 
+// A name in the DOS root, which the run reads and never writes: refused
+// when it is typed for the database or the report, before any option is
+// offered for a file that is there.
+bool refused_in_root(const std::string& name) {
+    if (!svc::in_dos_root(name)) return false;
+    rt::checked::write_formatted(FILECM.screen_unit,
+                                 "(1X,A,'***ERROR*** file ',A,' is in the DOS root, which is read-only')",
+                                 {kBell, trimmed(name)});
+    return true;
+}
+
 void refuse_in_use(const std::string& name) {
     rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' is in use in this run')",
                         {kBell, trimmed(name)});
@@ -188,6 +199,7 @@ void ask_new_database(bool& quit, std::initializer_list<std::string_view> used) 
             refuse_in_use(name);
             continue;
         }
+        if (refused_in_root(name)) continue;
         if (exists) {
             const int selection = ask_option(
                 "(1X,A,'**WARNING**  file ',A,' already exist',//,10X,'SELECT OPTION',//,5X,"
@@ -249,6 +261,7 @@ void OPDBMS(bool new_work, bool& quit) {
         std::string name;
         bool exists = false;
         if (!ask_file(kDatabaseQuestion, name, exists, quit)) return;
+        if (refused_in_root(name)) continue;  // resumed work is written to its database
         if (!exists) {
             rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' does not exist')",
                                 {kBell, trimmed(name)});
@@ -313,6 +326,7 @@ void OPOUPT(bool& quit) {
             refuse_in_use(name);
             continue;
         }
+        if (refused_in_root(name)) continue;
         bool failed = false;
         if (exists) {
             const int selection = ask_option(

@@ -79,7 +79,7 @@ void flush_all() { check(rt::flush_all(), "written"); }
 
 void close(int unit, bool delete_file, std::string_view kind) {
     int status = rt::close(unit, delete_file);
-    check(status, status == IOS_DELETE_FAILED ? "deleted" : "written", kind);
+    check(status, status == IOS_DELETE_FAILED || status == IOS_ROOT_READ_ONLY ? "deleted" : "written", kind);
 }
 
 }  // namespace checked

@@ -146,6 +146,14 @@ std::string default_root() {
     return root;
 }
 
+// A drive letter or a leading "\\": the name lies in the DOS root.
+bool gives_root(const std::string& name) {
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return true;
+    return !name.empty() && name[0] == '\\';
+}
+
 // A name as an open as new and an open as old map it: one walk of its
 // folders serves both, the DOS-root fallback only when `existing` is asked.
 struct Mapped {
@@ -216,14 +224,8 @@ Mapped map_both(std::string_view dos_name, bool existing) {
     std::string name = clean_name(dos_name);
     if (name.empty()) return m;
 
-    bool rooted = false;
-    if (name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
-        rooted = true;
-        name.erase(0, 2);
-    } else if (name[0] == '\\') {
-        rooted = true;
-    }
+    const bool rooted = gives_root(name);
+    if (rooted && name[0] != '\\') name.erase(0, 2);
     // A leading "/" (not "\") is kept as a host path from the host's root.
     bool absolute = !rooted && name[0] == '/';
     std::replace(name.begin(), name.end(), '\\', '/');
@@ -240,6 +242,7 @@ Mapped map_both(std::string_view dos_name, bool existing) {
         return m;
     }
 
+    h.in_root = rooted;
     bool bare = !rooted && name.find('/') == std::string::npos;
     std::vector<std::string> parts = split(name);
     std::string base = rooted ? dos_root() : absolute ? std::string("/") : std::string();
@@ -259,6 +262,8 @@ Mapped map_both(std::string_view dos_name, bool existing) {
 }
 
 }  // namespace
+
+bool names_dos_root(std::string_view dos_name) { return map_both(dos_name, false).created.in_root; }
 
 HostName map_name(std::string_view dos_name, Lookup how) {
     Mapped m = map_both(dos_name, how == Lookup::Existing);

@@ -5,7 +5,11 @@
 // file is found whatever the case of its name; a file opened as old by a bare
 // name that the working folder lacks is looked for in the DOS root as well,
 // as the DOS APPEND facility did. New files, deletes and renames act only in
-// the working folder or the folder the name gives. CON, NUL, PRN, LPT1 to
+// the working folder or the folder the name gives. The DOS root named by a
+// drive letter or a leading "\" is read-only: its files are read, never
+// created, replaced, appended to, deleted or renamed (the units refuse it);
+// a file found there through the fallback is never deleted or appended to.
+// CON, NUL, PRN, LPT1 to
 // LPT3, AUX and COM1 to COM4 are devices in any case, with or without ":"
 // or an extension; the printer's bytes go to DOS_PRN (default PRN.OUT in the
 // working folder), appended.
@@ -28,6 +32,7 @@ struct HostName {
     std::string path;      // the host path (for the printer: the DOS_PRN target)
     bool found = false;    // a regular file exists at path (a device counts as found for Lookup::Existing)
     bool via_root = false; // found only through the DOS-root fallback for a bare name
+    bool in_root = false;  // the name gives the DOS root (a drive letter, a leading "\\")
 };
 
 HostName map_name(std::string_view dos_name, Lookup how);
@@ -51,6 +56,10 @@ bool replaces_file(std::string_view written, std::string_view read);
 
 // The folder standing for the DOS root.
 std::string dos_root();
+
+// Whether the name gives the DOS root (a drive letter or a leading "\"):
+// a file of such a name is read, and never written, created or deleted.
+bool names_dos_root(std::string_view dos_name);
 
 // The name as a program would compare it: trailing blanks and anything from a
 // NUL on removed.

@@ -25,6 +25,7 @@ const char* iostat_text(int status) {
         case IOS_DEVICE: return "device not available";
         case IOS_DELETE_FAILED: return "delete or rename failed";
         case IOS_BAD_RECNO: return "record number below 1";
+        case IOS_ROOT_READ_ONLY: return "the DOS root is read-only";
         default: return "unknown status";
     }
 }

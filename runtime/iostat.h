@@ -27,6 +27,7 @@ enum IoStat : int {
     IOS_DEVICE = 17,         // the device cannot do this (AUX, COMn, reading the printer)
     IOS_DELETE_FAILED = 18,  // delete or rename refused by the system
     IOS_BAD_RECNO = 19,      // direct access record number below 1
+    IOS_ROOT_READ_ONLY = 20, // create, overwrite, append, delete or rename in the DOS root
 };
 
 // A short English text for a status, for error lines and stop texts.

@@ -35,8 +35,13 @@
 // - A text file whose last line has no line end gets one before the next
 //   line written after it.
 // - Deleting (by name or on close) refuses a read-only file, a device, and a
-//   file that was found through the DOS-root fallback; renaming onto an
-//   existing file is refused, as DOS refused it.
+//   file of the DOS root; renaming onto an existing file is refused, as DOS
+//   refused it.
+// - The DOS root is read-only for every program: a file named there by a
+//   drive letter or a leading "\" is opened for reading only, and creating,
+//   replacing, appending to, deleting or renaming one is refused. A file
+//   that a bare name finds there through the fallback is never appended to
+//   (nor deleted, above).
 #include "runtime/units.h"
 
 #include <fcntl.h>
@@ -116,7 +121,8 @@ struct Unit {
     std::string path;
     std::string name;   // the DOS name it was opened by, for failure texts
     bool writable = false;
-    bool via_root = false;
+    bool in_root = false;   // named in the DOS root: opened for reading only, never deleted
+    bool via_root = false;  // found in the DOS root through the fallback: never deleted
     int recl = 0;
     // Sequential files: the position of the next record, the end flag, the
     // records before the position, and the buffers.
@@ -555,13 +561,14 @@ long binary_records(int fd) {
     }
 }
 
-// Opens the host file for a unit: as it exists, or created afresh.
-int open_file(Unit& u, const std::string& path, bool create) {
+// Opens the host file for a unit: as it exists (for reading only when
+// `reading_only`), or created afresh.
+int open_file(Unit& u, const std::string& path, bool create, bool reading_only = false) {
     int flags = O_CLOEXEC;
     if (create) {
         u.fd = ::open(path.c_str(), flags | O_RDWR | O_CREAT | O_EXCL, 0666);
         u.writable = true;
-    } else if (read_only(path)) {
+    } else if (reading_only || read_only(path)) {
         // A read-only file is opened for reading only, as DOS opened a file
         // of the read-only attribute, whoever runs the program.
         u.fd = ::open(path.c_str(), flags | O_RDONLY);
@@ -735,11 +742,16 @@ int open(int unit, const OpenSpec& spec) {
     if (host.path.empty()) return spec.status == Status::Old ? IOS_NOT_FOUND : IOS_OPEN_FAILED;
     if (spec.access == Access::Direct && spec.recl <= 0) return IOS_OPEN_FAILED;
 
+    // The DOS root is read, never written: no file is made, replaced or
+    // added to there.
+    if (host.in_root && (spec.status == Status::New || (spec.status == Status::Unknown && !host.found)))
+        return IOS_ROOT_READ_ONLY;
+    if ((host.in_root || host.via_root) && spec.append) return IOS_ROOT_READ_ONLY;
     int st = IOS_OK;
     switch (spec.status) {
         case Status::Old:
             if (!host.found) return IOS_NOT_FOUND;
-            st = open_file(fresh, host.path, false);
+            st = open_file(fresh, host.path, false, host.in_root);
             break;
         case Status::New:
             if (host.found) {
@@ -749,7 +761,7 @@ int open(int unit, const OpenSpec& spec) {
             st = open_file(fresh, host.path, true);
             break;
         case Status::Unknown:
-            st = open_file(fresh, host.path, !host.found);
+            st = open_file(fresh, host.path, !host.found, host.in_root);
             break;
     }
     failed_errno = 0;
@@ -757,6 +769,7 @@ int open(int unit, const OpenSpec& spec) {
 
     fresh.path = host.path;
     fresh.name = clean_name(spec.name);
+    fresh.in_root = host.in_root;
     fresh.via_root = host.via_root;
     fresh.recl = spec.recl;
     if (spec.access == Access::Direct)
@@ -806,9 +819,12 @@ int close(int unit, bool delete_file) {
         st = IOS_WRITE_ERROR;
     }
     if (delete_file && u.kind != Kind::Printer) {
-        // A file found through the DOS root is never deleted from there.
-        bool refused = u.via_root || read_only(u.path) || ::unlink(u.path.c_str()) != 0;
-        if (refused && st == IOS_OK) st = IOS_DELETE_FAILED;
+        // A file of the DOS root is never deleted from there.
+        if (u.in_root) {
+            if (st == IOS_OK) st = IOS_ROOT_READ_ONLY;
+        } else if ((u.via_root || read_only(u.path) || ::unlink(u.path.c_str()) != 0) && st == IOS_OK) {
+            st = IOS_DELETE_FAILED;
+        }
     }
     st = done(unit, st);
     u = Unit{};
@@ -1139,11 +1155,25 @@ bool exists(std::string_view dos_name) {
     return host.device != Device::None || host.found;
 }
 
-int delete_file(std::string_view dos_name) {
+int deletable(std::string_view dos_name) {
     HostName host = map_name(dos_name, Lookup::Create);
-    if (host.device != Device::None) return IOS_DELETE_FAILED;
+    if (host.device != Device::None) return IOS_DEVICE;
     if (!host.found) return IOS_NOT_FOUND;
-    if (read_only(host.path) || ::unlink(host.path.c_str()) != 0) return IOS_DELETE_FAILED;
+    if (host.in_root) return IOS_ROOT_READ_ONLY;
+    if (read_only(host.path)) return IOS_EXISTS;
+    // The name goes from its folder: the folder must take the change.
+    const std::size_t slash = host.path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : host.path.substr(0, slash + 1);
+    if (::access(folder.c_str(), W_OK) != 0) return IOS_DELETE_FAILED;
+    return IOS_OK;
+}
+
+int delete_file(std::string_view dos_name) {
+    const int st = deletable(dos_name);
+    if (st == IOS_NOT_FOUND || st == IOS_ROOT_READ_ONLY) return st;
+    if (st != IOS_OK) return IOS_DELETE_FAILED;
+    HostName host = map_name(dos_name, Lookup::Create);
+    if (::unlink(host.path.c_str()) != 0) return IOS_DELETE_FAILED;
     return IOS_OK;
 }
 
@@ -1151,6 +1181,7 @@ int rename_file(std::string_view from, std::string_view to) {
     HostName source = map_name(from, Lookup::Create);
     HostName target = map_name(to, Lookup::Create);
     if (source.device != Device::None || target.device != Device::None) return IOS_DELETE_FAILED;
+    if (source.in_root || target.in_root) return IOS_ROOT_READ_ONLY;
     if (!source.found) return IOS_NOT_FOUND;
     if (target.found) {
         // The same file under a name differing only in case: DOS names are

@@ -151,6 +151,13 @@ void set_console_record_hook(ConsoleRecordHook hook);
 
 // File-system queries by DOS name, answering as an open would.
 bool exists(std::string_view dos_name);
+// Whether a delete by the name would succeed, asked without deleting:
+// IOS_OK; IOS_NOT_FOUND; IOS_DEVICE (a device is no file); IOS_ROOT_READ_ONLY
+// (a file of the DOS root); IOS_EXISTS (a read-only file); IOS_DELETE_FAILED
+// (its folder takes no change).
+[[nodiscard]] int deletable(std::string_view dos_name);
+// Deletes the file: IOS_OK, IOS_NOT_FOUND, IOS_ROOT_READ_ONLY, or
+// IOS_DELETE_FAILED for the other refusals of deletable and a failed delete.
 [[nodiscard]] int delete_file(std::string_view dos_name);
 [[nodiscard]] int rename_file(std::string_view from, std::string_view to);
 // Whether an open as new, a delete or a rename by the name would act on the

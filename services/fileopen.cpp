@@ -1,6 +1,7 @@
 #include "services/fileopen.h"
 
 #include "runtime/checked.h"
+#include "runtime/dosname.h"
 #include "runtime/fixtext.h"
 #include "runtime/units.h"
 #include "services/lognames.h"
@@ -91,6 +92,8 @@ void FLTHER(std::string_view name, bool& exists, std::string& full_name) {
     exists = rt::exists(translated);
     full_name = rt::fixtext::fit(translated, full_name.empty() ? translated.size() : full_name.size());
 }
+
+bool in_dos_root(std::string_view name) { return rt::names_dos_root(translate(name)); }
 
 void AREAD(std::int16_t unit, std::string& line, bool& end) {
     end = false;

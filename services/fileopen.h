@@ -45,6 +45,11 @@ void FLCLOS(std::int16_t unit, std::string_view name, bool delete_file, bool& fa
 // translated name.
 void FLTHER(std::string_view name, bool& exists, std::string& full_name);
 
+// Whether the translated name lies in the DOS root (a drive letter or a
+// leading "\"), which every program reads and none writes: a name asked for
+// a file to create, overwrite or append to is refused when it does.
+bool in_dos_root(std::string_view name);
+
 // Reads one line into the caller's text (cut or blank-padded to its length;
 // an empty text receives the whole line). At the end of the file, and on a
 // read that cannot succeed (the unit not open, a unit of another kind), end

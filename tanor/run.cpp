@@ -90,6 +90,10 @@ void OPNSCT(std::int16_t keyboard_unit, std::int16_t /*screen_unit*/, std::int16
             refuse("*** TANOR READS THIS FILE - enter another name ***");
             continue;
         }
+        if (svc::in_dos_root(name)) {  // the suite's own files are there: read, never written
+            refuse("*** THE DOS ROOT IS READ-ONLY - enter another name ***");
+            continue;
+        }
         bool failed = true;
         svc::TXOPEN(section_unit, name, true, false, failed);
         if (!failed) break;

@@ -254,6 +254,21 @@ TEST(ContourRun, PictureNamedLikeAFileOfTheRunIsRefused) {
     }
 }
 
+// The DOS root holds the suite's fonts, tables and messages: a picture is
+// never made there, and the name is asked again.
+TEST(ContourRun, PictureNamedInTheDosRootIsRefused) {
+    const std::string rest = "N\n10000\n20000\n0\n0\n0\nNE\n10\n";
+    for (const char* name : {"\\MAP.PIC", "C:MAP.PIC", "c:\\maps\\map.pic"}) {
+        SCOPED_TRACE(name);
+        testkit::RunResult r = contour_run(hill_files(), "HILL\nHILL.FMT\n" + std::string(name) + "\nOK.PIC\n" + rest);
+        EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + " ***ERROR*** " + name +
+                                       " is in the DOS root, which is read-only\a\n" + kAskPlot + kAskPoints +
+                                       kWindowQuestions + kPhases + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+        expect_picture_shape(read_picture(r.files["OK.PIC"]));
+    }
+}
+
 // A model or a format file that has the name of a file the run creates would
 // be destroyed by it: it is refused and asked for again.
 TEST(ContourRun, InputsNamedLikeFilesTheRunCreatesAreRefused) {

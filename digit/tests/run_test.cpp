@@ -142,6 +142,19 @@ TEST(OutputFile, TheFilesOfTheRunAreNeverWrittenOver) {
     }
 }
 
+TEST(OutputFile, TheDosRootIsNeverWritten) {
+    for (const std::string name : {"\\OUT.DAT", "C:OUT.DAT", "c:\\data\\out.dat"}) {
+        Digit d(name);
+        ASSERT_TRUE(d.s.wait_screen("read-only DOS root")) << name;
+        const auto r = d.s.finish();
+        EXPECT_NE(r.output.find(" ***ERROR*** " + name + " is in the read-only DOS root - enter another name\a\n"),
+                  std::string::npos)
+            << name;
+        EXPECT_EQ(r.files.size(), 0u) << name;
+        EXPECT_EQ(r.exit_status, 0) << name;
+    }
+}
+
 TEST(OutputFile, ANameLongerThanItsFieldIsRefusedWithAMarker) {
     const std::string name(41, 'A');
     Digit d(name);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "earth/message_numbers.h"
 #include "earth/tests/earth_files.h"
@@ -160,6 +161,40 @@ TEST(Questions, AnExistingReportFileIsOverwrittenOrAppendedTo) {
     auto quit = et::run_earth(et::new_work() + "4\n", {{"ROAD.INP", kSimple}, {"ROAD.LST", old}});
     EXPECT_TRUE(quit.output.ends_with(kAbort + "\n\n\n" + kOk));
     EXPECT_EQ(et::report_of(quit), old);
+}
+
+// The DOS root, where the suite's fonts, tables and messages are, is read
+// and never written: a database or report named there is refused when it is
+// typed, before an option to overwrite is offered, and asked again.
+TEST(Questions, NamesInTheDosRootAreRefusedAndAskedAgain) {
+    const std::string root = testkit::make_temp_dir();
+    std::filesystem::copy(testkit::dos_dir(), root, std::filesystem::copy_options::recursive);
+    testkit::write_file(root + "/FONT.$DB", "FONT\n");
+    testkit::write_file(root + "/PALVCMD.DAT", "TABLE\n");
+    const std::string refused = "is in the DOS root, which is read-only";
+    auto r = et::run_earth("N\n\\PALVCMD.DAT\nROAD.DB\nROAD.INP\nC:\\FONT.$DB\nc:new.lst\nROAD.LST\n",
+                           {{"ROAD.INP", kSimple}}, {{"DOS_ROOT", root}});
+    const auto screen = lines_of(r.output);
+    EXPECT_TRUE(has_lines(screen, {kDatabase, " " + kBell + "***ERROR*** file \\PALVCMD.DAT " + refused, kDatabase}))
+        << r.output;
+    EXPECT_TRUE(has_lines(screen, {kOutput, " " + kBell + "***ERROR*** file C:\\FONT.$DB " + refused, kOutput,
+                                   " " + kBell + "***ERROR*** file c:new.lst " + refused, kOutput}))
+        << r.output;
+    EXPECT_EQ(r.output.find("overwrite"), std::string::npos);
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_NE(r.output.find("UPDATES SAVED"), std::string::npos);
+    EXPECT_EQ(testkit::read_file(root + "/FONT.$DB"), "FONT\n");
+    EXPECT_EQ(testkit::read_file(root + "/PALVCMD.DAT"), "TABLE\n");
+    EXPECT_FALSE(std::filesystem::exists(root + "/new.lst"));
+
+    // Resumed work writes its database: one in the root is refused too.
+    auto first = et::run_cards(kSimple);
+    testkit::write_file(root + "/ROAD.DB", et::database_of(first));
+    auto resumed = et::run_earth("Y\n\\ROAD.DB\n", {}, {{"DOS_ROOT", root}});
+    EXPECT_TRUE(has_lines(lines_of(resumed.output), {kDatabase, " " + kBell + "***ERROR*** file \\ROAD.DB " + refused,
+                                                     kDatabase}))
+        << resumed.output;
+    EXPECT_EQ(testkit::read_file(root + "/ROAD.DB"), et::database_of(first));
 }
 
 // ---- Resumed work ----

@@ -377,7 +377,17 @@ void PALXQ() {
     done();
 }
 
-void forget_definitions_file() { DEFNCM.unit = -1; }
+bool forget_definitions_file() {
+    if (DEFNCM.unit < 0) return false;
+    const bool held = DEFNCM.count > 0;
+    // The file stays as it is; its unit is closed and freed, and the next
+    // define makes the file anew.
+    std::int16_t ier = 0;
+    PALVC(4, {}, 0, DEFNCM.unit, 0, ier);
+    DEFNCM.unit = -1;
+    DEFNCM.count = 0;
+    return held;
+}
 
 std::string command_file_name(std::int16_t UNIT) {
     const std::string name = rt::unit_name(UNIT);

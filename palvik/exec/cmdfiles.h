@@ -22,8 +22,9 @@ struct DEFNCM {
 };
 extern struct DEFNCM DEFNCM;
 
-// The start of a run: the definitions file is forgotten (no unit).
-void forget_definitions_file();
+// The start of a run: the definitions file is forgotten (closed, its unit
+// freed). True when it held definitions, which are then lost.
+bool forget_definitions_file();
 
 // What the execute command and the name lookup share.
 struct XEQCM {

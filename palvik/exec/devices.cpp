@@ -12,6 +12,7 @@
 #include "palvik/core/conversions.h"
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
+#include "palvik/exec/cmdfiles.h"
 #include "palvik/vertical/plotsetup.h"
 #include "palvik/vertical/templates.h"
 #include "runtime/checked.h"
@@ -43,6 +44,17 @@ constexpr std::int16_t kSectionRecord = 20;    // template and surface files, di
 // The ending for a file the session has read: its input is never deleted
 // or replaced.
 constexpr std::string_view kReadEnding = " HAS BEEN READ";
+// The ending for a file that is not to be changed: a read-only file, or one
+// of the DOS root.
+constexpr std::string_view kReadOnlyEnding = " IS READ-ONLY";
+
+// Whether the name reaches one of the session's work files: the definitions
+// file and the copy that an execute runs, deleted and made anew whenever the
+// session defines or executes.
+bool is_work_name(const std::string& name) {
+    return rt::creation_reaches(name, rt::fixtext::unpack2(DEFNCM.name, 8)) ||
+           rt::creation_reaches(name, rt::fixtext::unpack2(XEQCM.scratch_name, 8));
+}
 
 // The result line: ...FILE "name" and its ending, continued on the next
 // line when it does not fit in 34 characters.
@@ -170,6 +182,7 @@ void PALDV() {
         rt::checked::write_formatted(L.MOUT, "(2X,'PLOTTER ALREADY STARTED')", {});
         return;
     }
+    const std::string typed = rt::fixtext::unpack2(D.text1, static_cast<std::size_t>(length));
     const bool section = K == kTemplate || K == kSurface;
     SectionFileState* state = K == kTemplate ? static_cast<SectionFileState*>(&TMPCM) : &SRFCM;
     // The name as shown: for template and surface files the packed name
@@ -184,6 +197,14 @@ void PALDV() {
         for (int i = 0; i < length; ++i)
             if (col + i >= 1 && col + i <= 80) shown[static_cast<std::size_t>(i)] = L.line(col + i);
     }
+
+    // Names no file command may take, refused before anything is opened or
+    // closed: the session's work files, which a later define or execute
+    // deletes and makes anew; files of the DOS root, which is read-only;
+    // and a device, which is no file to delete.
+    if (is_work_name(typed)) return refuse(shown, " IS A WORK FILE");
+    if (K != kRead && rt::names_dos_root(typed)) return refuse(shown, kReadOnlyEnding);
+    if (K == kDelete && rt::find_file(typed) == rt::Found::Device) return refuse(shown, " IS A DEVICE");
 
     if (section && state->unit >= 0) {
         bool same = state->name_length == length &&
@@ -225,9 +246,22 @@ void PALDV() {
             close_unit(unit);
             return refuse(shown, kReadEnding);
         }
-        // The file that the name found is still there when the system kept
-        // it (one found in the DOS root folder is never deleted from here).
+        // What would keep the delete from succeeding is told beforehand, in
+        // the result line's words: a file found in the DOS root (through the
+        // fallback for bare names) and a read-only file stay as they are.
         const std::string name = rt::unit_name(unit);
+        switch (rt::deletable(name)) {
+            case rt::IOS_OK: break;
+            case rt::IOS_NOT_FOUND:  // found by the open as old, so in the DOS root
+            case rt::IOS_ROOT_READ_ONLY:
+            case rt::IOS_EXISTS:
+                close_unit(unit);
+                return refuse(shown, kReadOnlyEnding);
+            default:
+                close_unit(unit);
+                return refuse(shown, " NOT DELETED");
+        }
+        // The file that the name found is still there when the system kept it.
         const rt::Found found = rt::find_file(name);
         PALVC(6, D.text1, length, unit, 0, ier);
         if (!name.empty() && rt::find_file(name) == found) return refuse(shown, " NOT DELETED");
@@ -238,7 +272,6 @@ void PALDV() {
 
     // The commands that create a file: never over, nor in place of, a file
     // the session has read (one it read and that has gone since included).
-    const std::string typed = rt::fixtext::unpack2(D.text1, static_cast<std::size_t>(length));
     if (reaches_input(typed)) {
         close_unit(unit);
         return refuse(shown, kReadEnding);

@@ -227,7 +227,12 @@ void copy_table() {
     source_open = true;
     source_new_stations = ier == 3;
     PALCJ(2, kOther, job, matsw);
-    if (matsw != 1 || destination == source) return finish(false);
+    if (matsw != 1) return finish(false);
+    if (destination == source) {
+        PALER(1);
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'TABLE',I4,' CANNOT BE COPIED ONTO ITSELF')", {source});
+        return finish(false);
+    }
     // An existing destination must belong to the job too; it is replaced.
     PALTB(-1, kDestination, destination, ier);
     if (ier == kTableRefused) return finish(false);  // there, and not to be replaced

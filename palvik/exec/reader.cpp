@@ -30,14 +30,28 @@ int last_non_blank(const std::array<std::int16_t, 80>& text) {
     return 0;
 }
 
-// The keyboard insertion at ICOL; false when the answer did not fit and the
-// marker stays (cleaning then passes over it, and the decoders report it).
+// The keyboard insertion at ICOL; false when the answer would push the line
+// past its 80 columns: the line is then refused whole (reported, counted and
+// blanked), never cut.
 bool insert_from_keyboard(std::int16_t ICOL);
+
+// Shows a line that does not fit the buffer as it would stand, with the
+// marker at its first column past the buffer, and counts the error named by
+// LAYOUT.
+void refuse_long_line(const std::string& LINE, std::string_view LAYOUT) {
+    PALHD(0, 1);
+    rt::checked::write_formatted(LINECM.MOUT, "(1X,A)", {LINE});
+    PALHD(0, 1);
+    mark_column(kColumns + 1);
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, LAYOUT, {});
+}
 
 // Cleans the line just read from column 1: commas become blanks, a control
 // character becomes a blank and ends the cleaning, a quote ends it, and a
-// marker @K is replaced by text typed at the keyboard.
-void clean_line() {
+// marker @K is replaced by text typed at the keyboard. False when an answer
+// made the line too long and the line was refused.
+bool clean_line() {
     const std::int16_t at_sign = rt::fixtext::word1('@');
     int col = 1;
     while (col <= kColumns) {
@@ -45,10 +59,10 @@ void clean_line() {
         if (c == blank()) {
             ++col;
         } else if (is_quote(c)) {
-            return;
+            return true;
         } else if (c == at_sign && col < kColumns && is_k(LINECM.line(col + 1))) {
             // Go on at the same column with what is there now.
-            if (!insert_from_keyboard(static_cast<std::int16_t>(col))) ++col;
+            if (!insert_from_keyboard(static_cast<std::int16_t>(col))) return false;
         } else if (c == CHARCM(kChComma)) {
             LINECM.line(col++) = blank();
         } else if (c < blank()) {
@@ -63,6 +77,7 @@ void clean_line() {
     // line is logged or echoed.
     for (auto& w : LINECM.LINE)
         if (w < blank()) w = blank();
+    return true;
 }
 
 void set_end_of_session_line() {
@@ -86,7 +101,21 @@ bool insert_from_keyboard(std::int16_t ICOL) {
         return true;
     }
     int ndel = IEND == 0 ? 2 : IEND + 2 - ICOL;
-    if (ndel < length && ICOL + length > kColumns + 1) return false;
+    if (ndel < length) {
+        // The line as the answer would make it: refused whole when it holds
+        // more than the buffer's columns.
+        std::string grown;
+        for (int c = 1; c < ICOL; ++c) grown.push_back(rt::fixtext::char1(LINECM.line(c)));
+        for (int i = 0; i < length; ++i) grown.push_back(rt::fixtext::char1(answer[static_cast<std::size_t>(i)]));
+        for (int c = ICOL + ndel; c <= kColumns; ++c) grown.push_back(rt::fixtext::char1(LINECM.line(c)));
+        grown.erase(grown.find_last_not_of(' ') + 1);
+        if (static_cast<int>(grown.size()) > kColumns) {
+            refuse_long_line(grown, ICOL + length > kColumns + 1 ? "(2X,'ANSWER TOO LONG')"
+                                                                 : "(2X,'LINE LONGER THAN 80 CHARACTERS')");
+            LINECM.LINE.fill(blank());
+            return false;
+        }
+    }
     INSRTSTR(ICOL, static_cast<std::int16_t>(ICOL + ndel), static_cast<std::int16_t>(ndel),
              static_cast<std::int16_t>(length), answer, LINECM.LINE);
     return true;
@@ -109,6 +138,7 @@ static void read_line() {
     bool keyboard_line = false;
     if (!carry) {
         bool clean = true;
+        std::string typed_line;
         for (int attempt = 1;; ++attempt) {
             bool from_keyboard = L.input_unit == L.keyboard;
             if (from_keyboard) rt::checked::write_formatted(L.IDSPL, "(' >')", {});
@@ -138,6 +168,7 @@ static void read_line() {
             if (status == rt::IOS_OK) {
                 if (from_keyboard) L.keyboard_ends = 0;
                 keyboard_line = from_keyboard;
+                typed_line = typed;
                 break;
             }
             if (!from_keyboard) {
@@ -156,7 +187,11 @@ static void read_line() {
             clean = false;
             break;
         }
-        if (clean) clean_line();
+        if (clean && !clean_line()) {
+            // The line is refused; it is logged as it was typed.
+            if (keyboard_line && LOGCM.status == 0) rt::checked::write_formatted(LOGCM.unit, "(A)", {typed_line});
+            keyboard_line = false;
+        }
     }
     L.LCOL = static_cast<std::int16_t>(last_non_blank(L.LINE));
     if (keyboard_line && LOGCM.status == 0)
@@ -208,7 +243,7 @@ void KZA2I(std::int16_t NA, std::int16_t& NI) {
 void KZI2A(std::int16_t NI, std::int16_t& NA) { NA = CHARCM(kChZero + std::clamp<int>(NI, 0, 9)); }
 
 void WKS(std::int16_t ICOL) {
-    if (ICOL < kColumns && is_k(LINECM.line(ICOL + 1))) insert_from_keyboard(ICOL);
+    if (ICOL < kColumns && is_k(LINECM.line(ICOL + 1))) (void)insert_from_keyboard(ICOL);
 }
 
 void PRMPT(std::int16_t ICOL, std::string_view TEXT, std::int16_t NTEXT, std::int16_t& IEND) {
@@ -265,12 +300,7 @@ bool refused_when_too_long(const std::string& LINE) {
     for (std::size_t i = static_cast<std::size_t>(kColumns); i < LINE.size() && !longer; ++i)
         longer = static_cast<unsigned char>(LINE[i]) > ' ';
     if (!longer) return false;
-    PALHD(0, 1);
-    rt::checked::write_formatted(LINECM.MOUT, "(1X,A)", {LINE});
-    PALHD(0, 1);
-    mark_column(kColumns + 1);
-    PALER(1);
-    rt::checked::write_formatted(LINECM.MOUT, "(2X,'LINE LONGER THAN 80 CHARACTERS')", {});
+    refuse_long_line(LINE, "(2X,'LINE LONGER THAN 80 CHARACTERS')");
     return true;
 }
 

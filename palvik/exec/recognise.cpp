@@ -84,13 +84,14 @@ private:
 // words of command n: each typed word must keep the first letter of its
 // command word and the order of its letters. The score is the number of
 // command words matched, 0 when the command is rejected; AFTER the column
-// after the last typed word used.
-int score(int n, int START, int LAST, int& AFTER, FirstWords& first_words) {
+// after the last typed word used. With `begins`, typed words that end before
+// every command word had one still score: they begin the command's words.
+int score(int n, int START, int LAST, int& AFTER, FirstWords& first_words, bool begins = false) {
     int col = START;
     while (col <= LAST && word_separator(line(col))) ++col;
     int matched = 0;
     for (int w = first_word(n); w < end_word(n); ++w) {
-        if (col > LAST) return 0;  // the typed text ended before every command word had a typed word
+        if (col > LAST) return begins ? matched : 0;  // the typed text ended before every command word had one
         col = w == first_word(n) ? first_words.match(col, LAST, CMDCM.jk(w)) : match_word(col, LAST, CMDCM.jk(w));
         if (col == 0) return 0;
         AFTER = col;
@@ -141,6 +142,26 @@ std::vector<std::int16_t> command_text(int n) {
             text.push_back(CMDCM.k(p));
     }
     return text;
+}
+
+// The number whose digits begin at COL; COL is left after them.
+int number_at(int& col) {
+    int number = 0;
+    while (col <= LINECM.LCOL && is_digit(line(col))) {
+        number = std::min(number * 10 + (line(col) - CHARCM(kChZero)), 100000);
+        ++col;
+    }
+    return number;
+}
+
+// The command whose number begins at column COL: NMCMD, with NCOL after
+// its digits; false when no command has that number.
+bool command_by_number(int col) {
+    const int number = number_at(col);
+    LINECM.NCOL = static_cast<std::int16_t>(col);
+    if (number < 1 || number > CMDCM.NCMD || !has_words(number)) return false;
+    DATACM.NMCMD = static_cast<std::int16_t>(number);
+    return true;
 }
 
 void write_line_to_report() {
@@ -264,17 +285,10 @@ static void read_next_command(std::int16_t& IHPSW) {
                 return;
             }
             // A command by number.
-            int number = 0, col = 1;
-            while (col <= L.LCOL && is_digit(line(col))) {
-                number = std::min(number * 10 + (line(col) - CHARCM(kChZero)), 100000);
-                ++col;
-            }
-            L.NCOL = static_cast<std::int16_t>(col);
-            if (number == 0 || number > CMDCM.NCMD || !has_words(number)) {
+            if (!command_by_number(1)) {
                 invalid(false);
                 continue;
             }
-            D.NMCMD = static_cast<std::int16_t>(number);
         } else {
             std::int16_t jcol = static_cast<std::int16_t>(jstart);
             CHLP1(IHPSW, jcol, nchar);
@@ -286,7 +300,16 @@ static void read_next_command(std::int16_t& IHPSW) {
             int best = 0;
             FirstWords first_words;
             Candidates named;
-            candidates(start, last, first_words, named);
+            if (IHPSW == kHelpCommand && is_digit(line(jcol))) {
+                // HELP and a number: the page of that command.
+                if (!command_by_number(jcol)) {
+                    invalid(false);
+                    continue;
+                }
+                best = -1;  // no words to match
+            } else {
+                candidates(start, last, first_words, named);
+            }
             for (const int n : named) {
                 int after = 0;
                 int s = score(n, start, last, after, first_words);
@@ -301,11 +324,16 @@ static void read_next_command(std::int16_t& IHPSW) {
             }
             if (D.NMCMD == 0) {
                 if (IHPSW == kHelpCommand) {
-                    // Help on an ambiguous command lists its candidates.
+                    // Help on an ambiguous command lists its candidates: the
+                    // commands that share the best score, or, when no
+                    // command's words were all given, every command whose
+                    // words begin with the typed ones.
                     IHPSW = kHelpCandidates;
+                    const bool begins = best == 0;
                     for (const int n : named) {
                         int after = 0;
-                        if (best == 0 || score(n, start, last, after, first_words) != best) continue;
+                        const int s = score(n, start, last, after, first_words, begins);
+                        if (s == 0 || (!begins && s != best)) continue;
                         PALHD(0, 1);
                         std::vector<std::int16_t> text = command_text(n);
                         if (text.size() > 76) text.resize(76);

@@ -24,6 +24,9 @@
 
 namespace palvik {
 
+// The data field of START OF RUN that holds the table.
+constexpr std::int16_t kTableField = 5;
+
 // Point 0 holds the job origin; it is written with a null station.
 void write_job_origin() {
     std::int16_t iex = 0;
@@ -108,8 +111,9 @@ bool lines_remain(std::int16_t unit) {
     return false;
 }
 
-// The run state that every start of a run resets.
-void reset_run_state(const std::array<std::int16_t, 2>& job) {
+// The run state that every start of a run resets; true when definitions
+// made before the start were forgotten with it.
+bool reset_run_state(const std::array<std::int16_t, 2>& job) {
     std::array<std::int16_t, 3> unused{};
     PALTM(1, unused, unused, unused);
     PAGECM.NPAGE = 0;
@@ -130,9 +134,18 @@ void reset_run_state(const std::array<std::int16_t, 2>& job) {
     JOBCM.LCDAD = -1;
     JOBCM.LSTAD = 0;
     forget_template_file();
-    forget_definitions_file();
+    const bool definitions_lost = forget_definitions_file();
     JOBCM.slot = 1;
     reset_traverse_switches();
+    return definitions_lost;
+}
+
+// Variables defined before a start serve no execute after it: said once the
+// start has been reported.
+void report_lost_definitions(bool lost) {
+    if (!lost) return;
+    PALER(0);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'VARIABLES DEFINED BEFORE THE START ARE FORGOTTEN')", {});
 }
 
 }  // namespace
@@ -151,6 +164,14 @@ void PALCJ(std::int16_t ISW, std::int16_t NPOS, const std::array<std::int16_t, 2
 
 void PALSR() {
     auto& R = RUNCM;
+    // The job's two numbers and the table are all needed: a left-out table
+    // would be the scratch table 0, whose points the next start deletes.
+    // Refused before anything changes, a running run included.
+    if (DATACM.ND < kTableField) {
+        PALER(1);
+        rt::checked::write_formatted(LINECM.MOUT, "(2X,'TABLE NUMBER MISSING')", {});
+        return;
+    }
     const std::array<std::int16_t, 2> job = {DATACM.integer(2), DATACM.integer(3)};
     const std::int16_t table = table_number(DATACM.integer(5));  // 1000 is the scratch table, and shown as 0
     if (R.run_switch == 0) {
@@ -171,7 +192,7 @@ void PALSR() {
 
     // The heading: the rest of the command line after its words.
     KZHDG(LINECM.LINE, LINECM.data_column, LINECM.LCOL);
-    reset_run_state(job);
+    const bool definitions_lost = reset_run_state(job);
 
     std::int16_t iersw = 0;
     bool created = false;
@@ -188,7 +209,7 @@ void PALSR() {
     }
     if (table_failed(iersw) || JOBTCM.table[0] < 0) {
         not_executed(job);
-        return;
+        return report_lost_definitions(definitions_lost);
     }
     if (created) {
         set_figure_record(1, kRecOwner1, job[0]);
@@ -204,7 +225,7 @@ void PALSR() {
     if (matsw != 1) {
         PALTB(created || new_station_file ? 6 : 3, 1, table, iersw);
         not_executed(job);
-        return;
+        return report_lost_definitions(definitions_lost);
     }
     if (new_station_file) {
         write_station_header(1, 1);
@@ -225,6 +246,7 @@ void PALSR() {
         rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' OPENED (HIGHEST NUMBERED PT IS',I5,')')",
                             {rt::Item::words(table_text), table, JOBCM.LCDAD});
     }
+    report_lost_definitions(definitions_lost);
 }
 
 void load_job_state() {

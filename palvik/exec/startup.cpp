@@ -248,25 +248,36 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
 
         // Every start begins an empty log; an old log is lost. Only the job
         // folder's log is replaced: one that the data folder might hold is
-        // never written or deleted.
+        // never written or deleted. The log is a convenience: an old log
+        // that cannot be written or deleted (a read-only file) and a log
+        // that cannot be made cost one warning, and the session goes on
+        // without a log, the old one left as it was.
         FREEU(LOGCM.unit);
         if (rt::find_file("PALVIK.LOG") == rt::Found::Here) {
             rt::OpenSpec old;
             old.name = "PALVIK.LOG";
             old.status = rt::Status::Old;
             if (rt::open(kDeleteUnit, old) == rt::IOS_OK) {
-                rt::checked::write_formatted(kDeleteUnit, "('  ')", {});
-                std::int16_t status = 0;
-                DELET(kDeleteUnit, status);
+                if (rt::deletable("PALVIK.LOG") == rt::IOS_OK && rt::writable(kDeleteUnit) &&
+                    rt::write_formatted(kDeleteUnit, "('  ')", {}) == rt::IOS_OK) {
+                    std::int16_t status = 0;
+                    DELET(kDeleteUnit, status);
+                } else {
+                    (void)rt::close(kDeleteUnit);  // kept as it was: nothing was written to it
+                }
             }
         }
         rt::OpenSpec log;
         log.name = "PALVIK.LOG";
         log.status = rt::Status::New;
         LOGCM.status = static_cast<std::int16_t>(LOGCM.unit < 0 ? rt::IOS_BAD_UNIT : rt::open(LOGCM.unit, log));
-        if (LOGCM.status != 0 && LOGCM.unit >= 0) {
-            UTABCM(LOGCM.unit) = -1;  // a failed open frees its unit
-            LOGCM.unit = -1;
+        if (LOGCM.status != 0) {
+            if (LOGCM.unit >= 0) {
+                UTABCM(LOGCM.unit) = -1;  // a failed open frees its unit
+                LOGCM.unit = -1;
+            }
+            rt::checked::write_formatted(unit, "(1X,'- WARNING - PALVIK.LOG CANNOT BE WRITTEN: THIS SESSION IS NOT LOGGED')",
+                                         {});
         }
         return;
     }

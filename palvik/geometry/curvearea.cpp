@@ -95,7 +95,7 @@ void angle_list_command() {
         double az = 0.0, d1 = 0.0, d2 = 0.0;
         KZINV(pv.x, pv.y, pp.x, pp.y, az, d1);
         KZINV(pv.x, pv.y, cu.x, cu.y, az, d2);
-        const Dms a = to_dms(angle_at(pp.x, pp.y, pv.x, pv.y, cu.x, cu.y, CONVCM.angle_sense));
+        const Dms a = to_dms(printed_azimuth(angle_at(pp.x, pp.y, pv.x, pv.y, cu.x, cu.y, CONVCM.angle_sense)));
         PALHD(0, 1);
         rt::checked::write_formatted(LINECM.MOUT, "(3X,'ANGLE',3I5,1X,F14.4,I10,'-',I2,'-',F5.2,F16.4)",
                             {pp.number, pv.number, cu.number, d1, a.degrees, a.minutes, a.seconds, d2});

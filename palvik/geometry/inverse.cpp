@@ -207,7 +207,9 @@ void KZNVR() {
         } else if (is_angle_command(command) && angles_started && listing && turn_defined) {
             double turn = walk.azimuth() - walk.previous_azimuth();
             if (command == cmd::kCourseAngles) {
-                angle_line(previous, px, py, KZNRM(CONVCM.angle_sense * (turn - CONSCM.pi)), CHARCM(kChBlank));
+                // A whole turn prints as 0, as every other angle report prints it.
+                angle_line(previous, px, py, printed_azimuth(KZNRM(CONVCM.angle_sense * (turn - CONSCM.pi))),
+                           CHARCM(kChBlank));
             } else {
                 double deflection = KZNRM(turn + CONSCM.pi) - CONSCM.pi;
                 angle_line(previous, px, py, std::abs(deflection), letter(deflection >= 0.0 ? 'L' : 'R'));

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/checked.h"
+#include "runtime/dosname.h"
 #include "runtime/units.h"
 #include "tools/testkit/folder.h"
 #include "tools/testkit/testkit.h"
@@ -849,8 +850,8 @@ TEST_F(Units, DeleteAndRenameActOnlyWhereTheNameSays) {
     EXPECT_TRUE(file_exists("LOCKED.TXT"));
     EXPECT_EQ(rt::delete_file("ADIR"), rt::IOS_NOT_FOUND);
     EXPECT_EQ(rt::delete_file("NUL"), rt::IOS_DELETE_FAILED);
-    EXPECT_EQ(rt::delete_file("\\SHARED.DAT"), rt::IOS_OK);  // the root named outright
-    EXPECT_FALSE(file_exists(root_ + "/SHARED.DAT"));
+    EXPECT_EQ(rt::delete_file("\\SHARED.DAT"), rt::IOS_ROOT_READ_ONLY);  // the root named outright is read-only
+    EXPECT_TRUE(file_exists(root_ + "/SHARED.DAT"));
 
     write("kzsurfkz", "NEW CONTENT");
     write("SURF.DAT", "OLD");
@@ -865,6 +866,92 @@ TEST_F(Units, DeleteAndRenameActOnlyWhereTheNameSays) {
     EXPECT_EQ(rt::rename_file("NOSUCH", "OTHER"), rt::IOS_NOT_FOUND);
     EXPECT_EQ(rt::rename_file("Surf.Dat", "PRN"), rt::IOS_DELETE_FAILED);
     EXPECT_EQ(rt::rename_file("Surf.Dat", "NOSUCH\\X"), rt::IOS_DELETE_FAILED);
+}
+
+// The DOS root named by a drive letter or a leading backslash is read, and
+// never written: no create, overwrite, append, delete or rename reaches it,
+// whichever way the name gives it; the files stay as they were.
+TEST_F(Units, TheDosRootIsReadOnly) {
+    write(root_ + "/FONT.$DB", "FONT\n");
+    write(root_ + "/TABLE.DA", "12345678");
+    const std::string font = root_ + "/FONT.$DB";
+    struct Case {
+        const char* what;
+        OpenSpec spec;
+    };
+    const Case refused[] = {
+        {"new over a root file", text("C:\\FONT.$DB", Status::New)},
+        {"new by the drive letter alone", text("c:font.$db", Status::New)},
+        {"new beside the root files", text("\\REPORT.TXT", Status::New)},
+        {"unknown, not yet there", direct("\\NEW.DA", 8)},
+        {"append to a root file", text("\\FONT.$DB", Status::Old, true)},
+        {"append to a root file found by a bare name", text("FONT.$DB", Status::Old, true)},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(rt::open(12, c.spec), rt::IOS_ROOT_READ_ONLY) << c.what;
+        EXPECT_FALSE(rt::is_open(12)) << c.what;
+    }
+    EXPECT_FALSE(file_exists(root_ + "/REPORT.TXT"));
+    EXPECT_FALSE(file_exists(root_ + "/NEW.DA"));
+
+    // Opened as it exists, a root file is read, and takes no write.
+    ASSERT_EQ(rt::open(12, text("\\FONT.$DB", Status::Old)), rt::IOS_OK);
+    EXPECT_FALSE(rt::writable(12));
+    std::string line;
+    EXPECT_EQ(rt::read_line(12, line), rt::IOS_OK);
+    EXPECT_EQ(line, "FONT");
+    EXPECT_NE(rt::write_line(12, "OVER"), rt::IOS_OK);
+    EXPECT_EQ(rt::close(12, true), rt::IOS_ROOT_READ_ONLY);  // nor deleted on close
+    ASSERT_EQ(rt::open(13, direct("C:TABLE.DA", 8)), rt::IOS_OK);
+    EXPECT_FALSE(rt::writable(13));
+    EXPECT_NE(rt::write_direct(13, 1, bytes("ABCDEFGH")), rt::IOS_OK);
+    (void)rt::close(13);
+
+    EXPECT_EQ(rt::deletable("\\FONT.$DB"), rt::IOS_ROOT_READ_ONLY);
+    EXPECT_EQ(rt::delete_file("C:\\FONT.$DB"), rt::IOS_ROOT_READ_ONLY);
+    write("MINE.TXT", "m");
+    EXPECT_EQ(rt::rename_file("MINE.TXT", "\\MINE.TXT"), rt::IOS_ROOT_READ_ONLY);
+    EXPECT_EQ(rt::rename_file("\\FONT.$DB", "FONT.OLD"), rt::IOS_ROOT_READ_ONLY);
+    EXPECT_EQ(read(font), "FONT\n");
+    EXPECT_EQ(read(root_ + "/TABLE.DA"), "12345678");
+    EXPECT_EQ(read("MINE.TXT"), "m");
+
+    // A bare name still makes its new file in the working folder.
+    ASSERT_EQ(rt::open(12, text("FONT.$DB", Status::New)), rt::IOS_OK);
+    EXPECT_EQ(rt::close(12), rt::IOS_OK);
+    EXPECT_TRUE(file_exists("FONT.$DB"));
+    EXPECT_EQ(read(font), "FONT\n");
+
+    EXPECT_TRUE(rt::names_dos_root("C:\\FONT.$DB"));
+    EXPECT_TRUE(rt::names_dos_root("d:x"));
+    EXPECT_TRUE(rt::names_dos_root("\\PALVCMD.DAT  "));
+    EXPECT_FALSE(rt::names_dos_root("FONT.$DB"));
+    EXPECT_FALSE(rt::names_dos_root("SUB\\FONT.$DB"));
+    EXPECT_FALSE(rt::names_dos_root("\\PRN"));  // a device, no file
+}
+
+// What a delete would meet, asked without deleting.
+TEST_F(Units, DeletableTellsWhatADeleteWouldMeet) {
+    write("FREE.TXT", "f");
+    write("LOCKED.TXT", "l");
+    ::chmod("LOCKED.TXT", 0444);
+    write(root_ + "/SHARED.DAT", "s");
+    ::mkdir("SHUT", 0777);
+    write("SHUT/IN.TXT", "i");
+    ::chmod("SHUT", 0555);
+    const bool root_user = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        int status;
+    } cases[] = {
+        {"free.txt", rt::IOS_OK},        {"NOSUCH.TXT", rt::IOS_NOT_FOUND},       {"PRN", rt::IOS_DEVICE},
+        {"prn.out", rt::IOS_DEVICE},     {"\\SHARED.DAT", rt::IOS_ROOT_READ_ONLY}, {"SHARED.DAT", rt::IOS_NOT_FOUND},
+        {"LOCKED.TXT", rt::IOS_EXISTS},
+        {"SHUT\\IN.TXT", root_user ? rt::IOS_OK : rt::IOS_DELETE_FAILED},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::deletable(c.name), c.status) << c.name;
+    EXPECT_TRUE(file_exists("FREE.TXT"));  // nothing deleted
+    ::chmod("SHUT", 0777);
 }
 
 // --- the console ---

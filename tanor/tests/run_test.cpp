@@ -521,6 +521,9 @@ TEST(FileQuestion, NamesThatAreRefused) {
         {"\\TABLET.DEF", "*** TANOR READS THIS FILE - enter another name ***"},
         {"ERRMSG.$CT", "*** TANOR READS THIS FILE - enter another name ***"},
         {"TERMINAL", "*** TANOR READS THIS FILE - enter another name ***"},
+        // The DOS root is read and never written.
+        {"\\OUT.SEC", "*** THE DOS ROOT IS READ-ONLY - enter another name ***"},
+        {"c:out.sec", "*** THE DOS ROOT IS READ-ONLY - enter another name ***"},
     };
     for (const auto& c : cases) {
         Tanor t(c.name, "", {{"EVIRON", digit_test::eviron("\\TABLET.DEF")}});

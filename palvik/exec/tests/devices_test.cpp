@@ -122,7 +122,7 @@ TEST_F(DevicesTest, DeleteRemovesTheFile) {
 
 // A file that the name finds only in the DOS root folder is not deleted
 // from there, nor is one that the system keeps (read-only); the command says
-// so instead of reporting it deleted.
+// so, in its own words, instead of reporting it deleted.
 TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
     ASSERT_EQ(start(), 1);
     put_file("root/SHARED", "KEEP\n");
@@ -139,7 +139,8 @@ TEST_F(DevicesTest, DeleteOfAFileFoundInTheRootFolderIsRefused) {
         command(119, "DELETE '" + std::string(c.name) + "'");
         auto lines = new_lines(seen);
         ASSERT_FALSE(lines.empty()) << c.name;
-        EXPECT_EQ(lines.back(), "  ...FILE \"" + std::string(c.name) + "\" NOT DELETED");
+        EXPECT_EQ(lines.back(), "  ...FILE \"" + std::string(c.name) + "\" IS READ-ONLY");
+        for (const auto& l : lines) EXPECT_EQ(l.find("DELETE ERROR"), std::string::npos) << l;
         EXPECT_EQ(RUNCM.error_count, errors + 1) << c.name;
         EXPECT_EQ(file(c.where), "KEEP\n") << c.name;
         for (std::int16_t u = kFirstFileUnit; u <= kLastFileUnit; ++u) EXPECT_EQ(UTABCM(u), -1) << u;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
@@ -32,6 +33,8 @@ struct Case {
     std::map<std::string, std::string> files = {};
     std::function<void(testkit::RunResult&)> check = {};  // the files left, and more
     std::map<std::string, std::string> links = {};         // job-folder links: name -> target
+    std::vector<std::string> read_only = {};                // of the files, those made read-only
+    std::map<std::string, std::string> env = {};            // further settings
 };
 
 void run_cases(const std::vector<Case>& cases) {
@@ -39,6 +42,8 @@ void run_cases(const std::vector<Case>& cases) {
         SCOPED_TRACE(c.fault);
         auto spec = palvik_session::palvik_spec(c.typed, c.files);
         spec.links = c.links;
+        spec.read_only = c.read_only;
+        for (const auto& [name, value] : c.env) spec.env[name] = value;
         auto r = testkit::run(spec);
         EXPECT_EQ(r.exit_status, 0) << r.output;
         std::size_t at = 0;
@@ -403,7 +408,7 @@ TEST(PalvikMends, FilesAndTablesInUseAreKept) {
              "\nREAD FILE " + q + "CMDS" + q + "\nLISTING FILE " + q + "L" + q + "\nDELETE FILE " + q + "L" + q +
              "\nREPORTS TO TERMINAL\nLIST POINTS 1 1\nEND OF RUN\n",
          {kErrorBanner + "  ...FILE \"KZ001KZC\" IS ALREADY OPEN\n", kErrorBanner + "  ...FILE \"S\" IS ALREADY OPEN\n",
-          kErrorBanner + "  ...FILE \"KZDEFLKZ\" IS ALREADY OPEN\n", kErrorBanner + "  ...FILE \"CMDS\" IS ALREADY OPEN\n",
+          kErrorBanner + "  ...FILE \"KZDEFLKZ\" IS A WORK FILE\n", kErrorBanner + "  ...FILE \"CMDS\" IS ALREADY OPEN\n",
           " LIST POINTS\n" + point_line(1, 5, 5), " FOR TABLE    1: HIGHEST NUMBERED PT =     1\n"},
          {"DELETED"},
          {{"CMDS", "DELETE FILE 'CMDS'\n"}},
@@ -553,6 +558,139 @@ TEST(PalvikMends, ReportsSayWhatHappened) {
          {kWarningBanner + "  POINT     2 CHANGED  \n          PREVIOUS VALUE WAS\n" + previous,
           "        0 ERROR(S) DURING RUN\n"},
          {"*****"}},
+    });
+}
+
+// The session log is a convenience: an old log that cannot be replaced costs
+// a warning, and the session runs on without a log (1).
+TEST(PalvikMends, AnOldLogThatCannotBeReplacedIsNoReasonToStop) {
+    run_cases({
+        {"1: a read-only PALVIK.LOG is left as it was and the commands run",
+         "SET MAXIMUM ERRORS 3\n",
+         {" - WARNING - PALVIK.LOG CANNOT BE WRITTEN: THIS SESSION IS NOT LOGGED\n",
+          "          MAXIMUM ERRORS =     3\n", " END OF SESSION\n"},
+         {"cannot be written", "DELETE ERROR"},
+         {{"PALVIK.LOG", "OLD SESSION\n"}},
+         [](testkit::RunResult& r) { EXPECT_EQ(r.files["PALVIK.LOG"], "OLD SESSION\n"); },
+         {},
+         {"PALVIK.LOG"}},
+        {"1: a log that can be replaced is, without a warning",
+         "SET MAXIMUM ERRORS 3\n",
+         {"          MAXIMUM ERRORS =     3\n"},
+         {"WARNING"},
+         {{"PALVIK.LOG", "OLD SESSION\n"}},
+         [](testkit::RunResult& r) { EXPECT_EQ(r.files["PALVIK.LOG"], "SET MAXIMUM ERRORS 3\nE O S\n"); }},
+    });
+}
+
+// A start without its table, and a line that an answer makes too long, are
+// refused whole and change nothing (2, 3).
+TEST(PalvikMends, LinesThatLackOrOverrunTheirDataAreRefusedWhole) {
+    const std::string q = "'";
+    // POINT 1 1000 and the answer's marker, the 200 ending in column 80.
+    const std::string grows = "POINT 1 1000 @K" + std::string(62, ' ') + "200";
+    const std::string no_room = "POINT 1 1000" + std::string(65, ' ') + "@K";  // the marker in columns 78 and 79
+    run_cases({
+        {"2: START OF RUN without its table starts nothing, and no scratch table is made",
+         "START OF RUN 1024 3\nPOINT 1 5 5\n",
+         {kErrorBanner + "  TABLE NUMBER MISSING\n", kWarningBanner + " ...A RUN WAS NOT STARTED\n"},
+         {"TABLE    0", "START OF RUN FOR JOB"},
+         {},
+         [](testkit::RunResult& r) { EXPECT_EQ(r.files.count("KZ000KZC"), 0u); }},
+        {"2: given during a run it neither ends the run nor touches its table",
+         kRun + "START OF RUN 1 1\nLIST POINTS 1 2\nEND OF RUN\n",
+         {kErrorBanner + "  TABLE NUMBER MISSING\n", " LIST POINTS\n" + point_line(1, 1000, 1000) + point_line(2, 1100, 1000),
+          " FOR TABLE    0: HIGHEST NUMBERED PT =     2\n"},
+         {"TERMINATED", "TABLE    0 CREATED\n >\n LIST"}},
+        {"3: an answer that pushes the line past column 80 refuses it; nothing is cut or run",
+         kRun + grows + "\n2000.5678\nLIST POINTS 1 1\nEND OF RUN\n",
+         {" Enter data : \n", " POINT 1 1000 2000.5678" + std::string(62, ' ') + "200\n" + std::string(80, ' ') + "--\n" +
+              kErrorBanner + "  LINE LONGER THAN 80 CHARACTERS\n",
+          " LIST POINTS\n" + point_line(1, 1000, 1000)},
+         {"CHARACTERS LOST", "1000.123", "BAD DATA"}},
+        {"3: an answer too long to fit at all is named so",
+         kRun + no_room + "\n2000.5678\nEND OF RUN\n",
+         {" Enter data : \n", " " + no_room.substr(0, 77) + "2000.5678\n" + std::string(80, ' ') + "--\n" + kErrorBanner +
+              "  ANSWER TOO LONG\n"},
+         {"BAD DATA"}},
+    });
+}
+
+// The names a file command may not take: the session's work files (4), a
+// device and the DOS root (5), each refused with its reason and nothing
+// touched.
+TEST(PalvikMends, FileCommandsKeepOffWorkFilesDevicesAndTheRoot) {
+    const std::string q = "'";
+    const std::string root = testkit::make_temp_dir();
+    std::filesystem::copy(testkit::dos_dir(), root, std::filesystem::copy_options::recursive);
+    const std::string eviron = testkit::read_file(root + "/EVIRON");
+    run_cases({
+        {"4: the definitions file and the execute copy are no listing, save or delete targets",
+         kRun + "LISTING FILE " + q + "KZDEFLKZ" + q + "\nSAVE FILE " + q + "kztxeqkz" + q + "\nDEFINE N = 2\n" +
+             "DELETE FILE " + q + "KzDefLkz" + q + "\nREAD FILE " + q + "KZTXEQKZ" + q + "\nLIST POINTS 1 1\nEND OF RUN\n",
+         {kErrorBanner + "  ...FILE \"KZDEFLKZ\" IS A WORK FILE\n", kErrorBanner + "  ...FILE \"kztxeqkz\" IS A WORK FILE\n",
+          kErrorBanner + "  ...FILE \"KzDefLkz\" IS A WORK FILE\n", kErrorBanner + "  ...FILE \"KZTXEQKZ\" IS A WORK FILE\n",
+          " LIST POINTS\n" + point_line(1, 1000, 1000)},
+         {"\" CREATED", "\" DELETED"},
+         {},
+         [](testkit::RunResult& r) { EXPECT_EQ(r.files.count("kztxeqkz"), 0u); }},
+        {"5: the printer device is no file to delete, by either of its names",
+         kRun + "DELETE FILE " + q + "PRN" + q + "\nDELETE FILE " + q + "prn.out" + q + "\nEND OF RUN\n",
+         {kErrorBanner + "  ...FILE \"PRN\" IS A DEVICE\n", kErrorBanner + "  ...FILE \"prn.out\" IS A DEVICE\n"},
+         {"DELETED", "DELETE ERROR"},
+         {{"PRN.OUT", "printed\n"}},
+         [](testkit::RunResult& r) { EXPECT_EQ(r.files["PRN.OUT"], "printed\n"); }},
+        {"5: the DOS root is read-only: no delete, no file made there",
+         kRun + "DELETE FILE " + q + "\\EVIRON" + q + "\nLISTING FILE " + q + "\\LOT.LST" + q + "\nSAVE FILE " + q +
+             "C:L.SAV" + q + "\nDELETE FILE " + q + "EVIRON" + q + "\nEND OF RUN\n",
+         {kErrorBanner + "  ...FILE \"\\EVIRON\" IS READ-ONLY\n", kErrorBanner + "  ...FILE \"\\LOT.LST\" IS READ-ONLY\n",
+          kErrorBanner + "  ...FILE \"C:L.SAV\" IS READ-ONLY\n", kErrorBanner + "  ...FILE \"EVIRON\" IS READ-ONLY\n"},
+         {"\" DELETED", "\" CREATED", "DELETE ERROR"},
+         {},
+         [&](testkit::RunResult&) {
+             EXPECT_EQ(testkit::read_file(root + "/EVIRON"), eviron);
+             EXPECT_FALSE(std::filesystem::exists(root + "/LOT.LST"));
+             EXPECT_FALSE(std::filesystem::exists(root + "/L.SAV"));
+         },
+         {},
+         {},
+         {{"DOS_ROOT", root}}},
+    });
+}
+
+// Help finds a command by its number and by the first of its words; a
+// refusal names its reason; a whole turn is 0; a start says what it forgets
+// (6).
+TEST(PalvikMends, HelpRefusalsAnglesAndTheStartSayWhatTheyMean) {
+    const std::string help5 = testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/palvik/help/HELP.5");
+    const std::string first_line_of_help5 = help5.substr(0, help5.find('\n'));
+    run_cases({
+        {"6: HELP with a command's first words lists every command they begin",
+         "HELP LOCATE\nHELP START\nHELP LIST\n",
+         {" ??? LOCATE AZIMUTH\n ??? LOCATE BEARING\n ??? LOCATE ANGLE\n ??? LOCATE DEFLECTION\n ??? LOCATE ON LINE\n"
+          " HELP LOCATE\n" + kErrorBanner + "  INVALID COMMAND\n",
+          " ??? START OF RUN\n HELP START\n" + kErrorBanner + "  INVALID COMMAND\n",
+          " ??? LIST POINTS\n", " ??? LIST TABLES\n", " HELP LIST\n" + kErrorBanner + "  INVALID COMMAND\n"},
+         {"NO HELP"}},
+        {"6: HELP and a number shows that command's page; a number no command has is invalid",
+         "HELP 5\nHELP 999\n",
+         {first_line_of_help5, " HELP 999\n" + kErrorBanner + "  INVALID COMMAND\n"},
+         {"NO HELP"}},
+        {"6: a copy onto its own table names the reason",
+         "SET MAXIMUM ERRORS 99\nSTART OF RUN 5 6 2\nPOINT 1 10 10\nCOPY TABLE 2 2 5 6\nLIST POINTS 1 1\nEND OF RUN\n",
+         {kErrorBanner + "  TABLE   2 CANNOT BE COPIED ONTO ITSELF\n  ...COPY TABLE    2 NOT EXECUTED \n",
+          " LIST POINTS\n" + point_line(1, 10, 10)}},
+        {"6: an angle a hair short of a whole turn prints as 0, in the course and the figure angles",
+         "START OF RUN 1 1 0\nPOINT 1 0 0\nPOINT 2 0 1000\nPOINT 3 0.000001 0\nPOINT 4 -0.000001 0\n"
+         "COURSE ANGLES 1 2 3\nCOURSE ANGLES 1 2 4\nFIGURE ANGLES 1 2 3\nFIGURE ANGLES 1 2 4\nEND OF RUN\n",
+         {" COURSE ANGLES\n", "         0- 0- 0.00", " COURSE ANGLES\n", "         0- 0- 0.00", " FIGURE ANGLES\n",
+          "         0- 0- 0.00", " FIGURE ANGLES\n", "         0- 0- 0.00"},
+         {"360-"}},
+        {"6: definitions made before a start are said to be forgotten by it",
+         "DEFINE N = 2\nSTART OF RUN 1 1 0\nEND OF RUN\nSTART OF RUN 1 1 0\nDEFINE N = 3\nEND OF RUN\nSTART OF RUN 1 1 0\n",
+         {"  ...TABLE    0 CREATED\n" + kWarningBanner + "  VARIABLES DEFINED BEFORE THE START ARE FORGOTTEN\n",
+          "  ...TABLE    0 CREATED\n >\n", "  ...TABLE    0 CREATED\n" + kWarningBanner +
+          "  VARIABLES DEFINED BEFORE THE START ARE FORGOTTEN\n"}},
     });
 }
 

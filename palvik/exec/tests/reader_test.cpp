@@ -160,20 +160,52 @@ TEST_F(ReaderTest, MarkersAreReplacedByTypedText) {
     }
 }
 
-TEST_F(ReaderTest, AGrowingLineLosesItsLastColumns) {
-    std::string typed = "A @K" + std::string(74, ' ') + "YZ";  // Y and Z in columns 79 and 80
-    keyboard(typed + "\n1234567\n");
-    KZRED();
-    EXPECT_EQ(line_text(), "A 1234567");
+// The insertion routine itself moves the line's end right and warns of the
+// columns that it pushes out.
+TEST_F(ReaderTest, TheInsertionWarnsOfTheColumnsItPushesOut) {
+    set_line("A @K" + std::string(74, ' ') + "YZ");  // Y and Z in columns 79 and 80
+    std::array<std::int16_t, 80> answer;
+    answer.fill(blank());
+    for (int i = 0; i < 7; ++i) answer[static_cast<std::size_t>(i)] = rt::fixtext::word1(static_cast<char>('1' + i));
+    INSRTSTR(3, 5, 2, 7, answer, LINECM.LINE);
+    LINECM.LCOL = 80;
+    EXPECT_EQ(rt::fixtext::trim(line_text()), "A 1234567");
     auto lines = screen_lines();
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2], " - WARNING -  5 CHARACTERS LOST AT END OF INPUT LINE");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], " - WARNING -  5 CHARACTERS LOST AT END OF INPUT LINE");
+}
 
-    // An answer that cannot fit leaves the line as it was.
-    typed = "X" + std::string(76, ' ') + "@K";  // the marker in columns 78 and 79
-    keyboard(typed + "\n12345\n");
-    KZRED();
-    EXPECT_EQ(line_text(), typed);
+// An answer that pushes its line past column 80 refuses the line whole: it
+// is shown as the answer would make it, with the marker at column 81, and
+// counted; nothing of it runs. An answer too long to fit at all is named so.
+TEST_F(ReaderTest, AnAnswerThatMakesTheLineTooLongRefusesIt) {
+    open_log();
+    struct Case {
+        const char* what;
+        std::string typed, answer, grown, message;
+    } cases[] = {
+        {"the line's last columns pushed out", "A @K" + std::string(74, ' ') + "YZ", "1234567",
+         "A 1234567" + std::string(74, ' ') + "YZ", "  LINE LONGER THAN 80 CHARACTERS"},
+        {"an answer that does not fit", "X" + std::string(76, ' ') + "@K", "12345", "X" + std::string(76, ' ') + "12345",
+         "  ANSWER TOO LONG"},
+    };
+    std::string logged;
+    for (const auto& c : cases) {
+        const int errors = RUNCM.error_count;
+        const std::size_t seen = screen_lines().size();
+        keyboard(c.typed + "\n" + c.answer + "\n");
+        KZRED();
+        EXPECT_EQ(line_text(), "") << c.what;
+        EXPECT_EQ(LINECM.LCOL, 0) << c.what;
+        EXPECT_EQ(RUNCM.error_count, errors + 1) << c.what;
+        auto lines = screen_lines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(seen));
+        const std::vector<std::string> expected = {" >", " Enter data : ", " " + c.grown, std::string(80, ' ') + "--",
+                                                   " ---------- ERROR", c.message};
+        EXPECT_EQ(lines, expected) << c.what;
+        logged += c.typed + "\n";
+        EXPECT_EQ(log(), logged) << c.what;  // the line as typed
+    }
 }
 
 TEST_F(ReaderTest, TheScanSkipsBlanksAndStopsAtCommentsAndSeparators) {

@@ -229,6 +229,7 @@ TEST_F(RunTest, TheHeadingIsTheRestOfTheLineAndTheJobJoinsTheHeader) {
     LINECM.data_column = 14;
     DATACM.NMCMD = 186;
     DATACM.RDATA = {kNullValue, 1024, 3, kNullValue, 7, 0, 0, 0, 0, 0, 0, 0};
+    DATACM.ND = 5;
     PALSR();
     EXPECT_EQ(rt::fixtext::unpack2(PAGECM.heading1, 21), "1024 3 7 * SMITH FARM");
     EXPECT_EQ(rt::fixtext::unpack2(PAGECM.header, 28), "SURVEY OFFICE  - JOB 1024 3 ");
