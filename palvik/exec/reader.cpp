@@ -190,12 +190,14 @@ void KZCOC(std::int16_t& NCHAR) {
     trace("(' +KZCOC+ NCHAR(A)=',A1,', NCHAR(N)=',I5)", {rt::Item::words(c), NCHAR});
 }
 
+bool line_begins_command() { return LINECM.LCOL >= 1 && is_letter(LINECM.line(1)); }
+
 void KZCOL(std::int16_t& NCHAR) {
     for (;;) {
         KZCOC(NCHAR);
         if (NCHAR != 0) return;
         KZRED();
-        KZLST();
+        if (!line_begins_command()) KZLST();  // a command is shown when it is read as one
         LINECM.NCOL = 1;
         RUNCM.continuation = 1;
     }

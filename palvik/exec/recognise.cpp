@@ -126,7 +126,9 @@ static void read_next_command(std::int16_t& IHPSW) {
                             {R.error_ceiling});
         D.execution_switch = 2;
     }
-    // A line that followed bad data is tried again as a command.
+    // A line read on for a command's data is tried again as a command: one
+    // that begins a command (the command before it had its data missing),
+    // or one that followed bad data.
     bool reuse = R.continuation < 0;
     for (;;) {
         IHPSW = kNoHelp;
@@ -147,9 +149,19 @@ static void read_next_command(std::int16_t& IHPSW) {
         }
         KZINT();
         if (INTRCM.go_on < 0) {
+            R.data_due = 0;
             interrupt();
             continue;
         }
+        // A command whose data were to come on this line gets a command: it
+        // is reported, and the line is read as the command it is.
+        if (R.data_due > 0 && L.LCOL > 0) {
+            if (line_begins_command()) report_data_missing(R.data_due);
+            R.data_due = 0;
+        }
+        // A line that began a command is read as one whatever came before it;
+        // a reused line of data (its bad data reported) is not decoded again.
+        const bool tried_again = reused && !line_begins_command();
 
         // Outside a run a command that needs one is refused with a warning
         // and the next line is read.
@@ -163,7 +175,7 @@ static void read_next_command(std::int16_t& IHPSW) {
 
         // The invalid command: reported unless the line was tried again.
         auto invalid = [&](bool sequence_error) {
-            if (reused) return;
+            if (tried_again) return;
             PALHD(0, 1);
             write_line_to_report();
             PALER(1);
@@ -188,6 +200,7 @@ static void read_next_command(std::int16_t& IHPSW) {
 
         if (jstart == 0) {
             if (first != 1 || (R.run_switch == 0 && R.KALPH > 0)) {
+                if (tried_again) continue;
                 // Data for the previous command.
                 D.NMCMD = D.NCDSV;
                 if (D.NCDSV == cmd::kSurfaceStation) D.NCDSV = -cmd::kSurfaceStation;
@@ -279,6 +292,13 @@ static void read_next_command(std::int16_t& IHPSW) {
         R.continuation = 0;
         return;
     }
+}
+
+void report_data_missing(int N) {
+    std::vector<std::int16_t> words = command_text(N);
+    if (words.size() > 60) words.resize(60);
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'DATA MISSING FOR ',60A1)", {rt::Item::words(words)});
 }
 
 void KZCMG(std::int16_t& IHPSW) {
@@ -373,7 +393,10 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
         NXT = 0;
     } else {
         int key = static_cast<int>(D.rdata(1));
-        if (key >= 1 && key <= 8) NXT = -1;
+        if (key >= 1 && key <= 8) {
+            NXT = -1;
+            RUNCM.data_due = D.NMCMD;
+        }
     }
 }
 

@@ -83,10 +83,10 @@ const std::string kRun = "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 0\nPOINT 1 100
 TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
     const std::string p1 = point_line(1, 1000, 1000), p2 = point_line(2, 1100, 1000);
     run_cases({
-        {"5: the distance still due is looked for on the next line, which is a command: it is bad data, "
-         "then the line runs as the command it is",
+        {"5: the distance still due is looked for on the next line, which is a command: the waiting command "
+         "is named in a counted error, then the line runs as the command it is, with no error under it",
          kRun + "LOCATE AZIMUTH 1 2 90 50\nLOCATE AZIMUTH 1 17 45.0 10\nLIST POINTS 1 20\n",
-         {text({" LOCATE AZIMUTH", " >"}) + bad_data("LOCATE AZIMUTH 1 17 45.0 10", 2) + " LOCATE AZIMUTH\n" +
+         {text({" LOCATE AZIMUTH", " >"}) + kErrorBanner + "  DATA MISSING FOR LOCATE AZIMUTH\n LOCATE AZIMUTH\n" +
               point_line(17, 1007.0711, 1007.0711),
           " LIST POINTS\n" + p1 + p2 + point_line(17, 1007.0711, 1007.0711) + " >\n"},
          {" OCATE", "CHANGED", "DISTANCE IS ZERO"}},
@@ -96,7 +96,8 @@ TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
          {"INVALID COMMAND", "DISTANCE IS ZERO"}},
         {"5: the sizes' third field is due: END OF RUN is not swallowed, it ends the run",
          kRun + "SYMBOL SIZES 0.5 0.1\nEND OF RUN\n",
-         {text({" SYMBOL SIZES", " >"}) + bad_data("END OF RUN", 2) + text({" END OF RUN", "  RUN FOR JOB     1     1 COMPLETED"})},
+         {text({" SYMBOL SIZES", " >"}) + kErrorBanner + "  DATA MISSING FOR SYMBOL SIZES\n" +
+          text({" END OF RUN", "  RUN FOR JOB     1     1 COMPLETED"})},
          {"\n ND OF RUN"}},
         {"5: a word where the job is due gives the table to no job",
          "START OF RUN 1 1 7\nPOINT 1 1000 1000\nASSIGN TABLE 7 NEW JOB\nEND OF RUN\nSTART OF RUN 1 1 7\n",
@@ -109,7 +110,7 @@ TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
          }},
         {"5: the end of the input where a distance is due ends the session; point 2 keeps its place",
          "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 3\nPOINT 1 1000 1000\nPOINT 2 1100 1000\nLOCATE AZIMUTH 1 2 45.0\n",
-         {bad_data("E O S", 2) + text({" END OF SESSION", "  RUN FOR JOB     1     1 COMPLETED"})},
+         {kErrorBanner + "  DATA MISSING FOR LOCATE AZIMUTH\n" + text({" END OF SESSION", "  RUN FOR JOB     1     1 COMPLETED"})},
          {"CHANGED"},
          {},
          [](testkit::RunResult& r) {
@@ -118,9 +119,9 @@ TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
              EXPECT_EQ(le_f64(c, 2 * 32), 0.0) << "point 2 east of the origin";
              EXPECT_EQ(le_f64(c, 2 * 32 + 8), 100.0) << "point 2 north of the origin";
          }},
-        {"5: a letter right after digits is bad data, never a further command",
+        {"5: a letter right after digits is bad data, never a further command; neither point is stored",
          kRun + "POINT 4 1e5 4\nPOINT 5 1 2e5\nLIST POINTS 4 5\n",
-         {bad_data("      4 1e5 4", 10), bad_data("      5 1 2e5", 12), " LIST POINTS\n" + point_line(5, 1, 2) + " >\n"},
+         {bad_data("      4 1e5 4", 10), bad_data("      5 1 2e5", 12), " LIST POINTS\n >\n"},
          {"INVALID COMMAND"}},
         {"6: a run never starts from bad data",
          "START OF RUN 1 1 99999\nSTART OF RUN 99999 -5 7\nPOINT 1 2 3\n",
@@ -191,7 +192,7 @@ TEST(PalvikMends, LinesAreTakenWhole) {
          {"INVALID COMMAND"}},
         {"18: every control byte is blanked before the line is echoed or logged",
          kRun + "POINT 7 10\x01" "20\x02 ?\nLIST POINTS 7 7\n",
-         {bad_data("      7 10 20  ?", 16), " LIST POINTS\n" + point_line(7, 10, 20)},
+         {bad_data("      7 10 20  ?", 16), " LIST POINTS\n >\n"},  // bad data: point 7 is not stored
          {"\x01", "\x02"},
          {},
          [](testkit::RunResult& r) { EXPECT_EQ(r.files["PALVIK.LOG"].find('\x02'), std::string::npos); }},
