@@ -326,7 +326,7 @@ void KZEDA(std::int16_t& NXTSW) {
     NXTSW = 2;
     // The line read on for a datum still due begins a command: the command
     // is not run, and the line is read next as the command it is.
-    if (R.continuation == 1 && L.NCOL == 1 && line_begins_command()) {
+    if (R.continuation == 1 && L.NCOL == first_typed_column() && line_begins_command()) {
         report_data_missing(D.NMCMD);
         L.scan_state = 1;
         R.continuation = -1;

@@ -1,5 +1,7 @@
 #include "palvik/exec/reader.h"
 
+#include "palvik/exec/cmdfiles.h"
+
 #include <algorithm>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/startup.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
@@ -190,7 +193,12 @@ void KZCOC(std::int16_t& NCHAR) {
     trace("(' +KZCOC+ NCHAR(A)=',A1,', NCHAR(N)=',I5)", {rt::Item::words(c), NCHAR});
 }
 
-bool line_begins_command() { return LINECM.LCOL >= 1 && is_letter(LINECM.line(1)); }
+bool line_begins_command() {
+    const int first = first_typed_column();
+    for (int c = 1; c < first; ++c)
+        if (LINECM.line(c) != blank()) return false;
+    return LINECM.LCOL >= first && is_letter(LINECM.line(first));
+}
 
 void KZCOL(std::int16_t& NCHAR) {
     for (;;) {
