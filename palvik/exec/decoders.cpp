@@ -127,6 +127,7 @@ bool term_list(Term term) {
     step();
     for (bool first = true;; first = false) {
         std::int16_t c = due();
+        if (command_at_scan()) return false;  // the sum's line ended, and a command follows
         int sign = 1;
         if (!first && c == CHARCM(kChRParen)) {
             step();
@@ -140,7 +141,7 @@ bool term_list(Term term) {
             return false;
         }
         if (!term(sign, true)) {
-            skip_rest_of_sum();
+            if (!command_at_scan()) skip_rest_of_sum();
             return false;
         }
     }
@@ -442,6 +443,7 @@ bool point_list(bool parens, std::int16_t& LFPRM) {
     bool any = false;
     for (;;) {
         std::int16_t c = parens ? due() : ahead();
+        if (parens && command_at_scan()) return fail();  // the list's line ended, and a command follows
         if (parens && c == CHARCM(kChRParen)) {
             step();
             break;

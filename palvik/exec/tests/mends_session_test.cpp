@@ -196,6 +196,18 @@ TEST(PalvikMends, ACommandRunsOnlyOnTheDataTyped) {
              EXPECT_EQ(palvik_session::count_of(r.output, "ALIGNMENT CURVE"), 1) << "the curve's line is shown once";
              EXPECT_EQ(highest_record(r), 6);
          }},
+        {"2: a command with no data on its line, and a point list left open, get a command: each is named, "
+         "counted and not run",
+         kRun + "LIST POINTS\nLIST FIGURE POINTS (1 2\nLIST POINTS 1 2\nEND OF RUN\n",
+         {text({" LIST POINTS", " >"}) + data_missing("LIST POINTS") + text({" LIST FIGURE POINTS", " >"}) +
+              data_missing("LIST FIGURE POINTS") + " LIST POINTS\n" + p1 + p2 + " >\n" + errors_during_run(2)},
+         {"BAD DATA"}},
+        {"2: lines of data after them are data: one that starts with a blank, and in a run started by its words "
+         "one that starts with a digit",
+         kRun + "LIST POINTS\n 1 2\nLIST FIGURE POINTS (2\n 1)\nLIST POINTS 2\n1\nEND OF RUN\n",
+         {" LIST POINTS\n >\n" + p1 + p2 + " >\n", " LIST FIGURE POINTS\n >\n" + p2 + p1 + " >\n",
+          " LIST POINTS\n >\n" + kErrorBanner + "  INVALID DUMP ADDRESS\n", errors_during_run(1)},  // 2 to 1
+         {"BAD DATA", "DATA MISSING"}},
         {"3: LIST POINTS without its last point, and with a run of numbers: each is named, and the correct line "
          "after it lists with no error under it",
          kRun + "LIST POINTS 1\nLIST POINTS 1 1\nLIST POINTS 1-6\nLIST POINTS 1 2\nEND OF RUN\n",
