@@ -1,7 +1,5 @@
 #include "palvik/exec/reader.h"
 
-#include "palvik/exec/cmdfiles.h"
-
 #include <algorithm>
 #include <string>
 

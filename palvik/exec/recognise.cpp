@@ -85,6 +85,7 @@ void write_line_to_report() {
 // it leaves are closed.
 void interrupt() {
     INTRCM.go_on = 1;
+    RUNCM.data_due = 0;  // a command that waited for its data is given up
     std::int16_t ier = 0;
     if (LINECM.input_unit != LINECM.keyboard) PALVC(4, {}, 0, LINECM.input_unit, 0, ier);
     if (LINECM.previous_input != LINECM.keyboard) PALVC(4, {}, 0, LINECM.previous_input, 0, ier);
@@ -149,15 +150,8 @@ static void read_next_command(std::int16_t& IHPSW) {
         }
         KZINT();
         if (INTRCM.go_on < 0) {
-            R.data_due = 0;
             interrupt();
             continue;
-        }
-        // A command whose data were to come on this line gets a command: it
-        // is reported, and the line is read as the command it is.
-        if (R.data_due > 0 && L.LCOL > 0) {
-            if (line_begins_command()) report_data_missing(R.data_due);
-            R.data_due = 0;
         }
         // A line that began a command is read as one whatever came before it;
         // a reused line of data (its bad data reported) is not decoded again.
@@ -190,6 +184,12 @@ static void read_next_command(std::int16_t& IHPSW) {
             KZLST();
             R.continuation = 0;
             continue;
+        }
+        // A command whose data were to come on this line gets a command: it
+        // is reported, and the line is read as the command it is.
+        if (R.data_due > 0) {
+            if (line_begins_command()) report_data_missing(R.data_due);
+            R.data_due = 0;
         }
         int first = L.NCOL;
         int jstart = 0, last = first;

@@ -324,6 +324,13 @@ TEST_F(RecogniseTest, ACommandWhoseDataWereToComeGetsACommandLine) {
     EXPECT_EQ(DATACM.NMCMD, 130);
     EXPECT_EQ(RUNCM.error_count, 1);
     EXPECT_NE(screen().find(" ---------- ERROR\n  DATA MISSING FOR POINT\n"), std::string::npos) << screen();
+    // Also after an empty line or a comment.
+    RUNCM.error_count = 0;
+    keyboard("POINT\n\n* note\nLOCATE\n");
+    PALGC(nxt, ihpsw);
+    KZCMG(ihpsw);
+    EXPECT_EQ(DATACM.NMCMD, 130);
+    EXPECT_EQ(RUNCM.error_count, 1);
     // A data line, an empty line or a comment before it are no command.
     for (const char* next : {"  5\n", "\n  5\n", "* note\n  5\n"}) {
         SCOPED_TRACE(next);
