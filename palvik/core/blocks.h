@@ -44,6 +44,7 @@ struct RUNCM {
     std::int16_t distance_first = 0;       // distance-before-direction flag of the locate command
     double area_sum = 0.0;                 // the run's area value
     std::int16_t pause_after_run = 0;      // the start-up word (word 9 of the start-up array)
+    std::int16_t data_due = 0;             // the command whose data the next line is to bring (0 none)
 };
 extern struct RUNCM RUNCM;
 

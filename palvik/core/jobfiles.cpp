@@ -607,6 +607,9 @@ void KZPUT(std::int16_t N, double X, double Y) {
 }
 
 void KZPCD(std::int16_t N) {
+    // A number that names no point has no line; the store reported it when
+    // the point was to be stored, and a bad datum is reported once.
+    if (const int n = std::abs(static_cast<int>(N)); n < 1 || n > LIMTCM.highest_point) return;
     double x = 0.0, y = 0.0;
     KZGET(N, x, y);  // a negative N reads silently
     if (!defined(x) || LINECM.listing_switch < 0) return;

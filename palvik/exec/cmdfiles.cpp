@@ -389,6 +389,12 @@ bool forget_definitions_file() {
     return held;
 }
 
+int first_typed_column() {
+    const auto& L = LINECM;
+    if (L.input_unit == L.keyboard) return 1;
+    return rt::unit_name(L.input_unit) == rt::fixtext::unpack2(XEQCM.scratch_name, 8) ? 2 : 1;
+}
+
 std::string command_file_name(std::int16_t UNIT) {
     const std::string name = rt::unit_name(UNIT);
     const std::string scratch = rt::fixtext::unpack2(XEQCM.scratch_name, 8);

@@ -37,6 +37,11 @@ struct XEQCM {
 };
 extern struct XEQCM XEQCM;
 
+// The column of the line buffer where a line of the current input begins
+// as its user wrote it: 2 in the copy of an execute (each line of the copy
+// begins with the blank it is written with), else 1.
+int first_typed_column();
+
 // The name of the command file that UNIT reads, for the user: the file
 // named when it was opened, or, for the copy of an execute, the file that
 // the copy was made from.

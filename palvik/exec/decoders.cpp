@@ -13,6 +13,7 @@
 #include "palvik/core/primitives.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/runtable.h"
@@ -47,10 +48,12 @@ std::int16_t ahead() {
     return c;
 }
 bool digit_or_point(std::int16_t c) { return is_digit(c) || c == CHARCM(kChPoint); }
-// A letter in column 1 of a line read on for a datum still due begins a
-// command, not a term: the decoders read nothing there (and the line is
-// then tried as a command).
-bool command_at_scan(std::int16_t c) { return RUNCM.continuation == 1 && LINECM.NCOL == 1 && is_letter(c); }
+// A letter in the first column of a line read on for a datum still due
+// begins a command, not a term: the decoders read nothing there (and the
+// line is then read as a command).
+bool command_at_scan() {
+    return RUNCM.continuation == 1 && LINECM.NCOL == first_typed_column() && line_begins_command();
+}
 
 // KZNUM's scan; POINT tells whether the number held a decimal point.
 void scan_number(double& value, std::int16_t& num, bool& point) {
@@ -124,6 +127,7 @@ bool term_list(Term term) {
     step();
     for (bool first = true;; first = false) {
         std::int16_t c = due();
+        if (command_at_scan()) return false;  // the sum's line ended, and a command follows
         int sign = 1;
         if (!first && c == CHARCM(kChRParen)) {
             step();
@@ -137,7 +141,7 @@ bool term_list(Term term) {
             return false;
         }
         if (!term(sign, true)) {
-            skip_rest_of_sum();
+            if (!command_at_scan()) skip_rest_of_sum();
             return false;
         }
     }
@@ -154,7 +158,7 @@ struct DistanceTerms {
 
 bool distance_term(int sign, DistanceTerms& t) {
     std::int16_t c = due();
-    if (command_at_scan(c)) return false;
+    if (command_at_scan()) return false;
     double term = 0.0;
     if (c == letter('R')) {
         step();
@@ -323,7 +327,7 @@ bool direction_between(std::int16_t from, std::int16_t to, double& az) {
 
 bool angle_term(int sign, bool in_sum, std::int16_t KEY, AngleTerms& t) {
     std::int16_t c = due();
-    if (command_at_scan(c)) return false;
+    if (command_at_scan()) return false;
     const auto& letters = CONVCM.bearing_letters;
     int directions = 0, degree_angle = 0;
     double value = 0.0;
@@ -439,6 +443,7 @@ bool point_list(bool parens, std::int16_t& LFPRM) {
     bool any = false;
     for (;;) {
         std::int16_t c = parens ? due() : ahead();
+        if (parens && command_at_scan()) return fail();  // the list's line ended, and a command follows
         if (parens && c == CHARCM(kChRParen)) {
             step();
             break;
@@ -548,7 +553,8 @@ void CDDST(double& VALUE, std::int16_t& IERSW) {
     t.field_point = PNTCM.NBF;
     std::int16_t s0 = 1;
     KZSGN(s0);
-    if (command_at_scan(due())) return;
+    due();
+    if (command_at_scan()) return;
     if (due() == letter('S') && at_column(LINECM.NCOL + 1) == letter('R')) {
         LINECM.NCOL = static_cast<std::int16_t>(LINECM.NCOL + 2);
         t.square = true;
@@ -635,7 +641,7 @@ void CDFIG(std::int16_t& KFG, std::int16_t& LFPRM, std::int16_t& IER) {
     IER = 2;
     const bool first_field = DATACM.ND == 0;
     std::int16_t c = due();
-    if (command_at_scan(c)) return;
+    if (command_at_scan()) return;
     bool ok = false;
     if (c == CHARCM(kChLParen)) {
         step();
@@ -726,7 +732,7 @@ void CDNNC(double& VALUE, std::int16_t& NTEXT, std::int16_t& IERSW) {
         if (D.NMCMD == cmd::kSurfaceStation) IERSW = 1;
         return;
     }
-    if (command_at_scan(c)) return;
+    if (command_at_scan()) return;
     if (is_quote(L.line(L.NCOL))) {
         const int open = L.NCOL;
         int close = open + 1;

@@ -13,6 +13,7 @@
 #include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/devices.h"
 #include "palvik/exec/housekeeping.h"
+#include "palvik/exec/reader.h"
 #include "palvik/exec/recognise.h"
 #include "palvik/exec/routing.h"
 #include "palvik/exec/runs.h"
@@ -322,6 +323,14 @@ void KZEDA(std::int16_t& NXTSW) {
     auto key = [&](int i) { return i > 12 ? 0 : static_cast<int>(D.rdata(i)); };
 
     NXTSW = 2;
+    // The line read on for a datum still due begins a command: the command
+    // is not run, and the line is read next as the command it is.
+    if (R.continuation == 1 && L.NCOL == first_typed_column() && line_begins_command()) {
+        report_data_missing(D.NMCMD);
+        L.scan_state = 1;
+        R.continuation = -1;
+        return;
+    }
     bool separator_seen = false;
     const std::int16_t blank = CHARCM(kChBlank);
     for (;;) {
@@ -353,19 +362,13 @@ void KZEDA(std::int16_t& NXTSW) {
         }
     }
 
-    // Bad data.
+    // Bad data: reported once (a decoder's own report stands for it) and
+    // counted; the command is not run, so no field the user did not type is
+    // filled in for it.
     if (L.scan_state != 2) report_at_column(std::min<int>(L.NCOL, 80), "(2X,'BAD DATA')");
-    // The report does not count toward the ceiling; a decoder's own report
-    // (which the checker leaves alone) does.
-    const bool reported_here = L.scan_state != 2;
     L.scan_state = 1;
     if (D.NMCMD == cmd::kNoEditMode) return;
-    if (reported_here) --R.error_count;
     R.continuation = static_cast<std::int16_t>(-R.continuation);
-    if (D.NMCMD == cmd::kStartOfRun) return;  // a run never starts from bad data
-    bool runs = I > 12 || key(I) == 0 || (D.ND >= 1 && D.rdata(D.ND) == CONSCM.null_value) ||
-                (D.NMCMD != D.NCDSV && D.NCDSV != cmd::kPoint);
-    if (runs) fill(I, NXTSW);
 }
 
 void PALXM(std::int16_t& NGOTO, std::int16_t& IGOTO) {

@@ -8,6 +8,7 @@
 #include "palvik/core/fileserv.h"
 #include "palvik/core/reports.h"
 #include "palvik/core/trace.h"
+#include "palvik/exec/cmdfiles.h"
 #include "palvik/exec/startup.h"
 #include "runtime/checked.h"
 #include "runtime/units.h"
@@ -225,12 +226,19 @@ void KZCOC(std::int16_t& NCHAR) {
     trace("(' +KZCOC+ NCHAR(A)=',A1,', NCHAR(N)=',I5)", {rt::Item::words(c), NCHAR});
 }
 
+bool line_begins_command() {
+    const int first = first_typed_column();
+    for (int c = 1; c < first; ++c)
+        if (LINECM.line(c) != blank()) return false;
+    return LINECM.LCOL >= first && is_letter(LINECM.line(first));
+}
+
 void KZCOL(std::int16_t& NCHAR) {
     for (;;) {
         KZCOC(NCHAR);
         if (NCHAR != 0) return;
         KZRED();
-        KZLST();
+        if (!line_begins_command()) KZLST();  // a command is shown when it is read as one
         LINECM.NCOL = 1;
         RUNCM.continuation = 1;
     }

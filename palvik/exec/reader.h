@@ -21,6 +21,10 @@ void KZRED();
 void KZCOC(std::int16_t& NCHAR);
 // As KZCOC, but reads further lines while the answer would be 0.
 void KZCOL(std::int16_t& NCHAR);
+// Whether the line in the buffer begins a command: a letter in the column
+// where its user's line begins (column 1; column 2 of an execute's copy).
+// Read on for a datum still due, such a line is not data.
+bool line_begins_command();
 // The value 0 to 9 of a digit character (0 for any other character), and the
 // character of a digit.
 void KZA2I(std::int16_t NA, std::int16_t& NI);

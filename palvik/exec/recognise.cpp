@@ -173,6 +173,7 @@ void write_line_to_report() {
 // it leaves are closed.
 void interrupt() {
     INTRCM.go_on = 1;
+    RUNCM.data_due = 0;  // a command that waited for its data is given up
     std::int16_t ier = 0;
     if (LINECM.input_unit != LINECM.keyboard) PALVC(4, {}, 0, LINECM.input_unit, 0, ier);
     if (LINECM.previous_input != LINECM.keyboard) PALVC(4, {}, 0, LINECM.previous_input, 0, ier);
@@ -214,7 +215,9 @@ static void read_next_command(std::int16_t& IHPSW) {
                             {R.error_ceiling});
         D.execution_switch = 2;
     }
-    // A line that followed bad data is tried again as a command.
+    // A line read on for a command's data is tried again as a command: one
+    // that begins a command (the command before it had its data missing),
+    // or one that followed bad data.
     bool reuse = R.continuation < 0;
     for (;;) {
         IHPSW = kNoHelp;
@@ -238,6 +241,9 @@ static void read_next_command(std::int16_t& IHPSW) {
             interrupt();
             continue;
         }
+        // A line that began a command is read as one whatever came before it;
+        // a reused line of data (its bad data reported) is not decoded again.
+        const bool tried_again = reused && !line_begins_command();
 
         // Outside a run a command that needs one is refused with a warning
         // and the next line is read.
@@ -251,7 +257,7 @@ static void read_next_command(std::int16_t& IHPSW) {
 
         // The invalid command: reported unless the line was tried again.
         auto invalid = [&](bool sequence_error) {
-            if (reused) return;
+            if (tried_again) return;
             PALHD(0, 1);
             write_line_to_report();
             PALER(1);
@@ -267,6 +273,12 @@ static void read_next_command(std::int16_t& IHPSW) {
             R.continuation = 0;
             continue;
         }
+        // A command whose data were to come on this line gets a command: it
+        // is reported, and the line is read as the command it is.
+        if (R.data_due > 0) {
+            if (line_begins_command()) report_data_missing(R.data_due);
+            R.data_due = 0;
+        }
         int first = L.NCOL;
         int jstart = 0, last = first;
         if (is_letter(line(first)) || line(first) == CHARCM(kChSlash)) {
@@ -276,6 +288,7 @@ static void read_next_command(std::int16_t& IHPSW) {
 
         if (jstart == 0) {
             if (first != 1 || (R.run_switch == 0 && R.KALPH > 0)) {
+                if (tried_again) continue;
                 // Data for the previous command.
                 D.NMCMD = D.NCDSV;
                 if (D.NCDSV == cmd::kSurfaceStation) D.NCDSV = -cmd::kSurfaceStation;
@@ -391,6 +404,13 @@ void index_commands() {
     });
 }
 
+void report_data_missing(int N) {
+    std::vector<std::int16_t> words = command_text(N);
+    if (words.size() > 60) words.resize(60);
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'DATA MISSING FOR ',60A1)", {rt::Item::words(words)});
+}
+
 void KZCMG(std::int16_t& IHPSW) {
     trace("(' =KZCMG ENTRY= KALPH=',I3)", {RUNCM.KALPH});
     read_next_command(IHPSW);
@@ -483,7 +503,10 @@ void PALKY(std::int16_t& NXT, std::int16_t& IHPSW) {
         NXT = 0;
     } else {
         int key = static_cast<int>(D.rdata(1));
-        if (key >= 1 && key <= 8) NXT = -1;
+        if (key >= 1 && key <= 8) {
+            NXT = -1;
+            RUNCM.data_due = D.NMCMD;
+        }
     }
 }
 

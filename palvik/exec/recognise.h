@@ -61,4 +61,8 @@ void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW);
 // -1 the data follow on the next line.
 void PALKY(std::int16_t& NXT, std::int16_t& IHPSW);
 
+// The counted error of command N, which waited for its data on a further
+// line and got a command instead: "DATA MISSING FOR" and its words.
+void report_data_missing(int N);
+
 }  // namespace palvik

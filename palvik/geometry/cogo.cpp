@@ -1,5 +1,7 @@
 #include "palvik/geometry/cogo.h"
 
+#include <cstdlib>
+
 #include "palvik/core/blocks.h"
 #include "palvik/core/figures.h"
 #include "palvik/core/jobfiles.h"
@@ -31,6 +33,21 @@ void store_point(std::int16_t N, double X, double Y) {
 }
 
 void clear_point(std::int16_t N) { store_point(N, kNull, kNull); }
+
+bool new_points_valid(std::initializer_list<std::int16_t> NUMBERS) {
+    bool valid = true;
+    for (const std::int16_t n : NUMBERS) {
+        const int number = std::abs(static_cast<int>(n));
+        if (number >= 1 && number <= LIMTCM.highest_point) continue;
+        // The store reports an invalid number whatever it is asked, and
+        // touches no file for it.
+        PNTCM.NBF = static_cast<std::int16_t>(number);
+        std::int16_t iex = 0;
+        PALPD(1, 1, JOBCM.slot, iex);
+        valid = false;
+    }
+    return valid;
+}
 
 bool new_point_range(int FIRST, int LAST) {
     bool ok = FIRST > 0 && LAST <= LIMTCM.highest_point;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,12 @@ std::vector<ListPoint> list_points(std::int16_t NLOC);
 void store_point(std::int16_t N, double X, double Y);
 // Clears point N (null X and Y); its point line prints nothing.
 void clear_point(std::int16_t N);
+
+// Whether each of the new point numbers of a command can name a point (1
+// to 9999, its sign aside, as the point store takes it): a command checks
+// them all before it stores any. Each that cannot is reported once, by the
+// point store, as invalid (counted).
+bool new_points_valid(std::initializer_list<std::int16_t> NUMBERS);
 
 // Whether a run of new point numbers FIRST to LAST, formed in full, lies
 // within 1 to 9999: else "INVALID POINT RANGE" (counted), so that a run is

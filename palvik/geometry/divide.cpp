@@ -82,6 +82,7 @@ void store_division(const std::vector<Point2>& points, int first) {
 void offset_command() {
     Point2 p1, p2, off1, off2;
     const std::int16_t n1 = DATACM.integer(4), n2 = DATACM.integer(5);
+    if (!new_points_valid({n1, n2})) return;
     // Both ends are read, so that each undefined one is reported.
     const bool known1 = read_point(DATACM.integer(1), p1.x, p1.y);
     const bool known = read_point(DATACM.integer(2), p2.x, p2.y) && known1;
@@ -129,6 +130,7 @@ void divide_arc_command() {
 void point_on_arc_command() {
     Point2 a, b;
     const std::int16_t n = DATACM.integer(3);
+    if (!new_points_valid({n})) return;
     if (!read_point(DATACM.integer(1), a.x, a.y) || !read_point(DATACM.integer(2), b.x, b.y)) return clear_point(n);
     const Point2 p = point_on_arc(a, b, DATACM.rdata(4), CONVCM.angle_sense);
     KZPUT(n, p.x, p.y);

@@ -37,6 +37,7 @@ void KZNTR() {
     auto& D = DATACM;
     const int command = D.NMCMD;
     const std::int16_t n = DATACM.integer(1);
+    if (!new_points_valid({n})) return trace("(' =KZNTR EXIT=')");
     // The offsets are dropped while the distance-before-direction switch of
     // the locate command is set.
     const bool offsets = RUNCM.distance_first != 1;

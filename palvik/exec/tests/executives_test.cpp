@@ -77,33 +77,65 @@ TEST_F(CheckerTest, OnlyACommandWithItsDataCompleteIsFollowedByAnother) {
     }
 }
 
-TEST_F(CheckerTest, AStrayNumberIsBadDataYetTheCommandRuns) {
-    EXPECT_EQ(check("LOCATE 5\n"), 1);
-    std::vector<std::string> expected = {" >", " LOCATE 5", "       --", " ---------- ERROR", "  BAD DATA"};
-    EXPECT_EQ(screen_lines(), expected);
-    EXPECT_EQ(RUNCM.error_count, 0);  // the report does not count toward the ceiling
-}
-
-TEST_F(CheckerTest, AMissingFieldAfterBadData) {
-    // Outside a run the command runs with the fields not given set to zero.
-    DATACM.RDATA.fill(0.0);
-    EXPECT_EQ(check("SCALE ?\n"), 1);
-    EXPECT_EQ(DATACM.rdata(1), 0.0);
-    // During a run it does not when it is the previous command itself.
-    RUNCM.run_switch = 0;
-    RUNCM.error_ceiling = 100;
-    EXPECT_EQ(check("POINT ?\n"), 2);
-    EXPECT_EQ(DATACM.NCDSV, 5);
-}
-
-TEST_F(CheckerTest, AFieldHoldingTheNullValueLetsTheCommandRun) {
-    EXPECT_EQ(check("SHIFT ?\n"), 1);
-    EXPECT_EQ(DATACM.rdata(1), 1.0E20);  // the placeholder
-    EXPECT_EQ(DATACM.rdata(2), 0.0);     // the bad field, set to zero
-    EXPECT_EQ(screen_lines().back(), "  BAD DATA");
-    // Without text the placeholder field is simply not given.
+TEST_F(CheckerTest, BadDataIsCountedAndTheCommandDoesNotRun) {
+    // Whatever field is bad, and wherever: a stray number after complete
+    // data, a missing field after bad data (in a run or outside one, the
+    // previous command or not), a bad field after a placeholder. None runs,
+    // so no field the user did not type is filled in; each report counts.
+    struct Case {
+        const char* typed;
+        bool in_run;
+    } cases[] = {
+        {"LOCATE 5\n", false}, {"SCALE ?\n", false}, {"POINT ?\n", true}, {"SHIFT ?\n", false}, {"TURN 1 2 X\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RUNCM.run_switch = c.in_run ? 0 : 1;
+        RUNCM.error_ceiling = 100;
+        RUNCM.error_count = 0;
+        DATACM.RDATA.fill(0.0);
+        EXPECT_EQ(check(c.typed), 2);
+        EXPECT_EQ(screen_lines().back(), "  BAD DATA");
+        EXPECT_EQ(RUNCM.error_count, 1);
+    }
+    // Complete data run; a placeholder without text is simply not given.
+    RUNCM.run_switch = 1;
     EXPECT_EQ(check("SHIFT\n"), 1);
     EXPECT_EQ(DATACM.rdata(1), 0.0);
+    EXPECT_EQ(check("SCALE 5\n"), 1);
+    EXPECT_EQ(DATACM.rdata(1), 5.0);
+}
+
+TEST_F(CheckerTest, ACommandLineWhereDataAreDueIsNoData) {
+    // The line read on for the second coordinate begins a command: the
+    // waiting command is named in a counted error and does not run; the line
+    // is shown only as the command it is, read next from its first column.
+    RUNCM.run_switch = 0;
+    RUNCM.error_ceiling = 100;
+    EXPECT_EQ(check("TURN 1\nLINE 5\n"), 2);
+    std::vector<std::string> expected = {" >", " >", " ---------- ERROR", "  DATA MISSING FOR TURN"};
+    EXPECT_EQ(screen_lines(), expected);
+    EXPECT_EQ(RUNCM.error_count, 1);
+    EXPECT_EQ(RUNCM.continuation, -1);
+    std::int16_t ihpsw = 0;
+    KZCMG(ihpsw);
+    EXPECT_EQ(DATACM.NMCMD, 132);
+    EXPECT_EQ(RUNCM.error_count, 1);
+    // A data line there is data: with a blank first, or a digit during a run
+    // started by words.
+    RUNCM.KALPH = 1;
+    for (const char* typed : {"TURN 1\n 2 45\n", "TURN 1\n2 45\n"}) {
+        SCOPED_TRACE(typed);
+        RUNCM.error_count = 0;
+        EXPECT_EQ(check(typed), 1);
+        EXPECT_EQ(RUNCM.error_count, 0);
+    }
+}
+
+TEST_F(CheckerTest, TheEchoAndMarkerOfBadData) {
+    EXPECT_EQ(check("LOCATE 5\n"), 2);
+    std::vector<std::string> expected = {" >", " LOCATE 5", "       --", " ---------- ERROR", "  BAD DATA"};
+    EXPECT_EQ(screen_lines(), expected);
 }
 
 TEST_F(CheckerTest, CommandTwoWithBadDataNeverRuns) {
@@ -142,7 +174,7 @@ TEST_F(CheckerTest, AContinuationLineAfterBadDataIsTriedAsACommand) {
     KZEDA(nxt);
     EXPECT_EQ(screen_lines().size(), before);
     EXPECT_EQ(LINECM.scan_state, 1);
-    EXPECT_EQ(RUNCM.error_count, 0) << "the decoder's report keeps its count";
+    EXPECT_EQ(RUNCM.error_count, 1) << "the first line's report counts; the decoder's report is its own";
 }
 
 TEST_F(CheckerTest, TheExecutiveEntrySplitsIntoExecutiveAndRoutine) {

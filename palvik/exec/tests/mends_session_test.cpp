@@ -88,10 +88,10 @@ const std::string kRun = "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 0\nPOINT 1 100
 TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
     const std::string p1 = point_line(1, 1000, 1000), p2 = point_line(2, 1100, 1000);
     run_cases({
-        {"5: the distance still due is looked for on the next line, which is a command: it is bad data, "
-         "then the line runs as the command it is",
+        {"5: the distance still due is looked for on the next line, which is a command: the waiting command "
+         "is named in a counted error, then the line runs as the command it is, with no error under it",
          kRun + "LOCATE AZIMUTH 1 2 90 50\nLOCATE AZIMUTH 1 17 45.0 10\nLIST POINTS 1 20\n",
-         {text({" LOCATE AZIMUTH", " >"}) + bad_data("LOCATE AZIMUTH 1 17 45.0 10", 2) + " LOCATE AZIMUTH\n" +
+         {text({" LOCATE AZIMUTH", " >"}) + kErrorBanner + "  DATA MISSING FOR LOCATE AZIMUTH\n LOCATE AZIMUTH\n" +
               point_line(17, 1007.0711, 1007.0711),
           " LIST POINTS\n" + p1 + p2 + point_line(17, 1007.0711, 1007.0711) + " >\n"},
          {" OCATE", "CHANGED", "DISTANCE IS ZERO"}},
@@ -101,7 +101,8 @@ TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
          {"INVALID COMMAND", "DISTANCE IS ZERO"}},
         {"5: the sizes' third field is due: END OF RUN is not swallowed, it ends the run",
          kRun + "SYMBOL SIZES 0.5 0.1\nEND OF RUN\n",
-         {text({" SYMBOL SIZES", " >"}) + bad_data("END OF RUN", 2) + text({" END OF RUN", "  RUN FOR JOB     1     1 COMPLETED"})},
+         {text({" SYMBOL SIZES", " >"}) + kErrorBanner + "  DATA MISSING FOR SYMBOL SIZES\n" +
+          text({" END OF RUN", "  RUN FOR JOB     1     1 COMPLETED"})},
          {"\n ND OF RUN"}},
         {"5: a word where the job is due gives the table to no job",
          "START OF RUN 1 1 7\nPOINT 1 1000 1000\nASSIGN TABLE 7 NEW JOB\nEND OF RUN\nSTART OF RUN 1 1 7\n",
@@ -114,7 +115,7 @@ TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
          }},
         {"5: the end of the input where a distance is due ends the session; point 2 keeps its place",
          "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 3\nPOINT 1 1000 1000\nPOINT 2 1100 1000\nLOCATE AZIMUTH 1 2 45.0\n",
-         {bad_data("E O S", 2) + text({" END OF SESSION", "  RUN FOR JOB     1     1 COMPLETED"})},
+         {kErrorBanner + "  DATA MISSING FOR LOCATE AZIMUTH\n" + text({" END OF SESSION", "  RUN FOR JOB     1     1 COMPLETED"})},
          {"CHANGED"},
          {},
          [](testkit::RunResult& r) {
@@ -123,15 +124,145 @@ TEST(PalvikMends, IncompleteDataNeverRunsAndNeverEatsTheNextLine) {
              EXPECT_EQ(le_f64(c, 2 * 32), 0.0) << "point 2 east of the origin";
              EXPECT_EQ(le_f64(c, 2 * 32 + 8), 100.0) << "point 2 north of the origin";
          }},
-        {"5: a letter right after digits is bad data, never a further command",
+        {"5: a letter right after digits is bad data, never a further command; neither point is stored",
          kRun + "POINT 4 1e5 4\nPOINT 5 1 2e5\nLIST POINTS 4 5\n",
-         {bad_data("      4 1e5 4", 10), bad_data("      5 1 2e5", 12), " LIST POINTS\n" + point_line(5, 1, 2) + " >\n"},
+         {bad_data("      4 1e5 4", 10), bad_data("      5 1 2e5", 12), " LIST POINTS\n >\n"},
          {"INVALID COMMAND"}},
         {"6: a run never starts from bad data",
          "START OF RUN 1 1 99999\nSTART OF RUN 99999 -5 7\nPOINT 1 2 3\n",
          {bad_data("START OF RUN 1 1 99999", 23), bad_data("START OF RUN 99999 -5 7", 20),
           kWarningBanner + " ...A RUN WAS NOT STARTED\n"},
          {"START OF RUN FOR JOB", "CREATED"}},
+    });
+}
+
+// A command runs only on the data typed for it, and every error shown is
+// counted: bad data is counted and the command is not run (nothing stored),
+// a command whose data were to come on a further line and got a command is
+// named in a counted error and not run (the command line then runs, with no
+// error under it), and one bad point number is one error. The count at END
+// OF RUN says it.
+std::string errors_during_run(int n) {
+    char buf[120];
+    std::snprintf(buf, sizeof buf, " END OF RUN\n  RUN FOR JOB     1     1 COMPLETED\n%9d ERROR(S) DURING RUN\n", n);
+    return buf;
+}
+std::string data_missing(const std::string& command) { return kErrorBanner + "  DATA MISSING FOR " + command + "\n"; }
+// Point N of the scratch table as its coordinate file holds it, from the
+// origin of record 0: (north, east), and the elevation.
+struct Stored {
+    double north, east, elevation;
+};
+Stored stored(testkit::RunResult& r, int n) {
+    const std::string& c = r.files["KZ000KZC"];
+    const std::size_t at = static_cast<std::size_t>(n) * 32;
+    return {le_f64(c, 8) + le_f64(c, at + 8), le_f64(c, 0) + le_f64(c, at), le_f64(c, at + 16)};
+}
+// The highest point record the coordinate file holds.
+int highest_record(testkit::RunResult& r) { return static_cast<int>(r.files["KZ000KZC"].size() / 32) - 1; }
+
+TEST(PalvikMends, ACommandRunsOnlyOnTheDataTyped) {
+    const std::string p1 = point_line(1, 1000, 1000), p2 = point_line(2, 1100, 1000);
+    // A closed traverse of four courses from point 1.
+    const std::string traverse =
+        text({"BEGIN TRAVERSE", "TRAVERSE AZIMUTH 1 2 26-10-00 639.15 0 0 5 0.02", "TRAVERSE AZIMUTH 2 3 104-35-25 523.69 0 0 5 0.02",
+              "TRAVERSE AZIMUTH 3 4 176-17-06 409.54 0 0 5 0.02", "CLOSE BY AZIMUTH 4 1 267-40-07 815.93 0 0 5 0.02"});
+    // The back tangent from 1 to the PI 2, the forward tangent to 3 at azimuth 120.
+    const std::string tangents = "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 0\n" +
+                                 text({"POINT 1 5000 4000", "POINT 2 5000 5000", "POINT 3 4500 5866.025404"});
+    // The square 1 to 4 of 100 feet, 5 on its side 3-4 and 6 on its side 2-3.
+    const std::string square = "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 0\n" +
+                               text({"POINT 1 0 0", "POINT 2 100 0", "POINT 3 100 100", "POINT 4 0 100", "POINT 5 50 100",
+                                     "POINT 6 100 50"});
+    const std::string curve_report = " ALIGNMENT CURVE\n \n CURVE    1  SIGN  1   R=  1000.0000   TAN=   267.9492\n";
+    run_cases({
+        {"1: a step that is no whole number is bad data: counted, and the adjustment does not run",
+         "SET MAXIMUM ERRORS 99\nSTART OF RUN 1 1 0\nPOINT 1 5000.0 3000.0\n" + traverse + "COMPASS RULE 301 2.5 8\nEND OF RUN\n",
+         {"    ERROR OF CLOSURE RATIO= 1 IN    15201.0745\n",
+          " COMPASS RULE\n" + bad_data("             301 2.5 8", 22) + " >\n" + errors_during_run(1)},
+         {"BY COMPASS RULE", "PERIMETER", "FIGURE     8"},
+         {},
+         [](testkit::RunResult& r) { EXPECT_LT(highest_record(r), 301) << "no adjusted point stored"; }},
+        {"2: the turn left out: the fit is named and not run; the next line runs as the curve it is",
+         tangents + "SPIRAL FIT 560 1 2 4.0 200 200 40.815\n"
+                "ALIGNMENT CURVE 1 1 2 3 4 5 6 1000 0 10000 0\nEND OF RUN\n",
+         {text({" SPIRAL FIT", " >"}) + data_missing("SPIRAL FIT") + curve_report, errors_during_run(1)},
+         {"BAD DATA"},
+         {},
+         [](testkit::RunResult& r) { EXPECT_EQ(highest_record(r), 6) << "the curve's points, none of the fit's"; }},
+        {"2: the same from a command file: the curve's line is shown once, as its command",
+         tangents + "EXECUTE 'DAY.CMD'\nEND OF RUN\n",
+         {" SPIRAL FIT  560 1 2 4.0 200 200 40.815\n" + data_missing("SPIRAL FIT") +
+              " ALIGNMENT CURVE  1 1 2 3 4 5 6 1000 0 10000 0\n \n CURVE    1  SIGN  1   R=  1000.0000   TAN=   267.9492\n",
+          errors_during_run(1)},
+         {"BAD DATA"},
+         {{"DAY.CMD", "SPIRAL FIT 560 1 2 4.0 200 200 40.815\nALIGNMENT CURVE 1 1 2 3 4 5 6 1000 0 10000 0\n"}},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(palvik_session::count_of(r.output, "ALIGNMENT CURVE"), 1) << "the curve's line is shown once";
+             EXPECT_EQ(highest_record(r), 6);
+         }},
+        {"2: a command with no data on its line, and a point list left open, get a command: each is named, "
+         "counted and not run",
+         kRun + "LIST POINTS\nLIST FIGURE POINTS (1 2\nLIST POINTS 1 2\nEND OF RUN\n",
+         {text({" LIST POINTS", " >"}) + data_missing("LIST POINTS") + text({" LIST FIGURE POINTS", " >"}) +
+              data_missing("LIST FIGURE POINTS") + " LIST POINTS\n" + p1 + p2 + " >\n" + errors_during_run(2)},
+         {"BAD DATA"}},
+        {"2: lines of data after them are data: one that starts with a blank, and in a run started by its words "
+         "one that starts with a digit",
+         kRun + "LIST POINTS\n 1 2\nLIST FIGURE POINTS (2\n 1)\nLIST POINTS 2\n1\nEND OF RUN\n",
+         {" LIST POINTS\n >\n" + p1 + p2 + " >\n", " LIST FIGURE POINTS\n >\n" + p2 + p1 + " >\n",
+          " LIST POINTS\n >\n" + kErrorBanner + "  INVALID DUMP ADDRESS\n", errors_during_run(1)},  // 2 to 1
+         {"BAD DATA", "DATA MISSING"}},
+        {"3: LIST POINTS without its last point, and with a run of numbers: each is named, and the correct line "
+         "after it lists with no error under it",
+         kRun + "LIST POINTS 1\nLIST POINTS 1 1\nLIST POINTS 1-6\nLIST POINTS 1 2\nEND OF RUN\n",
+         {text({" LIST POINTS", " >"}) + data_missing("LIST POINTS") + " LIST POINTS\n" + p1 + " >\n",
+          text({" LIST POINTS", " >"}) + data_missing("LIST POINTS") + " LIST POINTS\n" + p1 + p2 + " >\n",
+          errors_during_run(2)},
+         {"BAD DATA"}},
+        {"4: a part count out of range is bad data: the line is not divided, its ends keep their places",
+         kRun + "DIVIDE LINE 1 2 3 -65436\nEND OF RUN\n",
+         {bad_data("            1 2 3 -65436", 25) + " >\n" + errors_during_run(1)},
+         {"CHANGED"},
+         {},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(highest_record(r), 2);
+             EXPECT_EQ(stored(r, 2).north, 1100.0);
+             EXPECT_EQ(stored(r, 2).east, 1000.0);
+         }},
+        {"5: a bad elevation stores nothing; a good one is stored",
+         kRun + "SET ELEVATION 1 7X\nSET ELEVATION 1 7E5\nSET ELEVATION 2 7\nEND OF RUN\n",
+         {bad_data("              1 7X", 18), bad_data("              1 7E5", 18), errors_during_run(2)},
+         {},
+         {},
+         [](testkit::RunResult& r) {
+             EXPECT_EQ(stored(r, 1).elevation, 1.0E20) << "point 1 keeps no elevation";
+             EXPECT_EQ(stored(r, 2).elevation, 7.0);
+         }},
+        {"6: the points carried with the moving side, in the help page's form",
+         square + "ADJUST AREA (1 2 3 4 1) 15000 2 3 0 0 (5 6)\nEND OF RUN\n",
+         {"     ORIGINAL AREA=    10000.000 SQ.FT.\n", "        FINAL AREA=    15000.000 SQ.FT.\n", errors_during_run(0)},
+         {"BAD DATA"},
+         {},
+         [](testkit::RunResult& r) {
+             const Stored expected[] = {{150, 0, 1e20}, {150, 100, 1e20}, {100, 100, 1e20}, {150, 50, 1e20}};
+             const int numbers[] = {2, 3, 5, 6};
+             for (int i = 0; i < 4; ++i) {
+                 SCOPED_TRACE(numbers[i]);
+                 EXPECT_NEAR(stored(r, numbers[i]).north, expected[i].north, 1e-6);
+                 EXPECT_NEAR(stored(r, numbers[i]).east, expected[i].east, 1e-6);
+             }
+             EXPECT_EQ(stored(r, 1).north, 0.0);
+             EXPECT_EQ(stored(r, 4).east, 100.0);
+         }},
+        {"7: one bad new point number is one error, and no point of the command is stored",
+         kRun + "POINT 3 1000 1100\nPOINT 4 1100 1100\nLINE INTERSECTION 10000 1 4 2 3\n"
+                "OFFSET LINE 1 2 5.0 9999 10000\nEND OF RUN\n",
+         {text({" LINE INTERSECTION"}) + kErrorBanner + "  POINT 10000 INVALID  \n >\n",
+          text({" OFFSET LINE"}) + kErrorBanner + "  POINT 10000 INVALID  \n >\n", errors_during_run(2)},
+         {"9999 "},
+         {},
+         [](testkit::RunResult& r) { EXPECT_EQ(highest_record(r), 4) << "point 9999 not stored"; }},
     });
 }
 
@@ -196,7 +327,7 @@ TEST(PalvikMends, LinesAreTakenWhole) {
          {"INVALID COMMAND"}},
         {"18: every control byte is blanked before the line is echoed or logged",
          kRun + "POINT 7 10\x01" "20\x02 ?\nLIST POINTS 7 7\n",
-         {bad_data("      7 10 20  ?", 16), " LIST POINTS\n" + point_line(7, 10, 20)},
+         {bad_data("      7 10 20  ?", 16), " LIST POINTS\n >\n"},  // bad data: point 7 is not stored
          {"\x01", "\x02"},
          {},
          [](testkit::RunResult& r) { EXPECT_EQ(r.files["PALVIK.LOG"].find('\x02'), std::string::npos); }},

@@ -293,12 +293,55 @@ TEST_F(RecogniseTest, ALineThatFollowedBadDataIsTriedAsACommand) {
     EXPECT_EQ(recognise("LIST\n"), 132);  // the line in hand, from its first column
     EXPECT_EQ(screen(), "");
     EXPECT_EQ(RUNCM.continuation, 0);
-    // One that is no command is passed over without a message.
-    set_line("XYZ 5");
+    // A line of data, its bad data reported already, is passed over without
+    // a message and is not decoded again.
+    set_line("   5 6");
     RUNCM.continuation = -1;
     EXPECT_EQ(recognise("LIST\n"), 133);
     EXPECT_EQ(screen(), " >\n");
     EXPECT_EQ(RUNCM.continuation, 0);
+    // A line that begins with a letter is read as the command it is, its own
+    // errors reported and counted.
+    clear_screen();
+    set_line("XYZ 5");
+    RUNCM.continuation = -1;
+    RUNCM.error_count = 0;
+    EXPECT_EQ(recognise("LIST\n"), 133);
+    EXPECT_EQ(screen(), " XYZ 5\n" + kInvalid[0] + "\n" + kInvalid[1] + "\n >\n");
+    EXPECT_EQ(RUNCM.error_count, 1);
+}
+
+TEST_F(RecogniseTest, ACommandWhoseDataWereToComeGetsACommandLine) {
+    run_active();
+    // Its data due on the next line (nothing typed after its words), the
+    // command gets a command: a counted error names it, and the line is
+    // read as the command it is.
+    std::int16_t nxt = 0, ihpsw = 0;
+    keyboard("POINT\nLOCATE\n");
+    PALGC(nxt, ihpsw);
+    ASSERT_EQ(nxt, -1);
+    KZCMG(ihpsw);
+    EXPECT_EQ(DATACM.NMCMD, 130);
+    EXPECT_EQ(RUNCM.error_count, 1);
+    EXPECT_NE(screen().find(" ---------- ERROR\n  DATA MISSING FOR POINT\n"), std::string::npos) << screen();
+    // Also after an empty line or a comment.
+    RUNCM.error_count = 0;
+    keyboard("POINT\n\n* note\nLOCATE\n");
+    PALGC(nxt, ihpsw);
+    KZCMG(ihpsw);
+    EXPECT_EQ(DATACM.NMCMD, 130);
+    EXPECT_EQ(RUNCM.error_count, 1);
+    // A data line, an empty line or a comment before it are no command.
+    for (const char* next : {"  5\n", "\n  5\n", "* note\n  5\n"}) {
+        SCOPED_TRACE(next);
+        RUNCM.error_count = 0;
+        keyboard(std::string("POINT\n") + next);
+        PALGC(nxt, ihpsw);
+        KZCMG(ihpsw);
+        EXPECT_EQ(DATACM.NMCMD, 5);
+        EXPECT_EQ(RUNCM.error_count, 0);
+        EXPECT_EQ(RUNCM.data_due, 0);
+    }
 }
 
 TEST_F(RecogniseTest, KeyDigitsAreLoadedIntoTheDataFields) {

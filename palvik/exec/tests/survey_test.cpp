@@ -135,7 +135,7 @@ TEST(SurveyTest, TheJobFilesHoldTheRecordsAtTheirOffsets) {
 
 TEST(SurveyTest, BadDataMissingFieldsEditModeAndCommandsOutsideARun) {
     auto r = palvik(
-        "SET MAXIMUM ERRORS 1\n"
+        "SET MAXIMUM ERRORS 3\n"
         "POINT 1 100 200\n"
         "START OF RUN 1024 3 7\n"
         "POINT 1 1000.5 2000.25\n"
@@ -156,22 +156,22 @@ TEST(SurveyTest, BadDataMissingFieldsEditModeAndCommandsOutsideARun) {
     EXPECT_EQ(r.exit_status, 0);
     const std::string warning_outside = text({" -------- WARNING", " ...A RUN WAS NOT STARTED"});
     std::string expected =
-        kGreeting + text({" ", "          MAXIMUM ERRORS =     1", "", " >"}) + warning_outside +
+        kGreeting + text({" ", "          MAXIMUM ERRORS =     3", "", " >"}) + warning_outside +
         text({" >", " START OF RUN FOR JOB  1024     3", "  ...TABLE    7 CREATED", " >", " POINT", "       1", " >",
               // too few fields: nothing stored, and said so (counted)
               " POINT", " ---------- ERROR", "  COORDINATES MISSING FOR POINT     5",
               // the echo of the line whose command words the expansion has blanked
               " >", " LOCATE AZIMUTH", "                1 2 N45E ?", "                        --", " ---------- ERROR",
-              "  BAD DATA",  // the previous command itself: not executed
+              "  BAD DATA",  // counted, and not executed
               " >", " LIST POINTS", "             1 5 ?", "                --", " ---------- ERROR", "  BAD DATA",
-              // after the placeholder the command runs with the bad field zero
-              "       1       1000.5000       2000.2500", "", " >", " COPY POINT", " >",
+              // after the placeholder too: nothing is listed
+              " >", " COPY POINT", " >",
               "       6       1000.5000       2000.2500", "", " >", " LOCATE AZIMUTH", " ---------- ERROR",
               "  POINT     9 UNDEFINED",
-              // the second counted error of the run: from now on commands are only checked
-              " ...SORRY, OVER   1 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " POINT",
-              " ...SORRY, OVER   1 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " END OF RUN",
-              "  RUN FOR JOB  1024     3 COMPLETED", "        2 ERROR(S) DURING RUN",
+              // the fourth counted error of the run: from now on commands are only checked
+              " ...SORRY, OVER   3 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " POINT",
+              " ...SORRY, OVER   3 FATAL ERRORS - PALV IS NOW IN EDIT MODE", " >", " END OF RUN",
+              "  RUN FOR JOB  1024     3 COMPLETED", "        4 ERROR(S) DURING RUN",
               "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " FOR TABLE    7: HIGHEST NUMBERED PT =     6",
               "                 NUMBER OF FIGURE FILE RECORDS =     0", "  ...TABLE    7 CLOSED", " >"}) +
         warning_outside +
@@ -287,10 +287,10 @@ TEST(SurveyTest, ADecodersReportCoversOnlyItsOwnCommand) {
               // the echo with the words blanked, "--" under the second 5 and the ")" where the run failed
               " LIST FIGURE POINTS", std::string(20, ' ') + "(5-5)", std::string(23, ' ') + "--", " ---------- ERROR",
               "  BAD DATA", edit_mode, " >",
-              // the undefined second figure is reported by its decoder alone,
-              // and counted as the first one was
+              // the undefined second figure is reported by its decoder alone;
+              // each report is counted
               " FETCH COORDINATES", " ---------- ERROR", "  UNDEFINED FIGURE     3", edit_mode, " >", " END OF SESSION",
-              "  RUN FOR JOB     1     2 COMPLETED", "        2 ERROR(S) DURING RUN",
+              "  RUN FOR JOB     1     2 COMPLETED", "        3 ERROR(S) DURING RUN",
               "    TIME USED =  0 HR(S),  0 MIN,  0 SEC", " ", " ...TABLE    0 WAS EMPTY AND HAS BEEN DELETED"}) +
         kFarewell;
     EXPECT_EQ(r.output, expected);
