@@ -119,7 +119,7 @@ TEST(CorruptedWithoutAMessage, EachDeckGoesIntoTheDatabaseAsGiven) {
              EXPECT_TRUE(r.db.header.error);
          }},
         {"a comma right after the keyword only separates it from the first value",
-         kTemplate + "SHIFT,0.5,2,-2,-3\nEXIST 100 -20 5 20 5\n",
+         kTemplate + "SHIFT,0.5,2,-2,-3\nEXIST 100 -20 5 20 5\n" + et::level_grade(0, 200),
          [](const Deck& r) {
              ASSERT_EQ(r.db.sections.size(), 1u);
              // Up 0.5, then 2 % down over 10 on the left and 3 % on the right;
@@ -291,7 +291,8 @@ TEST(HangsAndLostFiles, NoRunDestroysAFileItHasOpenOrReads) {
         spec.read_only = c.read_only;
         spec.env = {{"SOURCE_DATE_EPOCH", et::kEpoch}};
         const auto r = testkit::run(spec);
-        EXPECT_EQ(r.exit_status, 0);
+        // A run that ends at a question before its work exits with 1.
+        EXPECT_EQ(r.exit_status, c.completes ? 0 : 1);
         EXPECT_TRUE(has_lines(lines_of(r.output), c.screen)) << r.output;
         for (const auto& [name, bytes] : c.kept) {
             ASSERT_TRUE(r.files.count(name)) << name;

@@ -205,7 +205,8 @@ TEST(Pairing, ATemplateServesEverySectionUntilReplaced) {
                          "FINISH 300 -10 1 10 1\n"
                          "EXIST 300 -30 7 30 7\n"
                          "TEMPLATE 1 0 0 8 -0.1\n"
-                         "EXIST 400 -30 8 30 8\n"));
+                         "EXIST 400 -30 8 30 8\n" +
+                         et::level_grade(100, 400)));
     ASSERT_EQ(r.db.sections.size(), 4u);
     for (int i : {0, 1}) {
         expect_floats(r.db.sections[i].finished_offsets, {-12, 0, 12}, "template");

@@ -49,7 +49,8 @@ void expect_lines(const std::vector<std::string>& got, const std::vector<std::st
 TEST(Reports, DetailAndTotalEarthworkOfLevelSectionsInCutAndFill) {
     const std::string cards = kLevelRoad +
                               "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEXIST 200 -50 -2 50 -2\n"
-                              "EXIST 300 -50 -2 50 -2\nEND\nSHRINK 90 110\nDETAIL\nVOLUMES\nEND\n";
+                              "EXIST 300 -50 -2 50 -2\n" + et::level_grade(0, 300) +
+                              "END\nSHRINK 90 110\nDETAIL\nVOLUMES\nEND\n";
     auto r = et::run_cards(cards);
     EXPECT_EQ(r.exit_status, 0);
     const std::vector<std::string> want = {
@@ -105,8 +106,8 @@ TEST(Reports, DetailAndTotalEarthworkOfLevelSectionsInCutAndFill) {
 TEST(Reports, StakingAndListingOfASideHillSectionWithADitchAShiftAndACrossSlope) {
     const std::string cards =
         "METRIC\nLEFTCUT 2 50\nRIGHTCUT 2 50\nLEFTFILL 2 50\nRIGHTFILL 2 50\nLEFTDITCH -4 0 -2 -1\n"
-        "TEMPLATE -1 -6 0 0 0\nSHIFT 1 0 -2 -2\nEXIST 0 -30 4.24 30 -1.76\nEXIST 100 -30 4.24 30 -1.76\nEND\n"
-        "STAKING\nLISTING\nVOLUMES\nEND\n";
+        "TEMPLATE -1 -6 0 0 0\nSHIFT 1 0 -2 -2\nEXIST 0 -30 4.24 30 -1.76\nEXIST 100 -30 4.24 30 -1.76\n" +
+        et::level_grade(0, 100) + "END\nSTAKING\nLISTING\nVOLUMES\nEND\n";
     auto r = et::run_cards(cards);
     EXPECT_EQ(r.exit_status, 0);
     // The staking and the listing of one section at its station.
@@ -209,12 +210,13 @@ TEST(Reports, StakingAndListingOfASideHillSectionWithADitchAShiftAndACrossSlope)
 // Level sections 2 above, 1 below and 0.5 above the road, 100 apart; cut
 // shrinks to 90 %. Each pass raises the road by the combined volume over
 // the plan area between the catch points: from 0 by 379.17 / 4450.0 to
-// 0.0852 (one pass only: no balance); then, with 100 of fill carried in, by
-// -118.82, -5.97 and -0.30 (within 1) to 0.0571.
+// 0.0852 (one pass only: no balance, and the road goes back to 0); then,
+// with 100 of fill carried in, from 0 by 268.06, -13.29 and -0.67 (within 1)
+// to 0.0571: cut 2584.349, fill -2325.948.
 TEST(Reports, BalanceMovesTheGradeUntilCutAndFillAgree) {
     const std::string cards = kLevelRoad +
-                              "EXIST 0 -50 2 50 2\nEXIST 100 -50 -1 50 -1\nEXIST 200 -50 0.5 50 0.5\nEND\n"
-                              "SHRINK 90 100\nBALANCE 0 200 1 0 1\nBALANCE 1 -100\nEND\n";
+                              "EXIST 0 -50 2 50 2\nEXIST 100 -50 -1 50 -1\nEXIST 200 -50 0.5 50 0.5\n" +
+                              et::level_grade(0, 200) + "END\nSHRINK 90 100\nBALANCE 0 200 1 0 1\nBALANCE 1 -100\nEND\n";
     auto r = et::run_cards(cards);
     EXPECT_EQ(r.exit_status, 0);
     const std::vector<std::string> want = {
@@ -240,7 +242,7 @@ TEST(Reports, BalanceMovesTheGradeUntilCutAndFillAgree) {
         "      VERTICAL SHIFT    0.06 m          HORIZONTAL SHIFT    0.00 m ",
         "      SHRINK FACTOR    90.00 %          SWELL FACTOR      100.00 %",
         "",
-        "      VOLUMETRIC CUT            2584.4",
+        "      VOLUMETRIC CUT            2584.3",
         "      VOLUMETRIC FILL          -2325.9",
         "      TOTAL HAUL                  74.2 m-km ",
         "",
@@ -250,6 +252,27 @@ TEST(Reports, BalanceMovesTheGradeUntilCutAndFillAgree) {
     expect_lines(report_lines(r, " BALANCE 0 200 1 0 1", " END"), want);
     // The grade found is kept for later runs.
     EXPECT_NEAR(et::decode_database(et::database_of(r)).header.vertical_shift, 0.0571, 1e-4);
+}
+
+// The same road: a balance not reached in its one pass makes its last run
+// at the grade its pass came to, and leaves the shift as it was, 0.5 from
+// the SHIFT card, for the database and the reports after it. At 0.5 the
+// sections lie 1.5 in cut (1.5 x 21.5 = 32.25), 1.5 in fill (-32.25) and on
+// the road: cut 32.25 / 2 x 100 = 1612.5, fill -32.25 / 2 x 100 x 2 = -3225.
+TEST(Reports, ABalanceNotReachedLeavesTheShiftAsItWas) {
+    const std::string cards = kLevelRoad +
+                              "EXIST 0 -50 2 50 2\nEXIST 100 -50 -1 50 -1\nEXIST 200 -50 0.5 50 0.5\n" +
+                              et::level_grade(0, 200) + "END\nSHIFT 0.5 0\nBALANCE 1 0 1\nVOLUMES\nEND\n";
+    auto r = et::run_cards(cards);
+    const auto report = report_lines(r, " BALANCE 1 0 1", " END");
+    EXPECT_TRUE(has_lines(report, {" BALANCE 1 0 1", error_line("no balance after   1 iterations")})) << et::report_of(r);
+    EXPECT_TRUE(has_lines(report, {" VOLUMES", "", "      TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     2+ 0.00", "",
+                                   "      VERTICAL SHIFT    0.50 m          HORIZONTAL SHIFT    0.00 m ",
+                                   "      SHRINK FACTOR   100.00 %          SWELL FACTOR      100.00 %", "",
+                                   "      VOLUMETRIC CUT            1612.5",
+                                   "      VOLUMETRIC FILL          -3225.0"}))
+        << et::report_of(r);
+    EXPECT_FLOAT_EQ(et::decode_database(et::database_of(r)).header.vertical_shift, 0.5f);
 }
 
 // ---- Faults and failures ----
@@ -271,7 +294,8 @@ std::vector<std::string> total_of_two_cut_sections(const std::string& from, cons
 }
 
 TEST(Reports, ARoadOfOnlyNegativeStationsHasItsOwnRange) {
-    auto r = et::run_cards(kLevelRoad + "EXIST -200 -50 2 50 2\nEXIST -100 -50 2 50 2\nEND\nVOLUMES\nEND\n");
+    auto r = et::run_cards(kLevelRoad + "EXIST -200 -50 2 50 2\nEXIST -100 -50 2 50 2\n" + et::level_grade(-200, -100) +
+                           "END\nVOLUMES\nEND\n");
     auto want = total_of_two_cut_sections("   -2+ 0.00", "   -1+ 0.00");
     want.insert(want.begin(), " VOLUMES");
     expect_lines(report_lines(r, " VOLUMES", " END"), want);
@@ -281,7 +305,7 @@ TEST(Reports, ARoadOfOnlyNegativeStationsHasItsOwnRange) {
 TEST(Reports, TheDatabaseIsStillGoodAfterARunThatFailedHalfWay) {
     // The right cut slope of 2+00 runs off an existing ground that ends at 11.
     const std::string sections =
-        kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEXIST 200 -50 2 11 2\nEND\n";
+        kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEXIST 200 -50 2 11 2\n" + et::level_grade(0, 200) + "END\n";
     const std::string stored = et::database_of(et::run_cards(sections + "END\n"));
     auto failed = et::run_cards(sections + "DETAIL\nVOLUMES\nEND\n");
     EXPECT_TRUE(has_lines(lines_of(et::report_of(failed)),
@@ -333,7 +357,8 @@ TEST(Reports, ARangeOrABalanceCardThatCannotRunIsAnError) {
         {"BALANCE 5", error_line("wrong number of values on the BALANCE card")},
     };
     for (const auto& c : cases) {
-        auto r = et::run_cards(kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEND\n" + c.card + "\nEND\n");
+        auto r = et::run_cards(kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\n" + et::level_grade(0, 100) + "END\n" +
+                               c.card + "\nEND\n");
         EXPECT_TRUE(has_lines(report_lines(r, " " + c.card), {" " + c.card, c.message, " **REPORTED BY** GETOUT"}))
             << et::report_of(r);
         EXPECT_EQ(et::count_of(et::report_of(r), "EARTHWORK"), 0) << c.card;
