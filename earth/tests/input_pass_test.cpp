@@ -544,6 +544,36 @@ TEST(FaultyCards, AreShownWithAMarkerAndTheirMessageAndNeverCarriedOut) {
     }
 }
 
+// ---- Templates and the grade ----
+
+// A template lies on the grade. The sample road without its grade and
+// profile cards would build its road at elevation 0, 100 feet under the
+// ground: each template section is reported at the end of the pass, the
+// run keeps the error, and no volume is computed. Measured finished ground
+// needs no grade.
+TEST(TemplatesAndTheGrade, ATemplateSectionWithoutAGradeIsAnError) {
+    std::string cards;
+    for (const auto& line : lines_of(sample()))
+        if (!line.starts_with("GRADE") && !line.starts_with("PROFILE")) cards += line + "\n";
+    cards.resize(cards.rfind("END\n"));
+    Pass r = pass(cards + "VOLUMES\nEND\n");
+    const std::string no_grade = "no grade defined for the template of the section at";
+    EXPECT_EQ(et::count_of(r.report, no_grade), 6) << r.report;
+    EXPECT_TRUE(has_lines(r.listing, {" END", error_line(no_grade + "    0+ 0.00"), " **REPORTED BY** GOESIN",
+                                      error_line(no_grade + "    1+ 0.00")}))
+        << r.report;
+    EXPECT_TRUE(has_lines(r.listing, {error_line(no_grade + "    5+ 0.00"), " **REPORTED BY** GOESIN", "",
+                                      "          >>> THERE ARE ERRORS IN THE INPUT DATA <<<"}))
+        << r.report;
+    EXPECT_EQ(et::count_of(r.report, "TOTAL EARTHWORK"), 0);
+    EXPECT_TRUE(r.db.header.error);
+    EXPECT_FALSE(r.db.header.grade_defined);
+
+    Pass measured = pass(with_end("EXIST 0 -20 5 20 5\nFINISH 0 -10 4 10 4\nEXIST 100 -20 6 20 6\nFINISH 100 -10 4 10 4\n"));
+    EXPECT_EQ(et::count_of(measured.report, no_grade), 0);
+    EXPECT_FALSE(measured.db.header.error);
+}
+
 // ---- The end of the pass ----
 
 TEST(EndOfInput, TheStopCardEndsTheRunAfterTheInputPass) {

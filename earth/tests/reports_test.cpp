@@ -205,6 +205,67 @@ TEST(Reports, StakingAndListingOfASideHillSectionWithADitchAShiftAndACrossSlope)
     }());
 }
 
+// ---- Report ranges ----
+
+// Level sections 1, 2, 3 and 4 above the road at 0+00 to 3+00: cut areas
+// 21, 44, 69 and 96. A range covers the sections from its begin to its end
+// station, as typed; either may lie between sections.
+struct RangeCase {
+    std::string card;
+    std::vector<std::string> lines;     // consecutive lines after the card
+    std::vector<std::string> stations;  // the sections the report shows
+};
+
+TEST(Reports, ARangeCoversTheSectionsFromItsBeginToItsEnd) {
+    const std::string cards = kLevelRoad + "EXIST 0 -50 1 50 1\nEXIST 100 -50 2 50 2\nEXIST 200 -50 3 50 3\n" +
+                              "EXIST 300 -50 4 50 4\n" + et::level_grade(0, 300) + "END\n";
+    auto total = [](const std::string& range, const std::string& cut, const std::string& haul) {
+        return std::vector<std::string>{"", "      TOTAL EARTHWORK FROM STATION " + range, "",
+                                        "      VERTICAL SHIFT    0.00 m          HORIZONTAL SHIFT    0.00 m ",
+                                        "      SHRINK FACTOR   100.00 %          SWELL FACTOR      100.00 %", "",
+                                        "      VOLUMETRIC CUT    " + cut, "      VOLUMETRIC FILL              0.0",
+                                        "      TOTAL HAUL        " + haul + " m-km "};
+    };
+    const std::vector<RangeCase> cases = {
+        // An end between sections stops at the one before: (44 + 69) / 2 x
+        // 100 = 5650, haul 5650 / 2 x 100.
+        {"VOLUMES 100 250", total("    1+ 0.00 TO STATION     2+50.00", "        5650.0", "         282.5"), {}},
+        // A begin between sections starts at the next: 5650 + 8250, haul
+        // 282500 + (5650 + 13900) / 2 x 100.
+        {"VOLUMES 50 300", total("    0+50.00 TO STATION     3+ 0.00", "       13900.0", "        1260.0"), {}},
+        {"LISTING 100 100.5",
+         {"      CROSS SECTION LISTING FROM STATION     1+ 0.00 TO STATION     1+ 0.50", ""},
+         {"1+ 0.00"}},
+        {"LISTING 50 250", {}, {"1+ 0.00", "2+ 0.00"}},
+        {"STAKING 150 250",
+         {"      CROSS SECTION STAKING FROM STATION     1+50.00 TO STATION     2+50.00"},
+         {"2+ 0.00"}},
+        {"STAKING 300 300", {}, {"3+ 0.00"}},
+        {"STAKING 0 0", {}, {"0+ 0.00"}},
+        {"VOLUMES 120 180",
+         {error_line("no database section in the range from    1+20.00"), " **REPORTED BY** READX"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        auto r = et::run_cards(cards + c.card + "\nEND\n");
+        const auto lines = report_lines(r, " " + c.card, " END");
+        std::vector<std::string> want = {" " + c.card};
+        want.insert(want.end(), c.lines.begin(), c.lines.end());
+        EXPECT_TRUE(has_lines(lines, want)) << et::report_of(r);
+        const std::string report = et::report_of(r);
+        for (const char* station : {"0+ 0.00", "1+ 0.00", "2+ 0.00", "3+ 0.00"}) {
+            const bool shown = std::find(c.stations.begin(), c.stations.end(), station) != c.stations.end();
+            EXPECT_EQ(et::count_of(report, std::string(station) + " ---"), shown ? 1 : 0) << station;
+        }
+        const bool empty = c.card == "VOLUMES 120 180";
+        EXPECT_EQ(et::count_of(report, "outside the database sections"), 0);
+        EXPECT_TRUE(r.output.ends_with(empty ? ">>> THERE ARE ERRORS IN THE DATA <<<\n" + kOk
+                                             : ">>> UPDATES SAVED <<<\n" + kOk))
+            << r.output;
+    }
+}
+
 // ---- Balance ----
 
 // Level sections 2 above, 1 below and 0.5 above the road, 100 apart; cut
@@ -300,6 +361,20 @@ TEST(Reports, ARoadOfOnlyNegativeStationsHasItsOwnRange) {
     want.insert(want.begin(), " VOLUMES");
     expect_lines(report_lines(r, " VOLUMES", " END"), want);
     EXPECT_FLOAT_EQ(et::decode_database(et::database_of(r)).header.highest, -100.0f);
+}
+
+// Stations between -100 and 0 print with their sign in every report line.
+TEST(Reports, AStationBetweenMinusAHundredAndZeroKeepsItsSign) {
+    auto r = et::run_cards(kLevelRoad + "EXIST -50 -50 2 50 2\nEXIST 50 -50 2 50 2\n" + et::level_grade(-50, 50) +
+                           "END\nDETAIL\nVOLUMES\nLISTING\nSTAKING\nEND\n");
+    const auto lines = lines_of(et::report_of(r));
+    for (const std::string& line :
+         {std::string("      DETAIL EARTHWORK FROM STATION    -0+50.00 TO STATION     0+50.00"),
+          std::string("    -0+50.00     44.0      0.0"),
+          std::string("      TOTAL EARTHWORK FROM STATION    -0+50.00 TO STATION     0+50.00"),
+          std::string("            -------------------- STATION    -0+50.00 --------------------"),
+          std::string("             ------------------- STATION    -0+50.00 -------------------")})
+        EXPECT_TRUE(has_lines(lines, {line})) << line << "\n" << et::report_of(r);
 }
 
 TEST(Reports, TheDatabaseIsStillGoodAfterARunThatFailedHalfWay) {

@@ -252,12 +252,20 @@ TEST(ServiceForms, AMissingCommandWordFileStopsTheRunAbnormally) {
         {"OUPTCMND.DF", {"EVIRON", "ERRMSG.$CT", "INPTCMND.DF"}},
     };
     for (const auto& [missing, present] : cases) {
+        // Before the database of new work is made: no file is left.
         auto r = et::run_cards(kSimple, {}, {{"DOS_ROOT", data_folder(present)}});
         EXPECT_NE(r.exit_status, 0) << missing;
         EXPECT_TRUE(r.output.ends_with(" ***ERROR*** could not open command file " + missing +
                                        "\n **ERROR DETECTED** by CMNDIN\nExecution terminated : ABNORMALLY\n"))
             << r.output;
+        EXPECT_EQ(r.files.count("ROAD.DB"), 0u) << missing;
+        EXPECT_EQ(r.files.count("ROAD.LST"), 0u) << missing;
     }
+    // Resumed work reads no input cards: it needs no input word file.
+    const auto first = et::run_cards(kSimple);
+    auto resumed = et::run_earth(et::resumed_work(), {{"ROAD.DB", et::database_of(first)}, {"OUT.INP", "END\n"}},
+                                 {{"DOS_ROOT", data_folder({"EVIRON", "ERRMSG.$CT", "OUPTCMND.DF"})}});
+    EXPECT_TRUE(resumed.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk)) << resumed.output;
 }
 
 struct SeverityCase {
