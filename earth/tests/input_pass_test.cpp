@@ -135,21 +135,24 @@ TEST(NewProject, TheSampleRoadGoesIntoTheDatabase) {
     EXPECT_NEAR(r.db.sections[3].grade_elevation, 102.45625, 1e-3);
 
     // The listing: a page of every card of the input pass, a page for the
-    // output pass, then its end.
+    // output pass with its cards up to its first report, and at last its end.
     std::vector<std::string> want = {et::heading_line(1), et::kNoticeLine, ""};
     bool output_pass = false;
     for (const auto& line : lines_of(cards)) {
         std::string card = line;
         while (!card.empty() && card.back() == ' ') card.pop_back();
         want.push_back(" " + card);
+        if (output_pass && card == "VOLUMES") break;
         if (!output_pass && card == "END") {
             output_pass = true;
             want.insert(want.end(), {et::heading_line(2), et::kNoticeLine, ""});
         }
     }
-    want.insert(want.end(), {"", "          >>> PROGRAM TERMINATED - NORMAL ENDING <<<", "",
-                             "          >>> UPDATES SAVED <<<"});
-    EXPECT_EQ(r.listing, want);
+    ASSERT_GT(r.listing.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(r.listing.begin(), r.listing.begin() + static_cast<long>(want.size())), want);
+    const std::vector<std::string> end = {" END", "", "          >>> PROGRAM TERMINATED - NORMAL ENDING <<<", "",
+                                          "          >>> UPDATES SAVED <<<"};
+    EXPECT_EQ(std::vector<std::string>(r.listing.end() - static_cast<long>(end.size()), r.listing.end()), end);
 }
 
 // ---- Pairing of sections ----

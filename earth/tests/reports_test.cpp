@@ -458,8 +458,74 @@ TEST(Reports, TheSampleRoadRunsEveryReport) {
                                     "             CENTERLINE OFFSET =    -17.00        ELEVATION =     97.76"}));
     EXPECT_TRUE(has_lines(listing, {"                                    RIGHT DITCH",
                                     "             CENTERLINE OFFSET =     17.00        ELEVATION =     97.76"}));
-    EXPECT_EQ(et::count_of(et::report_of(r), "TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"), 2);
+    // The sample's own volume report, the one asked for here and the last
+    // run of the balance.
+    EXPECT_EQ(et::count_of(et::report_of(r), "TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"), 3);
     EXPECT_TRUE(r.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk)) << r.output;
+}
+
+// The sample as shipped runs its own reports: the detail and the total
+// earthwork and the staking of every section; the README shows how they
+// begin. At 0+00 the grade is 100 and the ground falls 0.4 over the 30 left
+// and 0.3 over the 30 right of the centre line (100.2); the ditches, 2 below
+// the template edges (99.76), lie under the ground and are built, flat from
+// 16 to 18 out at 97.76; from their outer points cut slopes of 1.5:1 rise
+// to the ground: on the left 97.76 + (-18 - x) / 1.5 = 100.2 - 0.4 x / 30,
+// on the right 97.76 + (x - 18) / 1.5 = 100.2 - 0.01 x. The cut area is that
+// of the polygon of the finished points between the catch points and the
+// ground point at the centre line.
+TEST(Reports, TheSampleShowsItsVolumesAndItsStaking) {
+    auto r = et::run_cards(testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/earth/ROAD.INP"));
+    EXPECT_EQ(r.exit_status, 0);
+    const auto listing = lines_of(et::report_of(r));
+
+    const double left_x = -14.44 / (1 / 1.5 - 0.4 / 30), left_y = 100.2 - 0.4 / 30 * left_x;
+    const double right_x = 14.44 / (1 / 1.5 + 0.01), right_y = 100.2 - 0.01 * right_x;
+    const std::vector<std::pair<double, double>> polygon = {
+        {left_x, left_y}, {-18, 97.76}, {-16, 97.76}, {-12, 99.76}, {0, 100}, {12, 99.76},
+        {16, 97.76},      {18, 97.76},  {right_x, right_y}, {0, 100.2}};
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const auto& [x1, y1] = polygon[i];
+        const auto& [x2, y2] = polygon[(i + 1) % polygon.size()];
+        twice += x1 * y2 - x2 * y1;
+    }
+    char area[80], offsets[80], elevations[80];
+    std::snprintf(area, sizeof area, "     0+ 0.00%9.1f      0.0", twice / 2 / 9);  // square yards
+    std::snprintf(offsets, sizeof offsets, "      OFFSET%21.2f%20.2f%18.2f", left_x, 0.0, right_x);
+    std::snprintf(elevations, sizeof elevations, "      ELEVATION%18.2f%20.2f%18.2f", left_y, 100.0, right_y);
+    EXPECT_TRUE(has_lines(listing, {" VOLUMES", "",
+                                    "      DETAIL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"}));
+    EXPECT_TRUE(has_lines(listing, {"   STATION        CUT     FILL        CUT       FILL      TOTAL         ACCUM", "",
+                                    area}))
+        << area << "\n" << et::report_of(r);
+    EXPECT_TRUE(has_lines(listing, {"", "      TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"}));
+    EXPECT_TRUE(has_lines(listing, {" STAKING",
+                                    "      CROSS SECTION STAKING FROM STATION     0+ 0.00 TO STATION     5+ 0.00"}));
+    EXPECT_TRUE(has_lines(listing, {"                      LEFT TIE POINT        CENTERLINE     RIGHT TIE POINT",
+                                    offsets, elevations}))
+        << offsets << "\n" << elevations;
+    for (int station = 0; station <= 5; ++station)
+        EXPECT_EQ(et::count_of(et::report_of(r), " STATION     " + std::to_string(station) + "+ 0.00 ---"), 1) << station;
+    EXPECT_TRUE(r.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk));
+
+    // The README's excerpt: each run of lines between its "..." lines stands
+    // in the report as it is shown.
+    const auto readme = lines_of(testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/README.md"));
+    auto at = std::find(readme.begin(), readme.end(), "slope staking of every section; it begins so:");
+    ASSERT_NE(at, readme.end());
+    at += 3;  // past the empty line and the fence
+    std::vector<std::string> run;
+    for (; at != readme.end(); ++at) {
+        if (*at == "..." || *at == "```") {
+            EXPECT_TRUE(has_lines(listing, run)) << run.front();
+            run.clear();
+            if (*at == "```") break;
+        } else {
+            run.push_back(*at);
+        }
+    }
+    EXPECT_NE(at, readme.end());
 }
 
 }  // namespace
