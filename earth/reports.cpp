@@ -28,7 +28,6 @@ void out(std::string_view layout, std::initializer_list<rt::Item> items = {}) {
     out(layout, std::span<const rt::Item>(items.begin(), items.size()));
 }
 
-
 void new_page() { PGHEAD(); }
 
 void count(std::int16_t n) {
