@@ -10,6 +10,7 @@
 #include "earth/run.h"
 #include "earth/service_forms.h"
 #include "earth/shifts.h"
+#include "earth/station.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/stop.h"
@@ -112,31 +113,42 @@ void encode_section(Record& r) {
 
 bool in_range(std::int16_t value, int low, int high) { return value >= low && value <= high; }
 
-// Reads section record `number` into the section in memory. A record that
-// cannot be read, or whose counts are out of range, is reported and not
-// taken.
-bool read_section(std::int32_t number, std::string_view routine) {
-    Record r;
+// The blocks a section record is read into.
+struct SectionBlocks {
     struct XSECCM xsec = XSECCM;
     struct SLOPCM slop = SLOPCM;
     struct DTCHCM dtch = DTCHCM;
     struct GRADCM grade = GRADCM;
     struct VOLSCM vols = VOLSCM;
-    bool sound = read_record(number, r) && rt::le::decode(r, section_fields, xsec, slop, dtch, grade, vols);
+};
+
+// Reads section record `number` into the blocks: false when it cannot be
+// read or its counts are out of range.
+bool decode_section(std::int32_t number, SectionBlocks& b) {
+    Record r;
+    bool sound = read_record(number, r) && rt::le::decode(r, section_fields, b.xsec, b.slop, b.dtch, b.grade, b.vols);
     if (sound) {
-        sound = in_range(xsec.existing_count, 0, kMaxPoints) && in_range(xsec.finished_count, 0, kMaxPoints) &&
-                in_range(dtch.left_pairs, 0, 5) && in_range(dtch.right_pairs, 0, 5);
-        for (std::int16_t pairs : slop.pair_counts) sound = sound && in_range(pairs, 0, 4);
+        sound = in_range(b.xsec.existing_count, 0, kMaxPoints) && in_range(b.xsec.finished_count, 0, kMaxPoints) &&
+                in_range(b.dtch.left_pairs, 0, 5) && in_range(b.dtch.right_pairs, 0, 5);
+        for (std::int16_t pairs : b.slop.pair_counts) sound = sound && in_range(pairs, 0, 4);
     }
-    if (!sound) {
+    return sound;
+}
+
+// Reads section record `number` into the section in memory. A record that
+// cannot be read, or whose counts are out of range, is reported and not
+// taken.
+bool read_section(std::int32_t number, std::string_view routine) {
+    SectionBlocks b;
+    if (!decode_section(number, b)) {
         ERROR(msg::kDamagedRecord, routine, "", 0.0f, static_cast<std::int16_t>(std::clamp(number, 0, 32767)));
         return false;
     }
-    XSECCM = xsec;
-    SLOPCM = slop;
-    DTCHCM = dtch;
-    GRADCM = grade;
-    VOLSCM = vols;
+    XSECCM = b.xsec;
+    SLOPCM = b.slop;
+    DTCHCM = b.dtch;
+    GRADCM = b.grade;
+    VOLSCM = b.vols;
     return true;
 }
 
@@ -208,12 +220,14 @@ void READX() {
     const float end = VOLSCM.end_station;
     const float lowest = VOLSCM.lowest_station;
     const float highest = VOLSCM.highest_station;
+    // The range covers the sections from its begin to its end station, as
+    // they print; either may lie between sections, not beyond the database.
     bool outside = false;
-    if (begin >= highest || lowest - begin > 0.9f) {
+    if (station_before(highest, begin) || lowest - begin > 0.9f) {
         ERROR(msg::kBeginOutside, "READX", "", begin, 0);
         outside = true;
     }
-    if (end <= lowest || end - highest > 0.9f) {
+    if (station_before(end, lowest) || end - highest > 0.9f) {
         ERROR(msg::kEndOutside, "READX", "", end, 0);
         outside = true;
     }
@@ -221,11 +235,11 @@ void READX() {
         VOLSCM.error = true;
         return;
     }
+    // The first section at or after the begin station.
     std::int32_t record = FILECM.header_record + 2;
     for (;;) {
         if (record > FILECM.last_record) {
-            // The stations present do not reach the begin station.
-            ERROR(msg::kBeginOutside, "READX", "", begin, 0);
+            ERROR(msg::kEmptyRange, "READX", "", begin, 0);
             VOLSCM.error = true;
             return;
         }
@@ -234,11 +248,12 @@ void READX() {
             return;
         }
         ++record;
-        if (!(XSECCM.station + 1.0f < begin)) break;
+        if (!station_before(XSECCM.station, begin)) break;
     }
     FILECM.next_record = record;
-    if (std::fabs(XSECCM.station - begin) > 1.0f) {
-        ERROR(msg::kBeginOutside, "READX", "", begin, 0);
+    if (station_before(end, XSECCM.station)) {
+        // The range lies between two sections.
+        ERROR(msg::kEmptyRange, "READX", "", begin, 0);
         VOLSCM.error = true;
     }
     if (GRADCM.profile_open) {
@@ -246,6 +261,14 @@ void READX() {
     } else {
         MOVE();
     }
+}
+
+bool more_in_range() {
+    if (FILECM.next_record > FILECM.last_record) return false;
+    SectionBlocks next;
+    // A record that fails its checks is reported when it is read.
+    if (!decode_section(FILECM.next_record, next)) return true;
+    return !station_before(VOLSCM.end_station, next.xsec.station);
 }
 
 void NEXTX() {

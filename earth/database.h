@@ -78,6 +78,10 @@ void WRITEX();
 void READX();
 // Reads the following section.
 void NEXTX();
+// Whether a section follows the one in memory within the end station of
+// the range: a next record whose station does not lie beyond the end. The
+// section in memory stays as it is.
+bool more_in_range();
 // Reads the header record into the blocks.
 void BEGER();
 // Writes the header record and, when this input pass defined a grade, the

@@ -7,6 +7,7 @@
 #include "earth/message_numbers.h"
 #include "earth/run.h"
 #include "earth/service_forms.h"
+#include "earth/station.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
 #include "runtime/units.h"
@@ -58,6 +59,13 @@ float DIST(float station) {
 }
 
 void GRDDEF(const CardValues& values, std::int16_t count) {
+    if (FILECM.last_record == 0) {
+        // No section to lay the grade on, and no station range to name: the
+        // grade is refused whole, and no profile is open for it.
+        ERROR(msg::kGradeWithoutSections, "GRDDEF", "", 0.0f, 0);
+        VOLSCM.error = true;
+        return;
+    }
     if (GRADCM.defined_this_pass) ERROR(msg::kSecondGrade, "GRDDEF", "", 0.0f, 0);
     GRADCM.profile_open = true;
     GRADCM.defined_this_pass = true;
@@ -82,16 +90,9 @@ void GRDDEF(const CardValues& values, std::int16_t count) {
     GRADCM.curve_distance = GRADCM.previous_distance;
     GRADCM.curve_elevation = GRADCM.previous_elevation;
     GRADCM.curve_length = 0.01f;
-    if (FILECM.last_record == 0) {
-        // No section to lay the grade on, and no station range to name.
-        ERROR(msg::kGradeWithoutSections, "GRDDEF", "", 0.0f, 0);
-        VOLSCM.error = true;
-        write_scratch({GRADCM.begin_station, GRADCM.begin_elevation, GRADCM.end_station, GRADCM.end_elevation});
-        return;
-    }
-    if (GRADCM.begin_station - 0.01f > VOLSCM.lowest_station)
+    if (lies_below(VOLSCM.lowest_station, GRADCM.begin_station))
         ERROR(msg::kGradeBegin, "GRADEF", "", GRADCM.begin_station, 0);
-    if (GRADCM.end_station + 0.01f < VOLSCM.highest_station)
+    if (lies_below(GRADCM.end_station, VOLSCM.highest_station))
         ERROR(msg::kGradeEnd, "GRADEF", "", GRADCM.end_station, 0);
     write_scratch({GRADCM.begin_station, GRADCM.begin_elevation, GRADCM.end_station, GRADCM.end_elevation});
     READX();
@@ -116,7 +117,7 @@ void VRTPRO(std::int16_t& keyword, std::int16_t& count, CardValues& values, bool
     float station = values[0], elevation = values[1], length = values[2];
     int next = 3;
     bool card_in_hand_is_new = false;  // the card in hand is not part of the profile
-    while (GRADCM.previous_distance + 0.01f < limit) {
+    while (lies_below(GRADCM.previous_distance, limit)) {
         if (length < 0.0f) ERROR(msg::kNegativeCurve, "VRTPRO", "", station, 0);
         length = curve_length(length);
         GRADCM.curve_distance = DIST(station);
@@ -148,7 +149,7 @@ void VRTPRO(std::int16_t& keyword, std::int16_t& count, CardValues& values, bool
             begin_elevation = GRADCM.curve_elevation + (begin_next - GRADCM.curve_distance) *
                                                            (next_elevation - GRADCM.curve_elevation) /
                                                            (next_distance - GRADCM.curve_distance);
-        if (!(begin_next + 0.01f < limit)) break;
+        if (!lies_below(begin_next, limit)) break;
         GRADCM.next_distance = begin_next;
         GRADCM.next_elevation = begin_elevation;
         GRAD();
@@ -173,9 +174,10 @@ void VRTPRO(std::int16_t& keyword, std::int16_t& count, CardValues& values, bool
     }
     GRAD();
     GRADCM.profile_open = false;
-    // Every following profile card and continuation card is passed over.
+    // The rest of this command is passed over; a further profile card is
+    // handed back, and finds no grade open for it.
     if (!card_in_hand_is_new) next_card(keyword, count, values);
-    while (keyword == kContinuation || keyword == kProfile) next_card(keyword, count, values);
+    while (keyword == kContinuation) next_card(keyword, count, values);
 }
 
 void GRAD() {
@@ -188,7 +190,7 @@ void GRAD() {
     const float g2 = (e1 - ep) / (d1 - dp);
     for (;;) {
         const float d = DIST(XSECCM.station);
-        if (d - 0.01f > d1) return;  // the section waits for the next segment
+        if (lies_below(d1, d)) return;  // the section waits for the next segment
         float elevation = d > dp ? ep + (d - dp) * (e1 - ep) / (d1 - dp) : e0 + (d - d0) * (ep - e0) / (dp - d0);
         const float from_point = std::fabs(d - dp);
         if (from_point < lv / 2.0f) {
@@ -197,7 +199,7 @@ void GRAD() {
         }
         GRADCM.grade_elevation = elevation;
         WRITEX();
-        if (XSECCM.station + 0.01f > VOLSCM.highest_station) return;
+        if (!lies_below(XSECCM.station, VOLSCM.highest_station)) return;
         NEXTX();
         if (VOLSCM.error) return;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "earth/grade.h"
 #include "earth/message_numbers.h"
@@ -9,7 +10,6 @@
 #include "earth/run.h"
 #include "earth/service_forms.h"
 #include "earth/shifts.h"
-#include "runtime/stop.h"
 #include "runtime/units.h"
 #include "services/cards.h"
 
@@ -21,6 +21,17 @@ namespace {
 
 constexpr std::string_view kInputErrors = "(/,10X,'>>> THERE ARE ERRORS IN THE INPUT DATA <<<')";
 
+// The stations of the sections written with a template in this pass: a
+// template lies on the grade, and with no grade defined it would lie at
+// elevation 0, so each is reported at the end of the pass.
+std::vector<float> template_sections;
+
+// Writes the section in memory to the database.
+void write_section() {
+    if (VOLSCM.from_template) template_sections.push_back(XSECCM.station);
+    WRITEX();
+}
+
 bool section_complete() {
     return VOLSCM.existing_given && (VOLSCM.from_template || VOLSCM.finished_given);
 }
@@ -28,7 +39,7 @@ bool section_complete() {
 // While a profile is being applied the section in memory is a database
 // record that the grade rewrites: no card writes it.
 void write_if_complete() {
-    if (!GRADCM.profile_open && section_complete()) WRITEX();
+    if (!GRADCM.profile_open && section_complete()) write_section();
 }
 
 void report(std::int16_t number, float value) { ERROR(number, "GOESIN", "", value, 0); }
@@ -91,7 +102,7 @@ void on_input_section(Card&& card) {
 // grade rewrites the database records.
 void grade_card(const CardValues& values, std::int16_t count) {
     if (!GRADCM.profile_open) {
-        if (VOLSCM.existing_given || VOLSCM.finished_given) WRITEX();
+        if (VOLSCM.existing_given || VOLSCM.finished_given) write_section();
         waiting = section_in_memory();
     }
     GRDDEF(values, count);
@@ -136,11 +147,11 @@ void existing_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
     bool joins = false;
     if (VOLSCM.existing_given) {
         if (!VOLSCM.from_template && !VOLSCM.finished_given) report(msg::kNoFinishedGround, XSECCM.station);
-        WRITEX();
+        write_section();
     } else if (VOLSCM.finished_given) {
         if (station != XSECCM.station) {
             report(msg::kNoExistingGround, XSECCM.station);
-            WRITEX();
+            write_section();
         } else {
             joins = true;
         }
@@ -159,12 +170,12 @@ void finished_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
     bool joins = false;
     if (VOLSCM.finished_given) {
         if (!VOLSCM.existing_given) report(msg::kNoExistingGround, XSECCM.station);
-        WRITEX();
+        write_section();
     } else if (VOLSCM.existing_given) {
         if (station != XSECCM.station) {
             // A section completed by the template in force is no fault.
             if (!VOLSCM.from_template) report(msg::kNoFinishedGround, XSECCM.station);
-            WRITEX();
+            write_section();
         } else {
             joins = true;
         }
@@ -182,10 +193,10 @@ void finished_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
 
 void template_card(std::int16_t& keyword, std::int16_t& count, CardValues& values) {
     if (section_complete()) {
-        WRITEX();
+        write_section();
     } else if (VOLSCM.finished_given) {
         report(msg::kNoExistingGround, XSECCM.station);
-        WRITEX();
+        write_section();
     }
     if ((count - 1) % 2 != 0) ERROR(msg::kValueCount, "GOESIN", card_word(kTemplate), 0.0f, 0);
     VOLSCM.from_template = true;
@@ -210,7 +221,9 @@ void template_card(std::int16_t& keyword, std::int16_t& count, CardValues& value
 void finish_pass(bool stop_card) {
     // A grade whose profile never came leaves the templates on no grade.
     close_open_profile();
-    if (VOLSCM.existing_given || VOLSCM.finished_given) WRITEX();
+    if (VOLSCM.existing_given || VOLSCM.finished_given) write_section();
+    if (!GRADCM.defined)
+        for (float station : template_sections) report(msg::kTemplateWithoutGrade, station);
     LORERR(VOLSCM.error);
     if (!stop_card && VOLSCM.error) write_layout(FILECM.report_unit, kInputErrors);
     VOLSCM.vertical_shift = 0.0f;
@@ -388,6 +401,7 @@ void DUPRGH() {
 void GOESIN() {
     started = {};
     waiting = {};
+    template_sections.clear();
     XSECCM.existing_count = 0;
     XSECCM.finished_count = 0;
     PGHEAD();
@@ -504,13 +518,12 @@ void GOESIN() {
         case kEndOfInput:
             finish_pass(false);
             return;
-        case kStop:
+        case kStop: {
             finish_pass(true);
-            for (std::int16_t unit : {FILECM.report_unit, FILECM.screen_unit}) {
-                write_layout(unit, "(/,10X,'>>> PROGRAM TERMINATED <<<')");
-                if (VOLSCM.error) write_layout(unit, kInputErrors);
-            }
-            rt::stop("NORMALLY", true);
+            constexpr std::string_view kTerminated = "(/,10X,'>>> PROGRAM TERMINATED <<<')";
+            if (VOLSCM.error) end_run({kTerminated, kInputErrors});
+            end_run({kTerminated});
+        }
         default:
             break;  // not a card of this pass
         }

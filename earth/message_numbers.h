@@ -63,6 +63,8 @@ enum : std::int16_t {
     kZeroSegment = 152,            // profile segment of zero length
     kZeroPlanArea = 154,           // balancing with a plan area of zero
     kGradeWithoutSections = 155,   // a grade card before any section
+    kEmptyRange = 156,             // a report range that holds no section
+    kTemplateWithoutGrade = 157,   // a template section when no grade is defined
     kGradeBegin = 158,             // grade begins after the first section
     kGradeEnd = 159,               // grade ends before the last section
 };
@@ -79,7 +81,7 @@ inline constexpr auto kAll = std::to_array<std::int16_t>({
     kMirrorHalf,        kNoExisting,         kNoFinished,        kSecondGrade,       kProfileFull,
     kLeftDitchOutside,  kRightDitchOutside,  kCannotOpen,        kCannotOpenScratch, kNotADatabase,
     kDamagedRecord,     kDatabaseFull,       kBadFactor,         kZeroSegment,       kZeroPlanArea,
-    kGradeWithoutSections, kGradeBegin,     kGradeEnd,
+    kGradeWithoutSections, kEmptyRange, kTemplateWithoutGrade, kGradeBegin, kGradeEnd,
 });
 static_assert(std::ranges::adjacent_find(kAll, std::greater_equal<>{}) == kAll.end(), "one number, one message");
 

@@ -12,7 +12,6 @@
 #include "earth/service_forms.h"
 #include "earth/volumes.h"
 #include "runtime/checked.h"
-#include "runtime/stop.h"
 #include "services/cards.h"
 #include "services/parscm.h"
 
@@ -85,18 +84,13 @@ void balance_card(std::int16_t count, const CardValues& values) {
     paged_report([&] { BALANC(tolerance, starting_mass, limit); });
 }
 
-[[noreturn]] void end_run() {
-    const std::int16_t units[] = {FILECM.report_unit, FILECM.screen_unit};
-    for (std::int16_t unit : units) write_layout(unit, "(/,10X,'>>> PROGRAM TERMINATED - NORMAL ENDING <<<')");
-    if (VOLSCM.error) {
-        for (std::int16_t unit : units) write_layout(unit, "(/,10X,'>>> THERE ARE ERRORS IN THE DATA <<<')");
-    } else {
-        ENDER();
-        // The updates are said to be saved only once they are on disk.
-        rt::checked::flush(FILECM.database_unit, "project database");
-        for (std::int16_t unit : units) write_layout(unit, "(/,10X,'>>> UPDATES SAVED <<<')");
-    }
-    rt::stop("NORMALLY", true);
+[[noreturn]] void end_pass() {
+    constexpr std::string_view kEnding = "(/,10X,'>>> PROGRAM TERMINATED - NORMAL ENDING <<<')";
+    if (VOLSCM.error) end_run({kEnding, "(/,10X,'>>> THERE ARE ERRORS IN THE DATA <<<')"});
+    ENDER();
+    // The updates are said to be saved only once they are on disk.
+    rt::checked::flush(FILECM.database_unit, "project database");
+    end_run({kEnding, "(/,10X,'>>> UPDATES SAVED <<<')"});
 }
 
 }  // namespace
@@ -190,7 +184,7 @@ void GETOUT() {
             if (!FILECM.echo_off && FILECM.page_per_report) PGHEAD();
             break;
         case kOutputEnd:
-            end_run();
+            end_pass();
         default:
             break;  // not a card of this pass
         }

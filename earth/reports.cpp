@@ -28,17 +28,6 @@ void out(std::string_view layout, std::initializer_list<rt::Item> items = {}) {
     out(layout, std::span<const rt::Item>(items.begin(), items.size()));
 }
 
-// A station as its two items: whole hundreds and the rest.
-struct Station {
-    std::int16_t hundreds = 0;
-    float rest = 0.0f;
-};
-Station station_items(float station) {
-    Station s;
-    STAT(station, s.hundreds, s.rest);
-    return s;
-}
-
 void new_page() { PGHEAD(); }
 
 void count(std::int16_t n) {
@@ -223,14 +212,14 @@ void PRCNST() {
 }
 
 void DTLHED(float station, float cut_area, float fill_area) {
-    const Station begin = station_items(VOLSCM.begin_station), end = station_items(VOLSCM.end_station);
+    const StationText begin = station_items(VOLSCM.begin_station), end = station_items(VOLSCM.end_station);
     out("(/,6X,'DETAIL EARTHWORK FROM STATION ',I5,'+',F5.2,' TO STATION ',I5,'+',F5.2,/)",
         {begin.hundreds, begin.rest, end.hundreds, end.rest});
     PRCNST();
     out("(2X,'X-SECTION',3X,'---AREA--- sq ',A,'---',5X,'---VOLUME cu ',A,'---',4X,'---ADJUSTED cu ',A,'---',/,3X,"
         "'STATION',8X,'CUT',5X,'FILL',8X,'CUT',7X,'FILL',6X,'TOTAL',9X,'ACCUM',/)",
         {UNAMCM.volume, UNAMCM.volume, UNAMCM.volume});
-    const Station s = station_items(station);
+    const StationText s = station_items(station);
     out("(1X,I5,'+',F5.2,2F9.1)", {s.hundreds, s.rest, cut_area, fill_area});
     count(10);
 }
@@ -247,7 +236,7 @@ void DETAIL(bool first, float distance, float previous_station, float previous_c
     const float adjusted = as_reported(VOLSCM.shrink * cut + fill);
     const float total = as_reported(mass_ordinate());
     out("(30X,3F11.1,F14.1)", {cut, fill, adjusted, total});
-    const Station s = station_items(station);
+    const StationText s = station_items(station);
     out("(1X,I5,'+',F5.2,2F9.1)", {s.hundreds, s.rest, cut_area, fill_area});
     INCLNS(2, page);
     if (page) DTLHED(station, cut_area, fill_area);
@@ -256,7 +245,7 @@ void DETAIL(bool first, float distance, float previous_station, float previous_c
 void FINAL(float begin, float end, float cut, float fill, float haul, float shrink, float swell) {
     bool page = false;
     LNNEED(8, page);
-    const Station b = station_items(begin), e = station_items(end);
+    const StationText b = station_items(begin), e = station_items(end);
     out("(/,6X,'TOTAL EARTHWORK FROM STATION ',I5,'+',F5.2,' TO STATION ',I5,'+',F5.2,/)",
         {b.hundreds, b.rest, e.hundreds, e.rest});
     PRCNST();
@@ -289,7 +278,7 @@ void LISTNG() {
     if (FILECM.page_per_report) new_page();
     bool page = false;
     LNNEED(7, page);
-    const Station b = station_items(VOLSCM.begin_station), e = station_items(VOLSCM.end_station);
+    const StationText b = station_items(VOLSCM.begin_station), e = station_items(VOLSCM.end_station);
     out("(6X,'CROSS SECTION LISTING FROM STATION ',I5,'+',F5.2,' TO STATION ',I5,'+',F5.2,/)",
         {b.hundreds, b.rest, e.hundreds, e.rest});
     out("(6X,'VERTICAL SHIFT ',F7.2,1X,A2,9X,'HORIZONTAL SHIFT ',F7.2,1X,A2,/)",
@@ -308,7 +297,7 @@ void LISTNG() {
         ASEMBL(lx, ly, rx, ry, le, re, assembly_failed);
         failed = failed || assembly_failed;
         LNNEED(7, page);
-        const Station s = station_items(XSECCM.station);
+        const StationText s = station_items(XSECCM.station);
         out("(/,12X,20('-'),' STATION ',I5,'+',F5.2,1X,20('-'))", {s.hundreds, s.rest});
         count(2);
         if (VOLSCM.existing_given)
@@ -319,7 +308,7 @@ void LISTNG() {
             list_ground("(/,36X,'FINISH GROUND')", XSECCM.finished_offsets, XSECCM.finished_elevations,
                         XSECCM.finished_count);
         }
-        if (!(XSECCM.station < VOLSCM.end_station)) break;
+        if (!more_in_range()) break;
         NEXTX();
     }
     VOLSCM.error = earlier || failed || VOLSCM.error;
@@ -329,7 +318,7 @@ void STAKNG() {
     if (FILECM.page_per_report) new_page();
     bool page = false;
     LNNEED(10, page);
-    const Station b = station_items(VOLSCM.begin_station), e = station_items(VOLSCM.end_station);
+    const StationText b = station_items(VOLSCM.begin_station), e = station_items(VOLSCM.end_station);
     out("(6X,'CROSS SECTION STAKING FROM STATION',I6,'+',F5.2,' TO STATION',I6,'+',F5.2,//,6X,'VERTICAL SHIFT',"
         "F8.2,1X,A2,9X,'HORIZONTAL SHIFT',F8.2,1X,A2)",
         {b.hundreds, b.rest, e.hundreds, e.rest, VOLSCM.vertical_shift, UNAMCM.length, VOLSCM.horizontal_shift,
@@ -342,7 +331,7 @@ void STAKNG() {
         std::int16_t le = 0, re = 0;
         if (!assembled("STAKNG", lx, ly, rx, ry, le, re)) return;
         LNNEED(6, page);
-        const Station s = station_items(XSECCM.station);
+        const StationText s = station_items(XSECCM.station);
         out("(/,13X,19('-'),' STATION',I6,'+',F5.2,1X,19('-'),/)", {s.hundreds, s.rest});
         count(3);
         tie_points(lx, ly, rx, ry);
@@ -365,7 +354,7 @@ void STAKNG() {
         if (DTCHCM.left_built) ditch(true, DTCHCM.left_ditch_start, DTCHCM.left_pairs);
         if (DTCHCM.right_built) ditch(false, DTCHCM.right_ditch_edge, DTCHCM.right_pairs);
         catch_points(le);
-        if (!(XSECCM.station < VOLSCM.end_station)) break;
+        if (!more_in_range()) break;
         NEXTX();
     }
 }

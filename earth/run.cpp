@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "earth/cards.h"
 #include "earth/database.h"
 #include "earth/grade.h"
 #include "earth/input.h"
@@ -223,15 +224,24 @@ bool database_writable(std::int16_t unit) {
            rt::write_direct(unit, FILECM.header_record, header) == rt::IOS_OK;
 }
 
+// A run that ends before its work: the stop text stays, the exit status
+// tells it from a finished run.
 [[noreturn]] void user_abort() {
     write_layout(FILECM.screen_unit, "(//,1X,'>>>  User requested program abort  <<<',//)");
-    rt::stop("NORMALLY", true);
+    rt::stop("NORMALLY", false);
 }
 
 }  // namespace
 
 void write_layout(std::int16_t unit, std::string_view layout) {
     rt::checked::write_formatted(unit, layout, std::span<const rt::Item>{});
+}
+
+void end_run(std::initializer_list<std::string_view> end_lines) {
+    for (std::string_view line : end_lines) write_layout(FILECM.report_unit, line);
+    rt::checked::close(FILECM.report_unit);
+    for (std::string_view line : end_lines) write_layout(FILECM.screen_unit, line);
+    rt::stop("NORMALLY", true);
 }
 
 void AMERCN() {
@@ -420,6 +430,11 @@ void run() {
     bool quit = false;
     const bool resumed = ask_resuming(quit);
     if (quit) user_abort();
+    // The word files of the passes to come are checked before any file is
+    // created or opened for writing: a faulty one ends the run with every
+    // file as it was.
+    if (!resumed) load_pass_words(FILECM.screen_unit, FILECM.words_unit, "INPTCMND.DF", kStop);
+    load_pass_words(FILECM.screen_unit, FILECM.words_unit, "OUPTCMND.DF", kOutputEnd);
     OPDBMS(!resumed, quit);
     if (quit) user_abort();
     OPINPT(quit);

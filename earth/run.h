@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -106,6 +107,12 @@ const std::string& database_name();
 
 // Writes a layout that takes no items (a fixed text) to the unit.
 void write_layout(std::int16_t unit, std::string_view layout);
+
+// The normal end of the run: the end lines (layouts of fixed texts) go to
+// the report, which is then closed, and only then to the screen, so that a
+// report that cannot be written out ends the run with its failure, never
+// after an ending shown as normal.
+[[noreturn]] void end_run(std::initializer_list<std::string_view> end_lines);
 
 // The whole run; it ends through the stop.
 [[noreturn]] void run();

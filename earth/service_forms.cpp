@@ -91,13 +91,13 @@ void ERROR(std::int16_t number, std::string_view routine, std::string_view text,
         return;
     }
     // A station prints through the station routine of the reports, rounded
-    // and with the rest never negative: 1299.996 is 13+00.00, -150 -1+50.00.
+    // and with the rest never negative: 1299.996 is 13+00.00, -150 -1+50.00,
+    // -50 -0+50.00.
     int status = rt::IOS_OK;
     if (record.form == 3) {
-        std::int16_t hundreds = 0;
-        float rest = 0.0f;
-        STAT(real, hundreds, rest);
-        status = rt::format_records(record.text, {svc::severity_prefix(record.severity), hundreds, rest}, lines);
+        const StationText station = station_items(real);
+        status = rt::format_records(record.text, {svc::severity_prefix(record.severity), station.hundreds, station.rest},
+                                    lines);
     } else {
         status = svc::format_message(record, text, real, integer, lines);
     }

@@ -17,4 +17,15 @@ void STAT(float station, std::int16_t& hundreds, float& rest) {
     rest = std::fabs(static_cast<float>(hundreds) * 100.0f - rounded);
 }
 
+bool station_before(float a, float b) { return round_station(a) < round_station(b); }
+
+bool lies_below(float a, float b) { return static_cast<double>(a) + 0.01 < static_cast<double>(b); }
+
+StationText station_items(float station) {
+    std::int16_t hundreds = 0;
+    float rest = 0.0f;
+    STAT(station, hundreds, rest);
+    return {rt::Item::whole_part(hundreds, round_station(station) < 0.0f), rest};
+}
+
 }  // namespace earth

@@ -191,7 +191,7 @@ void COMPUT() {
         const float width = right_x - left_x;
         VOLSCM.plan_area += (width + previous_width) / 2.0f * length;
         previous_width = width;
-        if (!(station < VOLSCM.end_station)) break;
+        if (!more_in_range()) break;
         previous_distance = distance;
         previous_station = station;
         previous_cut = cut;
@@ -210,12 +210,16 @@ void BALANC(float tolerance, float starting_mass, std::int16_t limit) {
     const bool detail = FILECM.detail_report;
     FILECM.detail_report = false;
     FILECM.final_report = false;
+    // A balance that is not reached leaves the grade shift as it was; the
+    // last run still shows the grade its passes came to.
+    const float shift_before = VOLSCM.vertical_shift;
     auto restore = [detail] {
         FILECM.detail_report = detail;
         FILECM.final_report = true;
     };
+    bool balanced = false;
     // At most `limit` passes; one that does not converge stops there with a
-    // message, and the last run shows the grade it reached.
+    // message.
     for (int passes = 0;; ++passes) {
         if (passes >= limit) {
             ERROR(msg::kNoBalance, "BALANC", "", 0.0f, limit);
@@ -225,6 +229,7 @@ void BALANC(float tolerance, float starting_mass, std::int16_t limit) {
         COMPUT();
         if (VOLSCM.error) {
             restore();
+            VOLSCM.vertical_shift = shift_before;
             return;
         }
         const float mass = as_reported(mass_ordinate());
@@ -233,14 +238,19 @@ void BALANC(float tolerance, float starting_mass, std::int16_t limit) {
             ERROR(msg::kZeroPlanArea, "BALANC", "", 0.0f, 0);
             VOLSCM.error = true;
             restore();
+            VOLSCM.vertical_shift = shift_before;
             return;
         }
         VOLSCM.vertical_shift += UFACCM.factors[2] * mass / VOLSCM.plan_area;
-        if (std::fabs(mass) <= tolerance) break;
+        if (std::fabs(mass) <= tolerance) {
+            balanced = true;
+            break;
+        }
     }
     restore();
     seed(starting_mass);
     COMPUT();
+    if (!balanced) VOLSCM.vertical_shift = shift_before;
 }
 
 }  // namespace earth

@@ -33,6 +33,7 @@ float last_haul();
 
 // Balancing: the vertical shift moved until the combined volume is within
 // the tolerance, at most `limit` passes, then a last run with the reports.
+// A balance not reached in those passes leaves the vertical shift as it was.
 void BALANC(float tolerance, float starting_mass, std::int16_t limit);
 
 // The mass ordinate of the accumulators: shrink x cut + fill.

@@ -42,10 +42,15 @@ public:
     static Item ints(std::span<const std::int32_t> v) { Item it(Kind::IntArray32); it.w32_ = v; return it; }
     static Item reals(std::span<const double> v) { Item it(Kind::RealArray); it.r64_ = v; return it; }
     static Item reals(std::span<const float> v) { Item it(Kind::Real32Array); it.r32_ = v; return it; }
+    // The whole part of a value whose sign is given apart: I prints it as an
+    // integer, and a 0 of a negative value as "-0", so that a part printed
+    // after it reads as negative too (-50 as whole part and rest: "-0+50.00").
+    static Item whole_part(long long v, bool negative) { Item it(v); it.negative_ = negative; return it; }
 
     Kind kind() const { return kind_; }
     long long int_value() const { return i_; }
     int int_bytes() const { return bytes_; }
+    bool negative_zero() const { return kind_ == Kind::Int && negative_ && i_ == 0; }
     double real_value() const { return d_; }
     std::string_view text() const { return s_; }
     std::span<const std::int16_t> words16() const { return w16_; }
@@ -58,6 +63,7 @@ private:
     Kind kind_;
     long long i_ = 0;
     int bytes_ = 4;
+    bool negative_ = false;
     double d_ = 0.0;
     std::string_view s_;
     std::span<const std::int16_t> w16_;

@@ -383,8 +383,8 @@ void put_right(std::string& out, int w, std::string_view body) {
     out.append(body);
 }
 
-void put_i(std::string& out, long long v, int w) {
-    std::string s = std::to_string(v);
+void put_i(std::string& out, long long v, int w, bool negative_zero) {
+    std::string s = negative_zero ? std::string("-0") : std::to_string(v);
     if (s.size() > static_cast<std::size_t>(w)) put_stars(out, w);
     else put_right(out, w, s);
 }
@@ -482,6 +482,7 @@ struct Element {
     enum class Kind { Int, Real, Text } kind = Kind::Int;
     long long i = 0;
     int bytes = 4;
+    bool negative_zero = false;  // an integer 0 printed "-0"
     double d = 0.0;
     bool single = false;   // a 32-bit real
     std::string_view s;
@@ -535,7 +536,7 @@ public:
         switch (desc.code) {
             case 'I':
                 if (e.kind != Element::Kind::Int) return IOS_LAYOUT_MISMATCH;
-                put_i(cur_, e.i, desc.width);
+                put_i(cur_, e.i, desc.width, e.negative_zero);
                 return IOS_OK;
             case 'F':
             case 'D':
@@ -577,6 +578,7 @@ public:
             case Item::Kind::Int:
                 e.i = it.int_value();
                 e.bytes = it.int_bytes();
+                e.negative_zero = it.negative_zero();
                 break;
             case Item::Kind::IntArray16:
                 e.i = it.words16()[k];

@@ -98,15 +98,23 @@ struct RangeCase {
 
 TEST_F(DatabaseFile, TheRangePositionsOnItsFirstSection) {
     write_road();
+    // The range covers the sections whose stations lie from its begin to
+    // its end, as they print; it may start or end between sections, but not
+    // more than 0.9 beyond the database's.
     const std::vector<RangeCase> cases = {
         {99.5f, 400.0f, 100.0f, 0},    // 0.5 below the lowest station: the first section
         {98.5f, 400.0f, 0.0f, msg::kBeginOutside},    // 1.5 below: refused
-        {200.8f, 400.0f, 200.0f, 0},   // 0.8 from a section: that section
-        {201.2f, 400.0f, 300.0f, msg::kBeginOutside}, // more than 1.0 from any section
-        {400.0f, 400.0f, 0.0f, msg::kBeginOutside},   // at the highest station
+        {200.8f, 400.0f, 300.0f, 0},   // between sections: the next one
+        {250.0f, 400.0f, 300.0f, 0},
+        {199.996f, 400.0f, 200.0f, 0}, // prints as 2+00.00
+        {400.0f, 400.0f, 400.0f, 0},   // the highest station alone
+        {100.0f, 100.0f, 100.0f, 0},   // the lowest alone
+        {400.5f, 401.0f, 0.0f, msg::kBeginOutside},   // beyond the highest
         {100.0f, 400.5f, 100.0f, 0},
         {100.0f, 401.0f, 0.0f, msg::kEndOutside},   // more than 0.9 beyond the highest
-        {100.0f, 100.0f, 0.0f, msg::kEndOutside},   // at the lowest
+        {99.0f, 99.5f, 0.0f, msg::kEndOutside},     // before the lowest
+        {150.0f, 180.0f, 0.0f, msg::kEmptyRange},   // between two sections
+        {200.01f, 299.99f, 0.0f, msg::kEmptyRange},
     };
     for (const auto& c : cases) {
         VOLSCM.error = false;
@@ -125,6 +133,30 @@ TEST_F(DatabaseFile, TheRangePositionsOnItsFirstSection) {
             EXPECT_FLOAT_EQ(XSECCM.station, c.station) << c.begin;
         }
     }
+}
+
+// A range ends with the last section whose station does not lie beyond its
+// end station: 3+50 takes in 3+00 and not 4+00, 4+00 the last section.
+TEST_F(DatabaseFile, TheRangeEndsAtTheLastSectionNotBeyondItsEnd) {
+    write_road();
+    const std::vector<std::pair<float, std::vector<float>>> cases = {
+        {350.0f, {100, 200, 300}}, {300.0f, {100, 200, 300}}, {300.004f, {100, 200, 300}},
+        {400.0f, {100, 200, 300, 400}}, {400.5f, {100, 200, 300, 400}}, {100.0f, {100}},
+    };
+    for (const auto& [end, want] : cases) {
+        VOLSCM.error = false;
+        VOLSCM.begin_station = 100.0f;
+        VOLSCM.end_station = end;
+        READX();
+        std::vector<float> read = {XSECCM.station};
+        while (more_in_range()) {
+            NEXTX();
+            read.push_back(XSECCM.station);
+        }
+        EXPECT_EQ(read, want) << end;
+        EXPECT_FALSE(VOLSCM.error) << end;
+    }
+    EXPECT_EQ(messages(), "");
 }
 
 TEST_F(DatabaseFile, ReadingOnShiftsTheSectionsAndStopsAfterTheLast) {

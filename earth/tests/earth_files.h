@@ -184,6 +184,15 @@ inline testkit::RunResult run_cards(const std::string& cards, std::map<std::stri
     return run_earth(new_work(), std::move(more), std::move(env));
 }
 
+// A level grade at elevation 0 from station `from` to station `to`, which
+// lie at or beyond the first and the last section: the grade card and one
+// profile point halfway. A template lies on the grade, so a deck whose road
+// lies at elevation 0 says so.
+inline std::string level_grade(int from, int to) {
+    return "GRADE " + std::to_string(from) + " 0 " + std::to_string(to) + " 0\nPROFILE " +
+           std::to_string((from + to) / 2) + " 0 0\n";
+}
+
 // The lines of a text, without their line ends.
 inline std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;

@@ -119,7 +119,7 @@ TEST(CorruptedWithoutAMessage, EachDeckGoesIntoTheDatabaseAsGiven) {
              EXPECT_TRUE(r.db.header.error);
          }},
         {"a comma right after the keyword only separates it from the first value",
-         kTemplate + "SHIFT,0.5,2,-2,-3\nEXIST 100 -20 5 20 5\n",
+         kTemplate + "SHIFT,0.5,2,-2,-3\nEXIST 100 -20 5 20 5\n" + et::level_grade(0, 200),
          [](const Deck& r) {
              ASSERT_EQ(r.db.sections.size(), 1u);
              // Up 0.5, then 2 % down over 10 on the left and 3 % on the right;
@@ -177,23 +177,31 @@ std::string one_word_less(const std::string& name) {
 struct WordFileCase {
     std::string file, words;
     int count, slots;
+    bool resumed = false;
 };
 
+// The word files are checked before any file is made or opened for writing:
+// a database chosen for overwrite and a report file keep what they held.
 TEST(HangsAndLostFiles, AWordFileOfAnotherWordCountIsRefused) {
     const std::vector<WordFileCase> cases = {
         {"INPTCMND.DF", one_word_more("INPTCMND.DF"), 27, 26},
         {"INPTCMND.DF", one_word_less("INPTCMND.DF"), 25, 26},
         {"OUPTCMND.DF", one_word_more("OUPTCMND.DF"), 17, 16},
         {"OUPTCMND.DF", one_word_less("OUPTCMND.DF"), 15, 16},
+        {"OUPTCMND.DF", one_word_more("OUPTCMND.DF"), 17, 16, true},
     };
+    const std::string old_database = "old database", old_report = "old report\n";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file + " of " + std::to_string(c.count) + " words");
+        SCOPED_TRACE(c.file + " of " + std::to_string(c.count) + " words" + (c.resumed ? ", resumed work" : ""));
         testkit::RunSpec spec;
         spec.program = "earth";
-        spec.input = et::new_work();
+        spec.input = c.resumed ? et::resumed_work("ROAD.DB", "ROAD.INP", "ROAD.LST") + "1\n"
+                               : "N\nROAD.DB\n1\nROAD.INP\nROAD.LST\n1\n";
         // No end card: the end of the file ends the pass that meets it.
         spec.files = {{"ROAD.INP", "EXIST 100 -10 5 10 5\nFINISH 100 -10 4 10 4\n" +
-                                       std::string(c.file == "OUPTCMND.DF" ? "END\n" : "")}};
+                                       std::string(c.file == "OUPTCMND.DF" ? "END\n" : "")},
+                      {"ROAD.DB", old_database},
+                      {"ROAD.LST", old_report}};
         spec.env = {{"DOS_ROOT", data_folder({{c.file, c.words}})}, {"SOURCE_DATE_EPOCH", et::kEpoch}};
         spec.timeout_seconds = 10;
         const auto r = testkit::run(spec);
@@ -205,6 +213,8 @@ TEST(HangsAndLostFiles, AWordFileOfAnotherWordCountIsRefused) {
                       "Execution terminated : ABNORMALLY\n",
                       c.file.c_str(), c.count, c.slots);
         EXPECT_TRUE(r.output.ends_with(want)) << r.output;
+        EXPECT_EQ(r.files.at("ROAD.DB"), old_database);
+        EXPECT_EQ(r.files.at("ROAD.LST"), old_report);
     }
 }
 
@@ -291,7 +301,8 @@ TEST(HangsAndLostFiles, NoRunDestroysAFileItHasOpenOrReads) {
         spec.read_only = c.read_only;
         spec.env = {{"SOURCE_DATE_EPOCH", et::kEpoch}};
         const auto r = testkit::run(spec);
-        EXPECT_EQ(r.exit_status, 0);
+        // A run that ends at a question before its work exits with 1.
+        EXPECT_EQ(r.exit_status, c.completes ? 0 : 1);
         EXPECT_TRUE(has_lines(lines_of(r.output), c.screen)) << r.output;
         for (const auto& [name, bytes] : c.kept) {
             ASSERT_TRUE(r.files.count(name)) << name;
@@ -327,6 +338,9 @@ TEST(MessagesAndSmallerFaults, EachMessageNamesTheStationOrTheNameItShould) {
         {"a negative station prints with its sign", "",
          kTemplate + "EXIST -150 -20 5 20 5\nEXIST -150 -20 5 20 5\n",
          {error_line("section out of station order or repeated at   -1+50.00")}},
+        {"a station between -100 and 0 keeps its sign", "",
+         kTemplate + "EXIST -50 -20 5 20 5\nEXIST -50 -20 5 20 5\n",
+         {error_line("section out of station order or repeated at   -0+50.00")}},
         {"a grade before any section names no station", "", "GRADE 10 11\nPROFILE 50 10 0\n" + sections,
          {" GRADE 10 11", error_line("grade definition before any section - grade not applied"),
           " **REPORTED BY** GRDDEF", " PROFILE 50 10 0"}},

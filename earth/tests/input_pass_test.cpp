@@ -135,21 +135,24 @@ TEST(NewProject, TheSampleRoadGoesIntoTheDatabase) {
     EXPECT_NEAR(r.db.sections[3].grade_elevation, 102.45625, 1e-3);
 
     // The listing: a page of every card of the input pass, a page for the
-    // output pass, then its end.
+    // output pass with its cards up to its first report, and at last its end.
     std::vector<std::string> want = {et::heading_line(1), et::kNoticeLine, ""};
     bool output_pass = false;
     for (const auto& line : lines_of(cards)) {
         std::string card = line;
         while (!card.empty() && card.back() == ' ') card.pop_back();
         want.push_back(" " + card);
+        if (output_pass && card == "VOLUMES") break;
         if (!output_pass && card == "END") {
             output_pass = true;
             want.insert(want.end(), {et::heading_line(2), et::kNoticeLine, ""});
         }
     }
-    want.insert(want.end(), {"", "          >>> PROGRAM TERMINATED - NORMAL ENDING <<<", "",
-                             "          >>> UPDATES SAVED <<<"});
-    EXPECT_EQ(r.listing, want);
+    ASSERT_GT(r.listing.size(), want.size());
+    EXPECT_EQ(std::vector<std::string>(r.listing.begin(), r.listing.begin() + static_cast<long>(want.size())), want);
+    const std::vector<std::string> end = {" END", "", "          >>> PROGRAM TERMINATED - NORMAL ENDING <<<", "",
+                                          "          >>> UPDATES SAVED <<<"};
+    EXPECT_EQ(std::vector<std::string>(r.listing.end() - static_cast<long>(end.size()), r.listing.end()), end);
 }
 
 // ---- Pairing of sections ----
@@ -205,7 +208,8 @@ TEST(Pairing, ATemplateServesEverySectionUntilReplaced) {
                          "FINISH 300 -10 1 10 1\n"
                          "EXIST 300 -30 7 30 7\n"
                          "TEMPLATE 1 0 0 8 -0.1\n"
-                         "EXIST 400 -30 8 30 8\n"));
+                         "EXIST 400 -30 8 30 8\n" +
+                         et::level_grade(100, 400)));
     ASSERT_EQ(r.db.sections.size(), 4u);
     for (int i : {0, 1}) {
         expect_floats(r.db.sections[i].finished_offsets, {-12, 0, 12}, "template");
@@ -541,6 +545,36 @@ TEST(FaultyCards, AreShownWithAMarkerAndTheirMessageAndNeverCarriedOut) {
         EXPECT_FLOAT_EQ(r.db.sections[0].station, 200.0f);
         EXPECT_TRUE(r.db.header.error);
     }
+}
+
+// ---- Templates and the grade ----
+
+// A template lies on the grade. The sample road without its grade and
+// profile cards would build its road at elevation 0, 100 feet under the
+// ground: each template section is reported at the end of the pass, the
+// run keeps the error, and no volume is computed. Measured finished ground
+// needs no grade.
+TEST(TemplatesAndTheGrade, ATemplateSectionWithoutAGradeIsAnError) {
+    std::string cards;
+    for (const auto& line : lines_of(sample()))
+        if (!line.starts_with("GRADE") && !line.starts_with("PROFILE")) cards += line + "\n";
+    cards.resize(cards.rfind("END\n"));
+    Pass r = pass(cards + "VOLUMES\nEND\n");
+    const std::string no_grade = "no grade defined for the template of the section at";
+    EXPECT_EQ(et::count_of(r.report, no_grade), 6) << r.report;
+    EXPECT_TRUE(has_lines(r.listing, {" END", error_line(no_grade + "    0+ 0.00"), " **REPORTED BY** GOESIN",
+                                      error_line(no_grade + "    1+ 0.00")}))
+        << r.report;
+    EXPECT_TRUE(has_lines(r.listing, {error_line(no_grade + "    5+ 0.00"), " **REPORTED BY** GOESIN", "",
+                                      "          >>> THERE ARE ERRORS IN THE INPUT DATA <<<"}))
+        << r.report;
+    EXPECT_EQ(et::count_of(r.report, "TOTAL EARTHWORK"), 0);
+    EXPECT_TRUE(r.db.header.error);
+    EXPECT_FALSE(r.db.header.grade_defined);
+
+    Pass measured = pass(with_end("EXIST 0 -20 5 20 5\nFINISH 0 -10 4 10 4\nEXIST 100 -20 6 20 6\nFINISH 100 -10 4 10 4\n"));
+    EXPECT_EQ(et::count_of(measured.report, no_grade), 0);
+    EXPECT_FALSE(measured.db.header.error);
 }
 
 // ---- The end of the pass ----

@@ -111,6 +111,49 @@ TEST(VerticalCurves, ACurveOfLengthZeroIsASharpBreak) {
     EXPECT_FALSE(g.db.header.error);
 }
 
+// Past 262,144 a 32-bit station steps by 1/32: the grade's tolerances of
+// 0.01 still hold there and up to the highest hundreds a station prints
+// with (32767, a 16-bit word): the grade reaches its last section with no
+// message, every section on the textbook curve, and the reports name the
+// stations.
+TEST(LongRoads, EveryStationTheDatabaseHoldsTakesItsGrade) {
+    struct Road {
+        int first, last;
+        Point begin, curve, end;
+    };
+    const std::vector<Road> roads = {
+        {0, 269900, {0, 100, 0}, {135000, 110, 10000}, {269900, 101, 0}},
+        {3276300, 3276700, {3276300, 100, 0}, {3276500, 104, 200}, {3276700, 103, 0}},
+    };
+    auto number = [](double v) { return std::to_string(static_cast<long>(v)); };
+    for (const auto& road_case : roads) {
+        SCOPED_TRACE(road_case.last);
+        const std::string cards = road(road_case.first, road_case.last, 100) + "GRADE " + number(road_case.begin.distance) +
+                                  " " + number(road_case.begin.elevation) + " " + number(road_case.end.distance) + " " +
+                                  number(road_case.end.elevation) + "\nPROFILE " + number(road_case.curve.distance) + " " +
+                                  number(road_case.curve.elevation) + " " + number(road_case.curve.length) + "\n";
+        Graded g = graded(cards);
+        const std::vector<Point> points = {road_case.begin, road_case.curve, road_case.end};
+        ASSERT_EQ(g.db.sections.size(), static_cast<std::size_t>((road_case.last - road_case.first) / 100 + 1));
+        for (const auto& s : g.db.sections)
+            ASSERT_NEAR(s.grade_elevation, textbook(points, s.station), 2e-3) << "station " << s.station;
+        EXPECT_NEAR(g.db.sections.back().grade_elevation, road_case.end.elevation, 1e-3);
+        EXPECT_FALSE(g.db.header.error) << g.report.substr(g.report.size() - std::min<std::size_t>(g.report.size(), 600));
+        EXPECT_EQ(et::count_of(g.report, "***ERROR***"), 0);
+
+        // The last two sections staked, named by their stations.
+        const int before_last = road_case.last - 100;
+        auto r = et::run_cards(cards + "END\nSTAKING " + number(before_last) + " " + number(road_case.last) + "\nEND\n");
+        const std::string report = et::report_of(r);
+        for (int station : {before_last, road_case.last}) {
+            char line[80];
+            std::snprintf(line, sizeof line, " STATION%6d+ 0.00 ---", station / 100);
+            EXPECT_EQ(et::count_of(report, line), 1) << line;
+        }
+        EXPECT_TRUE(r.output.ends_with(">>> UPDATES SAVED <<<\n" + et::kOk)) << r.output;
+    }
+}
+
 struct ProfileFault {
     std::string cards;           // after the sections 0 to 400
     std::vector<int> messages;   // numbers expected in the listing
@@ -199,6 +242,46 @@ TEST(OpenProfile, AGradeWithoutItsProfileIsReportedAtTheEnd) {
     EXPECT_TRUE(has_lines(et::lines_of(g.report), {" END", error_line("grade ending at    2+ 0.00 has no vertical profile applied")}));
     EXPECT_TRUE(g.db.header.error);
     EXPECT_EQ(g.db.sections.size(), 3u);
+}
+
+// Once the profile has closed, a further profile card finds no grade open:
+// it is reported, by the pass and by the profile, and the run keeps the
+// error; the grade keeps the first profile (104 at 2+00, a sharp break).
+TEST(OpenProfile, AProfileCardAfterTheProfileHasClosedIsAnError) {
+    Graded g = graded(road(0, 400, 100) + "GRADE 0 100 400 100\nPROFILE 200 104 0\nPROFILE 300 102 0\n");
+    const std::string no_grade = error_line(et::message_text(msg::kNoOpenProfile));
+    EXPECT_TRUE(has_lines(et::lines_of(g.report), {" PROFILE 300 102 0", no_grade, " **REPORTED BY** GOESIN", no_grade,
+                                                   " **REPORTED BY** VRTPRO"}))
+        << g.report;
+    EXPECT_TRUE(g.db.header.error);
+    EXPECT_NE(g.report.find("THERE ARE ERRORS IN THE INPUT DATA"), std::string::npos);
+    const std::vector<float> grade = {100, 102, 104, 102, 100};
+    ASSERT_EQ(g.db.sections.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(g.db.sections[i].grade_elevation, grade[i], 1e-3) << i;
+}
+
+// A grade refused because no section came before it opens no profile: no
+// message follows for a grade never applied, a profile card after it finds
+// no grade open, and a later grade is the first of the pass (no 140) and
+// the one the profile record keeps.
+TEST(OpenProfile, AGradeRefusedBeforeAnySectionLeavesNoGradeOpen) {
+    const std::string refused = error_line(et::message_text(msg::kGradeWithoutSections));
+    const std::string not_applied = et::message_text(msg::kProfileNotRead).substr(0, 15);
+    for (const std::string& after : {std::string(), std::string("PROFILE 50 10 0\n")}) {
+        Graded g = graded("GRADE 10 11\n" + after + road(0, 200, 100));
+        EXPECT_TRUE(has_lines(et::lines_of(g.report), {" GRADE 10 11", refused})) << g.report;
+        EXPECT_EQ(et::count_of(g.report, not_applied), 0) << g.report;
+        EXPECT_EQ(et::count_of(g.report, et::message_text(msg::kNoOpenProfile)), after.empty() ? 0 : 2) << g.report;
+        EXPECT_TRUE(g.db.header.error);
+        EXPECT_FALSE(g.db.header.grade_defined);
+    }
+    Graded later = graded("GRADE 10 11\n" + road(0, 200, 100) + "GRADE 0 100 200 102\nPROFILE 100 101 0\n");
+    EXPECT_EQ(et::count_of(later.report, et::message_text(msg::kSecondGrade)), 0) << later.report;
+    EXPECT_EQ(et::count_of(later.report, not_applied), 0) << later.report;
+    EXPECT_TRUE(later.db.header.grade_defined);
+    EXPECT_EQ(later.db.profile_count, 8);
+    et::expect_floats(std::vector<float>(later.db.profile.begin(), later.db.profile.begin() + 7),
+                      {0, 100, 200, 102, 100, 101, 0.01f}, "profile");
 }
 
 // A grade card writes the section in memory before it reads the database,

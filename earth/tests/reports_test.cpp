@@ -49,7 +49,8 @@ void expect_lines(const std::vector<std::string>& got, const std::vector<std::st
 TEST(Reports, DetailAndTotalEarthworkOfLevelSectionsInCutAndFill) {
     const std::string cards = kLevelRoad +
                               "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEXIST 200 -50 -2 50 -2\n"
-                              "EXIST 300 -50 -2 50 -2\nEND\nSHRINK 90 110\nDETAIL\nVOLUMES\nEND\n";
+                              "EXIST 300 -50 -2 50 -2\n" + et::level_grade(0, 300) +
+                              "END\nSHRINK 90 110\nDETAIL\nVOLUMES\nEND\n";
     auto r = et::run_cards(cards);
     EXPECT_EQ(r.exit_status, 0);
     const std::vector<std::string> want = {
@@ -105,8 +106,8 @@ TEST(Reports, DetailAndTotalEarthworkOfLevelSectionsInCutAndFill) {
 TEST(Reports, StakingAndListingOfASideHillSectionWithADitchAShiftAndACrossSlope) {
     const std::string cards =
         "METRIC\nLEFTCUT 2 50\nRIGHTCUT 2 50\nLEFTFILL 2 50\nRIGHTFILL 2 50\nLEFTDITCH -4 0 -2 -1\n"
-        "TEMPLATE -1 -6 0 0 0\nSHIFT 1 0 -2 -2\nEXIST 0 -30 4.24 30 -1.76\nEXIST 100 -30 4.24 30 -1.76\nEND\n"
-        "STAKING\nLISTING\nVOLUMES\nEND\n";
+        "TEMPLATE -1 -6 0 0 0\nSHIFT 1 0 -2 -2\nEXIST 0 -30 4.24 30 -1.76\nEXIST 100 -30 4.24 30 -1.76\n" +
+        et::level_grade(0, 100) + "END\nSTAKING\nLISTING\nVOLUMES\nEND\n";
     auto r = et::run_cards(cards);
     EXPECT_EQ(r.exit_status, 0);
     // The staking and the listing of one section at its station.
@@ -204,17 +205,79 @@ TEST(Reports, StakingAndListingOfASideHillSectionWithADitchAShiftAndACrossSlope)
     }());
 }
 
+// ---- Report ranges ----
+
+// Level sections 1, 2, 3 and 4 above the road at 0+00 to 3+00: cut areas
+// 21, 44, 69 and 96. A range covers the sections from its begin to its end
+// station, as typed; either may lie between sections.
+struct RangeCase {
+    std::string card;
+    std::vector<std::string> lines;     // consecutive lines after the card
+    std::vector<std::string> stations;  // the sections the report shows
+};
+
+TEST(Reports, ARangeCoversTheSectionsFromItsBeginToItsEnd) {
+    const std::string cards = kLevelRoad + "EXIST 0 -50 1 50 1\nEXIST 100 -50 2 50 2\nEXIST 200 -50 3 50 3\n" +
+                              "EXIST 300 -50 4 50 4\n" + et::level_grade(0, 300) + "END\n";
+    auto total = [](const std::string& range, const std::string& cut, const std::string& haul) {
+        return std::vector<std::string>{"", "      TOTAL EARTHWORK FROM STATION " + range, "",
+                                        "      VERTICAL SHIFT    0.00 m          HORIZONTAL SHIFT    0.00 m ",
+                                        "      SHRINK FACTOR   100.00 %          SWELL FACTOR      100.00 %", "",
+                                        "      VOLUMETRIC CUT    " + cut, "      VOLUMETRIC FILL              0.0",
+                                        "      TOTAL HAUL        " + haul + " m-km "};
+    };
+    const std::vector<RangeCase> cases = {
+        // An end between sections stops at the one before: (44 + 69) / 2 x
+        // 100 = 5650, haul 5650 / 2 x 100.
+        {"VOLUMES 100 250", total("    1+ 0.00 TO STATION     2+50.00", "        5650.0", "         282.5"), {}},
+        // A begin between sections starts at the next: 5650 + 8250, haul
+        // 282500 + (5650 + 13900) / 2 x 100.
+        {"VOLUMES 50 300", total("    0+50.00 TO STATION     3+ 0.00", "       13900.0", "        1260.0"), {}},
+        {"LISTING 100 100.5",
+         {"      CROSS SECTION LISTING FROM STATION     1+ 0.00 TO STATION     1+ 0.50", ""},
+         {"1+ 0.00"}},
+        {"LISTING 50 250", {}, {"1+ 0.00", "2+ 0.00"}},
+        {"STAKING 150 250",
+         {"      CROSS SECTION STAKING FROM STATION     1+50.00 TO STATION     2+50.00"},
+         {"2+ 0.00"}},
+        {"STAKING 300 300", {}, {"3+ 0.00"}},
+        {"STAKING 0 0", {}, {"0+ 0.00"}},
+        {"VOLUMES 120 180",
+         {error_line("no database section in the range from    1+20.00"), " **REPORTED BY** READX"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        auto r = et::run_cards(cards + c.card + "\nEND\n");
+        const auto lines = report_lines(r, " " + c.card, " END");
+        std::vector<std::string> want = {" " + c.card};
+        want.insert(want.end(), c.lines.begin(), c.lines.end());
+        EXPECT_TRUE(has_lines(lines, want)) << et::report_of(r);
+        const std::string report = et::report_of(r);
+        for (const char* station : {"0+ 0.00", "1+ 0.00", "2+ 0.00", "3+ 0.00"}) {
+            const bool shown = std::find(c.stations.begin(), c.stations.end(), station) != c.stations.end();
+            EXPECT_EQ(et::count_of(report, std::string(station) + " ---"), shown ? 1 : 0) << station;
+        }
+        const bool empty = c.card == "VOLUMES 120 180";
+        EXPECT_EQ(et::count_of(report, "outside the database sections"), 0);
+        EXPECT_TRUE(r.output.ends_with(empty ? ">>> THERE ARE ERRORS IN THE DATA <<<\n" + kOk
+                                             : ">>> UPDATES SAVED <<<\n" + kOk))
+            << r.output;
+    }
+}
+
 // ---- Balance ----
 
 // Level sections 2 above, 1 below and 0.5 above the road, 100 apart; cut
 // shrinks to 90 %. Each pass raises the road by the combined volume over
 // the plan area between the catch points: from 0 by 379.17 / 4450.0 to
-// 0.0852 (one pass only: no balance); then, with 100 of fill carried in, by
-// -118.82, -5.97 and -0.30 (within 1) to 0.0571.
+// 0.0852 (one pass only: no balance, and the road goes back to 0); then,
+// with 100 of fill carried in, from 0 by 268.06, -13.29 and -0.67 (within 1)
+// to 0.0571: cut 2584.349, fill -2325.948.
 TEST(Reports, BalanceMovesTheGradeUntilCutAndFillAgree) {
     const std::string cards = kLevelRoad +
-                              "EXIST 0 -50 2 50 2\nEXIST 100 -50 -1 50 -1\nEXIST 200 -50 0.5 50 0.5\nEND\n"
-                              "SHRINK 90 100\nBALANCE 0 200 1 0 1\nBALANCE 1 -100\nEND\n";
+                              "EXIST 0 -50 2 50 2\nEXIST 100 -50 -1 50 -1\nEXIST 200 -50 0.5 50 0.5\n" +
+                              et::level_grade(0, 200) + "END\nSHRINK 90 100\nBALANCE 0 200 1 0 1\nBALANCE 1 -100\nEND\n";
     auto r = et::run_cards(cards);
     EXPECT_EQ(r.exit_status, 0);
     const std::vector<std::string> want = {
@@ -240,7 +303,7 @@ TEST(Reports, BalanceMovesTheGradeUntilCutAndFillAgree) {
         "      VERTICAL SHIFT    0.06 m          HORIZONTAL SHIFT    0.00 m ",
         "      SHRINK FACTOR    90.00 %          SWELL FACTOR      100.00 %",
         "",
-        "      VOLUMETRIC CUT            2584.4",
+        "      VOLUMETRIC CUT            2584.3",
         "      VOLUMETRIC FILL          -2325.9",
         "      TOTAL HAUL                  74.2 m-km ",
         "",
@@ -250,6 +313,27 @@ TEST(Reports, BalanceMovesTheGradeUntilCutAndFillAgree) {
     expect_lines(report_lines(r, " BALANCE 0 200 1 0 1", " END"), want);
     // The grade found is kept for later runs.
     EXPECT_NEAR(et::decode_database(et::database_of(r)).header.vertical_shift, 0.0571, 1e-4);
+}
+
+// The same road: a balance not reached in its one pass makes its last run
+// at the grade its pass came to, and leaves the shift as it was, 0.5 from
+// the SHIFT card, for the database and the reports after it. At 0.5 the
+// sections lie 1.5 in cut (1.5 x 21.5 = 32.25), 1.5 in fill (-32.25) and on
+// the road: cut 32.25 / 2 x 100 = 1612.5, fill -32.25 / 2 x 100 x 2 = -3225.
+TEST(Reports, ABalanceNotReachedLeavesTheShiftAsItWas) {
+    const std::string cards = kLevelRoad +
+                              "EXIST 0 -50 2 50 2\nEXIST 100 -50 -1 50 -1\nEXIST 200 -50 0.5 50 0.5\n" +
+                              et::level_grade(0, 200) + "END\nSHIFT 0.5 0\nBALANCE 1 0 1\nVOLUMES\nEND\n";
+    auto r = et::run_cards(cards);
+    const auto report = report_lines(r, " BALANCE 1 0 1", " END");
+    EXPECT_TRUE(has_lines(report, {" BALANCE 1 0 1", error_line("no balance after   1 iterations")})) << et::report_of(r);
+    EXPECT_TRUE(has_lines(report, {" VOLUMES", "", "      TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     2+ 0.00", "",
+                                   "      VERTICAL SHIFT    0.50 m          HORIZONTAL SHIFT    0.00 m ",
+                                   "      SHRINK FACTOR   100.00 %          SWELL FACTOR      100.00 %", "",
+                                   "      VOLUMETRIC CUT            1612.5",
+                                   "      VOLUMETRIC FILL          -3225.0"}))
+        << et::report_of(r);
+    EXPECT_FLOAT_EQ(et::decode_database(et::database_of(r)).header.vertical_shift, 0.5f);
 }
 
 // ---- Faults and failures ----
@@ -271,17 +355,32 @@ std::vector<std::string> total_of_two_cut_sections(const std::string& from, cons
 }
 
 TEST(Reports, ARoadOfOnlyNegativeStationsHasItsOwnRange) {
-    auto r = et::run_cards(kLevelRoad + "EXIST -200 -50 2 50 2\nEXIST -100 -50 2 50 2\nEND\nVOLUMES\nEND\n");
+    auto r = et::run_cards(kLevelRoad + "EXIST -200 -50 2 50 2\nEXIST -100 -50 2 50 2\n" + et::level_grade(-200, -100) +
+                           "END\nVOLUMES\nEND\n");
     auto want = total_of_two_cut_sections("   -2+ 0.00", "   -1+ 0.00");
     want.insert(want.begin(), " VOLUMES");
     expect_lines(report_lines(r, " VOLUMES", " END"), want);
     EXPECT_FLOAT_EQ(et::decode_database(et::database_of(r)).header.highest, -100.0f);
 }
 
+// Stations between -100 and 0 print with their sign in every report line.
+TEST(Reports, AStationBetweenMinusAHundredAndZeroKeepsItsSign) {
+    auto r = et::run_cards(kLevelRoad + "EXIST -50 -50 2 50 2\nEXIST 50 -50 2 50 2\n" + et::level_grade(-50, 50) +
+                           "END\nDETAIL\nVOLUMES\nLISTING\nSTAKING\nEND\n");
+    const auto lines = lines_of(et::report_of(r));
+    for (const std::string& line :
+         {std::string("      DETAIL EARTHWORK FROM STATION    -0+50.00 TO STATION     0+50.00"),
+          std::string("    -0+50.00     44.0      0.0"),
+          std::string("      TOTAL EARTHWORK FROM STATION    -0+50.00 TO STATION     0+50.00"),
+          std::string("            -------------------- STATION    -0+50.00 --------------------"),
+          std::string("             ------------------- STATION    -0+50.00 -------------------")})
+        EXPECT_TRUE(has_lines(lines, {line})) << line << "\n" << et::report_of(r);
+}
+
 TEST(Reports, TheDatabaseIsStillGoodAfterARunThatFailedHalfWay) {
     // The right cut slope of 2+00 runs off an existing ground that ends at 11.
     const std::string sections =
-        kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEXIST 200 -50 2 11 2\nEND\n";
+        kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEXIST 200 -50 2 11 2\n" + et::level_grade(0, 200) + "END\n";
     const std::string stored = et::database_of(et::run_cards(sections + "END\n"));
     auto failed = et::run_cards(sections + "DETAIL\nVOLUMES\nEND\n");
     EXPECT_TRUE(has_lines(lines_of(et::report_of(failed)),
@@ -333,7 +432,8 @@ TEST(Reports, ARangeOrABalanceCardThatCannotRunIsAnError) {
         {"BALANCE 5", error_line("wrong number of values on the BALANCE card")},
     };
     for (const auto& c : cases) {
-        auto r = et::run_cards(kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\nEND\n" + c.card + "\nEND\n");
+        auto r = et::run_cards(kLevelRoad + "EXIST 0 -50 2 50 2\nEXIST 100 -50 2 50 2\n" + et::level_grade(0, 100) + "END\n" +
+                               c.card + "\nEND\n");
         EXPECT_TRUE(has_lines(report_lines(r, " " + c.card), {" " + c.card, c.message, " **REPORTED BY** GETOUT"}))
             << et::report_of(r);
         EXPECT_EQ(et::count_of(et::report_of(r), "EARTHWORK"), 0) << c.card;
@@ -358,8 +458,74 @@ TEST(Reports, TheSampleRoadRunsEveryReport) {
                                     "             CENTERLINE OFFSET =    -17.00        ELEVATION =     97.76"}));
     EXPECT_TRUE(has_lines(listing, {"                                    RIGHT DITCH",
                                     "             CENTERLINE OFFSET =     17.00        ELEVATION =     97.76"}));
-    EXPECT_EQ(et::count_of(et::report_of(r), "TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"), 2);
+    // The sample's own volume report, the one asked for here and the last
+    // run of the balance.
+    EXPECT_EQ(et::count_of(et::report_of(r), "TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"), 3);
     EXPECT_TRUE(r.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk)) << r.output;
+}
+
+// The sample as shipped runs its own reports: the detail and the total
+// earthwork and the staking of every section; the README shows how they
+// begin. At 0+00 the grade is 100 and the ground falls 0.4 over the 30 left
+// and 0.3 over the 30 right of the centre line (100.2); the ditches, 2 below
+// the template edges (99.76), lie under the ground and are built, flat from
+// 16 to 18 out at 97.76; from their outer points cut slopes of 1.5:1 rise
+// to the ground: on the left 97.76 + (-18 - x) / 1.5 = 100.2 - 0.4 x / 30,
+// on the right 97.76 + (x - 18) / 1.5 = 100.2 - 0.01 x. The cut area is that
+// of the polygon of the finished points between the catch points and the
+// ground point at the centre line.
+TEST(Reports, TheSampleShowsItsVolumesAndItsStaking) {
+    auto r = et::run_cards(testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/data/earth/ROAD.INP"));
+    EXPECT_EQ(r.exit_status, 0);
+    const auto listing = lines_of(et::report_of(r));
+
+    const double left_x = -14.44 / (1 / 1.5 - 0.4 / 30), left_y = 100.2 - 0.4 / 30 * left_x;
+    const double right_x = 14.44 / (1 / 1.5 + 0.01), right_y = 100.2 - 0.01 * right_x;
+    const std::vector<std::pair<double, double>> polygon = {
+        {left_x, left_y}, {-18, 97.76}, {-16, 97.76}, {-12, 99.76}, {0, 100}, {12, 99.76},
+        {16, 97.76},      {18, 97.76},  {right_x, right_y}, {0, 100.2}};
+    double twice = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const auto& [x1, y1] = polygon[i];
+        const auto& [x2, y2] = polygon[(i + 1) % polygon.size()];
+        twice += x1 * y2 - x2 * y1;
+    }
+    char area[80], offsets[80], elevations[80];
+    std::snprintf(area, sizeof area, "     0+ 0.00%9.1f      0.0", twice / 2 / 9);  // square yards
+    std::snprintf(offsets, sizeof offsets, "      OFFSET%21.2f%20.2f%18.2f", left_x, 0.0, right_x);
+    std::snprintf(elevations, sizeof elevations, "      ELEVATION%18.2f%20.2f%18.2f", left_y, 100.0, right_y);
+    EXPECT_TRUE(has_lines(listing, {" VOLUMES", "",
+                                    "      DETAIL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"}));
+    EXPECT_TRUE(has_lines(listing, {"   STATION        CUT     FILL        CUT       FILL      TOTAL         ACCUM", "",
+                                    area}))
+        << area << "\n" << et::report_of(r);
+    EXPECT_TRUE(has_lines(listing, {"", "      TOTAL EARTHWORK FROM STATION     0+ 0.00 TO STATION     5+ 0.00"}));
+    EXPECT_TRUE(has_lines(listing, {" STAKING",
+                                    "      CROSS SECTION STAKING FROM STATION     0+ 0.00 TO STATION     5+ 0.00"}));
+    EXPECT_TRUE(has_lines(listing, {"                      LEFT TIE POINT        CENTERLINE     RIGHT TIE POINT",
+                                    offsets, elevations}))
+        << offsets << "\n" << elevations;
+    for (int station = 0; station <= 5; ++station)
+        EXPECT_EQ(et::count_of(et::report_of(r), " STATION     " + std::to_string(station) + "+ 0.00 ---"), 1) << station;
+    EXPECT_TRUE(r.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk));
+
+    // The README's excerpt: each run of lines between its "..." lines stands
+    // in the report as it is shown.
+    const auto readme = lines_of(testkit::read_file(std::string(SUITE_SOURCE_DIR) + "/README.md"));
+    auto at = std::find(readme.begin(), readme.end(), "slope staking of every section; it begins so:");
+    ASSERT_NE(at, readme.end());
+    at += 3;  // past the empty line and the fence
+    std::vector<std::string> run;
+    for (; at != readme.end(); ++at) {
+        if (*at == "..." || *at == "```") {
+            EXPECT_TRUE(has_lines(listing, run)) << run.front();
+            run.clear();
+            if (*at == "```") break;
+        } else {
+            run.push_back(*at);
+        }
+    }
+    EXPECT_NE(at, readme.end());
 }
 
 }  // namespace

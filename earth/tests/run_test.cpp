@@ -59,11 +59,14 @@ TEST(Questions, AnAnswerOtherThanYesOrNoIsAskedAgain) {
     EXPECT_EQ(et::decode_database(et::database_of(r)).sections.size(), 1u);
 }
 
+// A run that ends before its work keeps its stop text; its exit status
+// tells it from a finished run.
 TEST(Questions, TheEndOfTheKeyboardAtAnyQuestionQuits) {
-    const std::vector<std::string> typed = {"", "N\n", "N\nROAD.DB\n", "N\nROAD.DB\nROAD.INP\n", "Y\n"};
+    const std::vector<std::string> typed = {"", "N\n", "N\nROAD.DB\n", "N\nROAD.DB\nROAD.INP\n", "Y\n",
+                                            "N\nROAD.DB\nROAD.INP\nROAD.INP\n", "Y\nNOPE.DB\n"};
     for (const auto& t : typed) {
         auto r = et::run_earth(t, {{"ROAD.INP", kSimple}});
-        EXPECT_EQ(r.exit_status, 0) << t;
+        EXPECT_EQ(r.exit_status, 1) << t;
         EXPECT_TRUE(r.output.ends_with("\n\n" + kAbort + "\n\n\n" + kOk)) << r.output;
         EXPECT_EQ(r.files.count("ROAD.LST"), 0u) << t;
     }
@@ -97,6 +100,7 @@ TEST(Questions, AnExistingDatabaseForNewWorkOffersItsOptions) {
     // 3: quit.
     auto quit = et::run_earth("N\nROAD.DB\n3\n", {{"ROAD.INP", kSimple}, {"ROAD.DB", old}});
     EXPECT_TRUE(quit.output.ends_with(kAbort + "\n\n\n" + kOk));
+    EXPECT_EQ(quit.exit_status, 1);
     EXPECT_EQ(et::database_of(quit), old);
 }
 
@@ -160,6 +164,7 @@ TEST(Questions, AnExistingReportFileIsOverwrittenOrAppendedTo) {
 
     auto quit = et::run_earth(et::new_work() + "4\n", {{"ROAD.INP", kSimple}, {"ROAD.LST", old}});
     EXPECT_TRUE(quit.output.ends_with(kAbort + "\n\n\n" + kOk));
+    EXPECT_EQ(quit.exit_status, 1);
     EXPECT_EQ(et::report_of(quit), old);
 }
 
@@ -282,12 +287,20 @@ TEST(ServiceForms, AMissingCommandWordFileStopsTheRunAbnormally) {
         {"OUPTCMND.DF", {"EVIRON", "ERRMSG.$CT", "INPTCMND.DF"}},
     };
     for (const auto& [missing, present] : cases) {
+        // Before the database of new work is made: no file is left.
         auto r = et::run_cards(kSimple, {}, {{"DOS_ROOT", data_folder(present)}});
         EXPECT_NE(r.exit_status, 0) << missing;
         EXPECT_TRUE(r.output.ends_with(" ***ERROR*** could not open command file " + missing +
                                        "\n **ERROR DETECTED** by CMNDIN\nExecution terminated : ABNORMALLY\n"))
             << r.output;
+        EXPECT_EQ(r.files.count("ROAD.DB"), 0u) << missing;
+        EXPECT_EQ(r.files.count("ROAD.LST"), 0u) << missing;
     }
+    // Resumed work reads no input cards: it needs no input word file.
+    const auto first = et::run_cards(kSimple);
+    auto resumed = et::run_earth(et::resumed_work(), {{"ROAD.DB", et::database_of(first)}, {"OUT.INP", "END\n"}},
+                                 {{"DOS_ROOT", data_folder({"EVIRON", "ERRMSG.$CT", "OUPTCMND.DF"})}});
+    EXPECT_TRUE(resumed.output.ends_with(">>> UPDATES SAVED <<<\n" + kOk)) << resumed.output;
 }
 
 struct SeverityCase {
@@ -368,7 +381,7 @@ TEST(FaultyData, ASectionOutOfStationOrderOrRepeatedIsAnError) {
         {"TEMPLATE 0 -5 0 5 0\nEXIST 100 -10 5 10 5\nEXIST 100 -10 6 10 6\n", true},
         {"EXIST 100 -10 5 10 5\nFINISH 100 -5 0 5 0\nFINISH 100 -5 0 5 0\nEXIST 100 -10 6 10 6\n", true},
         {"EXIST 100 -10 5 10 5\nFINISH 100 -5 0 5 0\nFINISH 200 -5 0 5 0\nEXIST 200 -10 5 10 5\n", false},
-        {"TEMPLATE 0 -5 0 5 0\nEXIST -50 -10 5 10 5\nEXIST 0 -10 5 10 5\n", false},
+        {"TEMPLATE 0 -5 0 5 0\nEXIST -50 -10 5 10 5\nEXIST 0 -10 5 10 5\n" + et::level_grade(-50, 0), false},
     };
     for (const auto& c : cases) {
         auto r = et::run_cards(c.cards + "END\nEND\n");
@@ -444,16 +457,24 @@ TEST(FilesThatCannotBeWritten, UnderAFileSizeLimitTheRunFailsNamingTheRecords) {
 }
 
 // A report sent to a printer that takes nothing: the database is saved, and
-// the end names the printer.
+// the end names the printer; the screen never shows the end as normal. Both
+// ends: the output pass's end card, and the end of a deck of input cards
+// only, which ends the run as the stop card does.
 TEST(FilesThatCannotBeWritten, AReportToAFullPrinterFailsTheRun) {
-    const auto whole = et::run_cards(sample());
-    auto r = et::run_earth(et::new_work("ROAD.DB", "ROAD.INP", "PRN") + "1\n", {{"ROAD.INP", sample()}},
-                           {{"DOS_PRN", "/dev/full"}});
-    EXPECT_TRUE(r.output.ends_with(" >>> UPDATES SAVED <<<\nExecution terminated : " +
-                                   write_failure("PRN", 1, ENOSPC) + "\n"))
-        << r.output;
-    EXPECT_EQ(r.exit_status, 1);
-    EXPECT_EQ(et::database_of(r), et::database_of(whole));
+    const std::string input_cards = sample().substr(0, sample().find("END\n"));
+    for (const std::string& deck : {sample(), input_cards}) {
+        SCOPED_TRACE(deck == input_cards ? "input cards only" : "the sample");
+        const auto whole = et::run_cards(deck);
+        ASSERT_EQ(whole.exit_status, 0);
+        auto r = et::run_earth(et::new_work("ROAD.DB", "ROAD.INP", "PRN") + "1\n", {{"ROAD.INP", deck}},
+                               {{"DOS_PRN", "/dev/full"}});
+        EXPECT_TRUE(
+            r.output.ends_with(kSelection + "\nExecution terminated : " + write_failure("PRN", 1, ENOSPC) + "\n"))
+            << r.output;
+        EXPECT_EQ(r.output.find("PROGRAM TERMINATED"), std::string::npos) << r.output;
+        EXPECT_EQ(r.exit_status, 1);
+        EXPECT_EQ(et::database_of(r), et::database_of(whole));
+    }
 }
 
 }  // namespace

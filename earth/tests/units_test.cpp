@@ -12,6 +12,8 @@
 #include "earth/run.h"
 #include "earth/service_forms.h"
 #include "earth/shifts.h"
+#include "earth/station.h"
+#include "runtime/iostat.h"
 #include "services/messages.h"
 
 namespace {
@@ -92,6 +94,21 @@ TEST_F(Blocks, StationsAreRoundedBeforeTheyAreSplit) {
         EXPECT_EQ(hundreds, c.hundreds) << c.station;
         EXPECT_NEAR(rest, c.rest, 1e-3) << c.station;
         EXPECT_LT(rest, 100.0f) << c.station;
+    }
+}
+
+// The printed station text: the minus goes with the hundreds, also for a
+// station between -100 and 0, which would otherwise print as its opposite.
+TEST_F(Blocks, AStationPrintsWithItsSign) {
+    const std::vector<std::pair<float, std::string>> cases = {
+        {-50.0f, "   -0+50.00"}, {-0.01f, "   -0+ 0.01"}, {-99.995f, "   -1+ 0.00"}, {-150.0f, "   -1+50.00"},
+        {-0.004f, "    0+ 0.00"}, {0.0f, "    0+ 0.00"},  {50.0f, "    0+50.00"},   {1234.5f, "   12+34.50"},
+    };
+    for (const auto& [station, text] : cases) {
+        const StationText s = station_items(station);
+        std::vector<std::string> lines;
+        ASSERT_EQ(rt::format_records("(I5,'+',F5.2)", {s.hundreds, s.rest}, lines), rt::IOS_OK);
+        EXPECT_EQ(lines, std::vector<std::string>{text}) << station;
     }
 }
 

@@ -81,6 +81,11 @@ TEST(FormatOut, Integers) {
         {"repeat count", "(3I3)", {1, -2, 30}, {"  1 -2 30"}},
         {"16-bit words as integers", "(2I7)", {Item::words(words)}, {sp(5) + "-1" + sp(4) + "300"}},
         {"32-bit array", "(2I7)", {Item::ints(ints)}, {sp(6) + "7" + " -70000"}},
+        {"whole part of a negative value above -1", "(I5,'+',F5.2)", {Item::whole_part(0, true), 50.0},
+         {"   -0+50.00"}},
+        {"whole part 0 of a positive value", "(I5)", {Item::whole_part(0, false)}, {"    0"}},
+        {"whole part below -1 keeps its own sign", "(I5)", {Item::whole_part(-3, true)}, {"   -3"}},
+        {"-0 too wide", "(I1)", {Item::whole_part(0, true)}, {"*"}},
     });
 }
 

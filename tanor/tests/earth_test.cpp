@@ -43,11 +43,12 @@ TEST(Earth, PairsEverySectionAndListsItsPoints) {
               " EXIST      1300.00    -60.00    100.40    -20.00    100.30     60.00    100.20\n"
               " EXIST      1400.00    -50.00    100.00    -25.00    100.10      0.00    100.10\n"
               " *                      25.00    100.00     50.00    100.00\n");
-    // A level road 20 wide at elevation 100 with slopes of 1 to 1, the
-    // digitized sections, the end of the input and the listing.
+    // A level road 20 wide with slopes of 1 to 1, the digitized sections,
+    // a level grade at elevation 100 for the road, the end of the input and
+    // the listing.
     const std::string input = "LEFTCUT 1 100\nRIGHTCUT 1 100\nLEFTFILL 1 100\nRIGHTFILL 1 100\n"
-                              "TEMPLATE 0 -10 100 10 100\n" +
-                              sections + "END\nLISTING\nEND\n";
+                              "TEMPLATE 0 -10 0 10 0\n" +
+                              sections + "GRADE 1200 100 1400 100\nPROFILE 1300 100 0\nEND\nLISTING\nEND\n";
     const auto r = et::run_earth(et::new_work(), {{"ROAD.INP", input}});
     EXPECT_EQ(r.exit_status, 0) << r.output;
     const std::string report = et::report_of(r);
