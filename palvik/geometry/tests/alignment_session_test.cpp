@@ -189,6 +189,21 @@ TEST(AlignmentSession, PointsSetOutAndStationedBack) {
                                ""}));
 }
 
+TEST(AlignmentSession, APointAtAStationBeyondTheFigureIsLeftUndefined) {
+    // 130+00 lies beyond the last vertex (119+87.70): point 40 keeps no old
+    // position (its old one is reported changed) and the failure is counted.
+    auto r = palvik(kCurve + text({"POINT 40 1 1", "POINT AT STATION " + kAlignment + " 1 10000 40 13000", "E O R",
+                                   "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    const auto b = blocks(r.output);
+    ASSERT_GT(b.size(), kCurveLines + 2);
+    EXPECT_EQ(b[kCurveLines + 1], text({" POINT AT STATION", " -------- WARNING", "  POINT    40 CHANGED  ",
+                                        "          PREVIOUS VALUE WAS", "                 1.0000         1.0000",
+                                        " ---------- ERROR", "  POINT    40 UNDEFINED",
+                                        " ...SORRY, OVER   0 FATAL ERRORS - PALV IS NOW IN EDIT MODE"}));
+    EXPECT_NE(r.output.find("        1 ERROR(S) DURING RUN\n"), std::string::npos) << r.output;
+}
+
 TEST(AlignmentSession, ASimpleCurveOfFiveDegrees) {
     // R = 100 / D = 1145.9156, T = R tan 15 = 307.0472, L = 600; from the
     // PC heading east: PI at E 4732.0508 + T, PT at T on azimuth 120.
