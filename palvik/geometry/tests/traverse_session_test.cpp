@@ -339,6 +339,28 @@ TEST(TraverseSession, TheReferenceHelpSaysWhatTheRulesDoWithIt) {
     EXPECT_EQ(page.find("The adjustment then spreads the difference over the angles, so that the"), std::string::npos);
 }
 
+TEST(TraverseSession, AFirstCourseToAPointIsWeightedByItsOwnLength) {
+    // The loop's first course to its stored end point, weighted by angle
+    // code 2 at its defaults and distance code 5: both sights 639.15 long
+    // (not the 5 of its distance code), worked from the formula: e = 15",
+    // a = b = 0.01 / 639.15, t = 5.4E-7 * 0.05 * 2 * 639.15.
+    const auto walked = ref::walk(ref::kLoopStart, ref::loop_legs());
+    char point2[80];
+    std::snprintf(point2, sizeof point2, "POINT 2 %.6f %.6f", walked[1].n, walked[1].e);
+    auto r = palvik(text({"START OF RUN 1 1 1", "POINT 1 5000.0 3000.0", point2, "BEGIN TRAVERSE",
+                          "TRAVERSE TO POINT 1 2 2 5", "TRAVERSE AZIMUTH 2 3 104-35-25 523.69" + kWeights,
+                          "TRAVERSE AZIMUTH 3 4 176-17-06 409.54" + kWeights,
+                          "CLOSE BY AZIMUTH 4 1 267-40-07 815.93" + kWeights, "LEAST SQUARES", "E O R", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    const double e = 15 * ref::kArcsec, a = 0.01 / 639.15, t = 5.4E-7 * 0.05 * 2 * 639.15;
+    const double sd = std::sqrt((e * e + 2 * a * a) / 2 + t * t + 4 * a * a) / ref::kArcsec;
+    std::smatch m;
+    static const std::regex first_course("\n {34} *-?[0-9.]+ \\( *([0-9.]+)\\) / ");
+    ASSERT_TRUE(std::regex_search(r.output, m, first_course)) << r.output;
+    EXPECT_NEAR(std::stod(m[1]), sd, 0.005);
+    EXPECT_LT(sd, 20.0);
+}
+
 TEST(TraverseSession, CommandsTypedWrongAreRefusedWithTheirMessages) {
     auto r = palvik(kStart + text({"SET MAXIMUM ERRORS 20", "TRAVERSE AZIMUTH 1 2 45.0 0.0 1 1",
                                    "TRAVERSE AZIMUTH 1 2 45.0 100.0 1 9", "COMPASS RULE", "BALANCE ANGLES 1 90.0",
