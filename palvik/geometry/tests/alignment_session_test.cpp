@@ -120,6 +120,23 @@ TEST(AlignmentSession, BearingsAndARangeOfStations) {
                     " "}));
 }
 
+TEST(AlignmentSession, AZeroDeflectionIsNoTurnToTheRight) {
+    // A curve of radius 1000 turning 27 degrees left (F at azimuth 63 from
+    // the PI; T = 1000 tan 13.5 = 240.0788, L = 471.2389): the PC's and the
+    // PT's deflections, the arc's tangents against the courses, are zero
+    // however they round.
+    auto r = palvik(text({"START OF RUN 1 2 1", "POINT 1 5000 4000", "POINT 2 5000 5000", "POINT 3 5453.990500 5891.006524",
+                          "ALIGNMENT CURVE 1 1 2 3 4 5 6 1000 0 10000 0", "STATION ALIGNMENT (1 4 C 5 L 6 3) 1 10000",
+                          "E O R", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_NE(r.output.find(" PC    4      5000.0000      4759.9212        107+59.921    0- 0- 0.00 L\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(" PT    6      5108.9935      5213.9117        112+31.160    0- 0- 0.00 L\n"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST(AlignmentSession, ADeflectionTableAtFiftyFootStations) {
     // The instrument on the PC with the backsight on the PI: each deflection
     // is s / 2R, the distance 2R sin(s / 2R), the subchord that of a 50-foot
