@@ -41,6 +41,13 @@ constexpr int kFootPasses = 100;
 constexpr double kNewtonTolerance = 0.01;
 constexpr int kNewtonPasses = 50;
 constexpr double kSingular = 1.0E-12;
+// The clothoid series summed to the end: at most this many terms, and none
+// below this (against terms of 1 for the first).
+constexpr int kSeriesTerms = 200;
+constexpr double kSeriesEnd = 1.0E-17;
+// The turn of a clothoid from its origin beyond which the summed series
+// loses its digits to cancellation (two full turns).
+constexpr double kOriginAngleLimit = 12.566370614359172;
 // The points a fit creates after its base number.
 constexpr int kFitPoints = 8;
 
@@ -255,6 +262,29 @@ SpiralElements spiral_elements(double L, double DC) {
     return e;
 }
 
+Clothoid clothoid_summed(double ELL, double TAU) {
+    // Term m is TAU^m / m! / (2m + 1): the even ones build x, the odd ones
+    // y, with alternating signs. They grow while m < TAU and then fall;
+    // summed until they no longer count.
+    double x = 0.0, y = 0.0, term = 1.0;
+    const double t = std::fabs(TAU);
+    for (int m = 0; m < kSeriesTerms; ++m) {
+        const double v = (m % 4 < 2 ? term : -term) / (2 * m + 1);
+        if (m % 2 == 0) {
+            x += v;
+        } else {
+            y += v;
+        }
+        term *= t / (m + 1);
+        if (m + 1 > t && term < kSeriesEnd) break;
+    }
+    Clothoid c;
+    c.x = ELL * x;
+    c.y = ELL * (TAU < 0.0 ? -y : y);
+    c.y3 = c.y;
+    return c;
+}
+
 CompoundSpiral compound_spiral(double L, double D1, double D2) {
     CompoundSpiral c;
     c.theta = (D1 + D2) * L / 200.0;
@@ -271,7 +301,7 @@ CompoundSpiral compound_spiral(double L, double D1, double D2) {
         // start along the start's tangent.
         const double from = L * flat / (sharp - flat), to = from + L;
         const double tau_from = flat * from / 200.0, tau_to = sharp * to / 200.0;
-        const Clothoid a = clothoid(from, tau_from), b = clothoid(to, tau_to);
+        const Clothoid a = clothoid_summed(from, tau_from), b = clothoid_summed(to, tau_to);
         const double dx = b.x - a.x, dy = b.y - a.y;
         const double cs = std::cos(tau_from), sn = std::sin(tau_from);
         spiral_tangents(dx * cs + dy * sn, dy * cs - dx * sn, c.theta, e);
@@ -452,10 +482,14 @@ void KZCOM() {
     CompoundSpiral c;
     if (ok) {
         c = compound_spiral(length, d1, d2);
-        // Its tangents divide by the sine of the whole turn, and the series
-        // holds only while the clothoid from its origin turns less than a
-        // half turn.
-        ok = checked_angle(c.theta) && checked_angle(c.origin_angle);
+        // Its tangents divide by the sine of the whole turn; two degrees so
+        // close that the clothoid's origin lies turns behind leave no
+        // spiral the series can give.
+        ok = checked_angle(c.theta);
+        if (ok && !(c.origin_angle <= kOriginAngleLimit)) {
+            error_line("(2X,'DEGREES OF CURVE TOO CLOSE FOR A SPIRAL')");
+            ok = false;
+        }
     }
     double bx = 0, by = 0, sx = 0, sy = 0;
     if (ok) {

@@ -53,15 +53,20 @@ void spiral_tangents(double X, double Y, double THETA, SpiralElements& E);
 // turn.
 bool valid_spiral_angle(double THETA);
 
+// The same series summed until its terms no longer count (x and y; y3 is
+// y): it holds for a clothoid turned by several radians from its origin,
+// where four terms do not.
+Clothoid clothoid_summed(double ELL, double TAU);
+
 // A compound spiral of length L from a curve of degree D1 into a curve of
 // degree D2 (radians, arc definition, both above 0): the piece of the
 // clothoid whose curvature runs evenly from the first curve's to the
-// second's, its points found with the clothoid series from that clothoid's
-// origin (two curves of one degree leave a circular arc). Its whole turn
-// THETA and its tangents: T1 from the start along the first curve's
-// tangent to the compound spiral's PI, T2 from there to the end; and the
-// angle the clothoid has turned at its sharper end since its origin, which
-// must be a valid spiral angle for the series to hold.
+// second's, its points found with the summed clothoid series from that
+// clothoid's origin (two curves of one degree leave a circular arc). Its
+// whole turn THETA and its tangents: T1 from the start along the first
+// curve's tangent to the compound spiral's PI, T2 from there to the end;
+// and the angle the clothoid has turned at the sharper end since its
+// origin, which grows without bound as the two degrees come together.
 struct CompoundSpiral {
     double theta = 0.0, t1 = 0.0, t2 = 0.0, origin_angle = 0.0;
 };

@@ -56,6 +56,25 @@ TEST(ClothoidSeries, AgreesWithTheFresnelIntegralsWithinItsTruncation) {
     }
 }
 
+TEST(ClothoidSeries, SummedToTheEndItHoldsFarFromTheOrigin) {
+    // Turned by up to two full turns from the origin, where four terms are
+    // feet off; near the origin it is the four-term series within its
+    // truncation.
+    for (double turned : {0.0, 0.3, 1.0, 2.5, 6.0, 12.5}) {
+        const double L = 1500.0;
+        const Exact e = fresnel(L, L, turned);
+        const Clothoid c = clothoid_summed(L, turned);
+        EXPECT_NEAR(c.x, e.x, 1e-6) << turned;
+        EXPECT_NEAR(c.y, e.y, 1e-6) << turned;
+        const Clothoid m = clothoid_summed(L, -turned);
+        EXPECT_EQ(m.x, c.x);
+        EXPECT_EQ(m.y, -c.y) << "turning the other way";
+    }
+    const Clothoid four = clothoid(300, 0.2), summed = clothoid_summed(300, 0.2);
+    EXPECT_NEAR(four.x, summed.x, 300 * std::pow(0.2, 8) / 685440 * 1.5);
+    EXPECT_NEAR(four.y, summed.y, 300 * std::pow(0.2, 9) / 6894720 * 1.5);
+}
+
 TEST(SpiralElements, ThePublishedEqualSpirals) {
     // R 300, Ls 200, I 77-47-44.8: X 197.79, Y 22.05, LT 134.12, ST 67.38,
     // p 5.53, k 99.63, Ts 346.15, curve 207.34.
@@ -282,7 +301,8 @@ TEST_F(SpiralCommands, TheCompoundSpiralEndsWhereItsClothoidEnds) {
     // curvature D / 100), held to 0.001.
     struct Case {
         double d1, d2, L;
-    } cases[] = {{2, 4, 200}, {3, 8, 300}, {1, 12, 400}, {8, 3, 300}, {12, 1, 400}, {5, 5, 250}, {0.5, 20, 150}};
+    } cases[] = {{2, 4, 200},  {3, 8, 300},   {1, 12, 400},  {8, 3, 300},  {12, 1, 400},
+                 {5, 5, 250},  {0.5, 20, 150}, {5, 6, 300},   {10, 11, 200}, {10, 10.6, 200}, {11, 10, 200}};
     const double turn = CONVCM.angle_sense;  // typed turn 1
     std::int16_t pi = 40;
     for (const auto& c : cases) {
@@ -467,6 +487,8 @@ TEST_F(SpiralCommands, DegenerateDataAreRefusedBeforeAnythingIsStored) {
          "  INVALID SPIRAL LENGTH"},
         {"compound turning a half turn", KZCOM, cmd::kCompoundSpiral, {8, 1, 2, 80, 81, 200, typed(1.2), typed(2.0), 1},
          "  INVALID SPIRAL ANGLE"},
+        {"compound degrees nearly one", KZCOM, cmd::kCompoundSpiral,
+         {8, 1, 2, 80, 81, 200, typed(deg(10)), typed(deg(10.05)), 1}, "  DEGREES OF CURVE TOO CLOSE FOR A SPIRAL"},
         {"arc below 0", KZCSP, cmd::kPointOnSpiral, {80, -0.001}, "  ARC LESS THAN ZERO"},
         {"arc beyond L", KZCSP, cmd::kPointOnSpiral, {80, kL + 0.001}, "  ARC GREATER THAN SPIRAL LENGTH"},
         {"second spiral radius 0", KZSPS, cmd::kSpiralIntersection, {80, 90, 0.0, 150, 0.0}, "  RADIUS IS ZERO"},
