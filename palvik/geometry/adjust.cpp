@@ -126,16 +126,19 @@ SolveStatus solve_traverse(const TraverseSums& S, double w, AdjustMethod METHOD,
     const double Cxx = ZN * ZN * B - 2.0 * ZN * S.C + S.H + S.F;
     const double Cyy = ZE * ZE * B - 2.0 * ZE * S.D + S.I + S.E;
     const double Cxy = -(ZN * Q - ZE * S.C + S.J - S.G);
-    const double a11 = Cyy - Q * Q / B;
-    const double a22 = Cxx - P * P / B;
-    const double a12 = P * Q / B + Cxy;
+    // With a closing reference the angle condition is eliminated from the
+    // two closure conditions; without one there is no angle condition.
+    const bool reference = w < kNull;
+    const double a11 = reference ? Cyy - Q * Q / B : Cyy;
+    const double a22 = reference ? Cxx - P * P / B : Cxx;
+    const double a12 = reference ? P * Q / B + Cxy : Cxy;
     AdjustSolution s;
     s.A = S.A;
     s.ZN = ZN;
     s.ZE = ZE;
-    s.wB = w / B;
-    s.r1 = -ZN + w * Q / B;
-    s.r2 = -ZE - w * P / B;
+    s.wB = reference ? w / B : 0.0;
+    s.r1 = reference ? -ZN + w * Q / B : -ZN;
+    s.r2 = reference ? -ZE - w * P / B : -ZE;
     s.K = S.K;
     s.L = S.L;
     const double det = a12 * a12 - a22 * a11;
@@ -145,7 +148,7 @@ SolveStatus solve_traverse(const TraverseSums& S, double w, AdjustMethod METHOD,
     if (least_squares) {
         s.k1 = -(s.r1 * a22 - s.r2 * a12) / det;
         s.k2 = -(a11 * s.r2 - a12 * s.r1) / det;
-        s.c = s.k1 * Q / B - s.k2 * P / B;
+        s.c = reference ? s.k1 * Q / B - s.k2 * P / B : 0.0;
     }
     const double det2 = S.F * S.E - S.G * S.G;
     const bool crandall = std::isfinite(det2) && std::fabs(det2) > kSingular * (S.F + S.E) * (S.F + S.E);
@@ -302,8 +305,8 @@ void CTRV2(std::int16_t& IERSW) {
     trace("(' =CTRV2 ENTRY=')");
     const auto courses = traverse_courses();
     const TraverseSums sums = sum_courses(courses);
-    // Without a closing reference there is no angular misclosure.
-    const double w = T.AZCLS < kNull ? angular_misclosure(courses.back().azimuth, T.AZCLS) : 0.0;
+    // Without a closing reference there is no angular misclosure (null).
+    const double w = T.AZCLS < kNull ? angular_misclosure(courses.back().azimuth, T.AZCLS) : kNull;
     const auto method = static_cast<AdjustMethod>(DATACM.NMCMD - (cmd::kCompassRule - 1));
     AdjustSolution s;
     const SolveStatus status = solve_traverse(sums, w, method, s);
@@ -320,7 +323,7 @@ void CTRV2(std::int16_t& IERSW) {
     }
     trace("(' =CTRV2 EXIT= ZN=',F10.5,' ZE=',F10.5,' AZCLS=',F12.8,' AZLST=',F12.8/1X,'ZVA=',F12.8,' CAZRD=',F12.8,"
           "' CZN1=',F10.5,' CZE1=',F10.5)",
-          {sums.ZN, sums.ZE, T.AZCLS, T.AZLST, sums.B, w, -sums.ZN, -sums.ZE});
+          {sums.ZN, sums.ZE, T.AZCLS, T.AZLST, sums.B, w < kNull ? w : 0.0, -sums.ZN, -sums.ZE});
 }
 
 void CTRV3(std::int16_t& IERSW) {
@@ -404,7 +407,6 @@ void CTRV3(std::int16_t& IERSW) {
 AngleSum sum_angles(std::span<const CourseRecord> courses, double closing_term) {
     AngleSum s;
     if (courses.empty()) return s;
-    s.adjustable = courses[0].VA != 0.0 ? 1 : 0;
     double previous = courses[0].azimuth;
     for (std::size_t k = 1; k < courses.size(); ++k) {
         s.sum += KZNRM(CONSCM.pi + previous - courses[k].azimuth);
@@ -428,8 +430,11 @@ std::vector<double> balance_corrections(std::span<const CourseRecord> courses, d
     p *= g;
     double a = 0.0;
     int left = ADJUSTABLE;
-    for (const auto& c : courses) {
-        if (c.VA > 0.0) {
+    for (std::size_t k = 0; k < courses.size(); ++k) {
+        const CourseRecord& c = courses[k];
+        // The first course's angle, turned from the backsight, is no angle
+        // of the sum: it takes no share.
+        if (k > 0 && c.VA > 0.0) {
             --left;
             if (delta > 0.0) {
                 if (left <= 0 || std::fabs(a) > delta) {

@@ -51,7 +51,9 @@ struct AdjustSolution {
     double k2 = 0, f1 = 0, f2 = 0, K = 0, L = 0;
 };
 enum class SolveStatus { solved, all_fixed, no_solution };
-// Solves for METHOD: all_fixed when no angle can be adjusted (B = 0);
+// Solves for METHOD with the angular misclosure W, null (1.0E20) without a
+// closing reference: then only the two closure conditions hold and no
+// angle condition. All_fixed when no angle can be adjusted (B = 0);
 // no_solution when the least-squares (or, for the Crandall method, the
 // distance) system is singular. The compass and transit rules use neither
 // system.
@@ -83,10 +85,11 @@ void CTRV3(std::int16_t& IERSW);
 // The balancing of angles.
 void CTBAL();
 
-// Balancing: the angles turned at the traverse points (the first course's
-// azimuth has none; each later one is the angle from the back direction),
-// their sum with the closing angle term, and how many of the angles may be
-// adjusted (VA not 0, the first course's included).
+// Balancing: the angles turned at the traverse points (each course after
+// the first has the angle from the back direction of the course before;
+// the first course's angle, turned from the backsight, is not in the sum),
+// their sum with the closing angle term, and how many of the summed angles
+// may be adjusted (VA not 0).
 struct AngleSum {
     double sum = 0;
     int adjustable = 0;
@@ -94,8 +97,9 @@ struct AngleSum {
 AngleSum sum_angles(std::span<const CourseRecord> courses, double closing_term);
 // The correction subtracted from each course's azimuth when the deviation
 // DELTA (radians) is spread over the ADJUSTABLE angles in steps of UNIT
-// (radians): every adjustable angle but the last takes one step of whole
-// units until the deviation is used, the last what remains.
+// (radians): every adjustable angle of the sum but the last takes one step
+// of whole units until the deviation is used, the last what remains; the
+// first course turns by none.
 std::vector<double> balance_corrections(std::span<const CourseRecord> courses, double DELTA, int ADJUSTABLE,
                                         double UNIT);
 

@@ -57,7 +57,10 @@ void vertex_line(const Label& lab, const PathPoint& v, double station, bool defl
         return;
     }
     const Dms d = to_dms(std::fabs(deflection));
-    const std::array<std::int16_t, 1> side = {turn_letter(deflection)};
+    // A deflection that prints as zero is no turn to the right: a hair below
+    // zero (a tangent arc's start worked out from its radius) is zero.
+    const bool zero = d.degrees == 0 && d.minutes == 0 && d.seconds == 0.0;
+    const std::array<std::int16_t, 1> side = {turn_letter(zero ? 0.0 : deflection)};
     rt::checked::write_formatted(LINECM.MOUT, "(1X,3A1,I4,2(1X,F14.4),2X,16A1,I5,'-',I2,'-',F5.2,1X,A1)",
                         {rt::Item::words(lab), v.number, p[0], p[1], rt::Item::words(text), d.degrees, d.minutes,
                          d.seconds, rt::Item::words(side)});

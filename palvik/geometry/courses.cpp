@@ -202,9 +202,6 @@ void CTCRS() {
     if (first) {
         KZGET(JPR, sx, sy);
         if (!defined(sx)) return course_failure();
-        // The backsight distance of a first course is its fourth field (for
-        // a course by direction, its own length).
-        back_distance = kind >= 2 ? std::fabs(D.rdata(4)) : D.rdata(4);
         previous_az = KZNRM(T.AZLST + CONSCM.pi);
     } else {
         std::int16_t found = 0;
@@ -260,6 +257,9 @@ void CTCRS() {
         traverse_error("(2X,'DISTANCE IS ZERO')");
         return course_failure();
     }
+    // The backsight distance of a first course: its own length (for a course
+    // by direction, as typed).
+    if (first) back_distance = kind >= 2 ? std::fabs(D.rdata(4)) : distance;
 
     CourseRecord c;
     c.LSTSW = closing ? 2 : 1;

@@ -82,9 +82,9 @@ void one_point() {
     double x = kNull, y = kNull;
     int piece = 0;
     const double s = D.rdata(5);
-    if (reference_path(path)) {
-        // Beyond the figure's last vertex there is no point to make.
-        if (!point_along(path, s, D.rdata(7), false, x, y, piece)) return;
+    // Beyond the figure's last vertex there is no point to make: a failure
+    // like the others, the point stored undefined and reported as such.
+    if (reference_path(path) && point_along(path, s, D.rdata(7), false, x, y, piece)) {
         store_stationed(n, x, y, D.ND > 8 ? D.rdata(9) : kNull, s, D.rdata(7));
     } else {
         store_stationed(n, kNull, kNull, kNull, kNull, kNull);

@@ -1,5 +1,6 @@
 #include "palvik/geometry/spiral.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
@@ -40,6 +41,13 @@ constexpr int kFootPasses = 100;
 constexpr double kNewtonTolerance = 0.01;
 constexpr int kNewtonPasses = 50;
 constexpr double kSingular = 1.0E-12;
+// The clothoid series summed to the end: at most this many terms, and none
+// below this (against terms of 1 for the first).
+constexpr int kSeriesTerms = 200;
+constexpr double kSeriesEnd = 1.0E-17;
+// The turn of a clothoid from its origin beyond which the summed series
+// loses its digits to cancellation (two full turns).
+constexpr double kOriginAngleLimit = 12.566370614359172;
 // The points a fit creates after its base number.
 constexpr int kFitPoints = 8;
 
@@ -254,6 +262,59 @@ SpiralElements spiral_elements(double L, double DC) {
     return e;
 }
 
+Clothoid clothoid_summed(double ELL, double TAU) {
+    // Term m is TAU^m / m! / (2m + 1): the even ones build x, the odd ones
+    // y, with alternating signs. They grow while m < TAU and then fall;
+    // summed until they no longer count.
+    double x = 0.0, y = 0.0, term = 1.0;
+    const double t = std::fabs(TAU);
+    for (int m = 0; m < kSeriesTerms; ++m) {
+        const double v = (m % 4 < 2 ? term : -term) / (2 * m + 1);
+        if (m % 2 == 0) {
+            x += v;
+        } else {
+            y += v;
+        }
+        term *= t / (m + 1);
+        if (m + 1 > t && term < kSeriesEnd) break;
+    }
+    Clothoid c;
+    c.x = ELL * x;
+    c.y = ELL * (TAU < 0.0 ? -y : y);
+    c.y3 = c.y;
+    return c;
+}
+
+CompoundSpiral compound_spiral(double L, double D1, double D2) {
+    CompoundSpiral c;
+    c.theta = (D1 + D2) * L / 200.0;
+    const double flat = std::min(D1, D2), sharp = std::max(D1, D2);
+    SpiralElements e;
+    if (!(sharp > flat)) {
+        // No change of curvature: the arc of radius 100 / D.
+        const double R = 100.0 / flat;
+        spiral_tangents(R * std::sin(c.theta), R * (1.0 - std::cos(c.theta)), c.theta, e);
+        c.origin_angle = c.theta;
+    } else {
+        // Run from the flatter curve, the clothoid's origin lies
+        // L * flat / (sharp - flat) behind the start; the end, seen from the
+        // start along the start's tangent.
+        const double from = L * flat / (sharp - flat), to = from + L;
+        const double tau_from = flat * from / 200.0, tau_to = sharp * to / 200.0;
+        const Clothoid a = clothoid_summed(from, tau_from), b = clothoid_summed(to, tau_to);
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double cs = std::cos(tau_from), sn = std::sin(tau_from);
+        spiral_tangents(dx * cs + dy * sn, dy * cs - dx * sn, c.theta, e);
+        c.origin_angle = tau_to;
+    }
+    // From the sharper curve into the flatter one the same piece is run the
+    // other way (and mirrored, to keep the turn): the tangents change places.
+    const bool flattening = D2 < D1;
+    c.t1 = flattening ? e.short_tangent : e.long_tangent;
+    c.t2 = flattening ? e.long_tangent : e.short_tangent;
+    return c;
+}
+
 bool valid_spiral_angle(double THETA) { return THETA > kAngleTolerance && THETA < CONSCM.pi - kAngleTolerance; }
 
 SpiralPoint point_on_spiral(double TEX, double TEY, double ELL) {
@@ -327,6 +388,11 @@ bool spiral_crossing(double X1, double Y1, double A1, double L1, double R1, doub
         l1 += d1;
         l2 += d2;
         if (std::fabs(d1) + std::fabs(d2) <= kNewtonTolerance) {
+            // A crossing of the curves carried past either spiral's ends
+            // is none of the spirals'.
+            if (!(l1 >= 0.0 && l1 <= L1 && l2 >= 0.0 && l2 <= L2)) return false;
+            // The point at the lengths found, not where the last pass began.
+            s2.at(l2, x2, y2, dx2, dy2);
             C.arc1 = l1;
             C.arc2 = l2;
             C.x = x2;
@@ -410,15 +476,21 @@ void KZCOM() {
     trace("(' =KZCOM ENTRY=')");
     auto& D = DATACM;
     const double length = D.rdata(6);
-    double d1 = typed_angle(D.rdata(7)), d2 = typed_angle(D.rdata(8));
+    const double d1 = typed_angle(D.rdata(7)), d2 = typed_angle(D.rdata(8));
     double turn = 0;
     bool ok = user_turn(D.rdata(9), turn) && valid_length(length) && valid_degree(d1) && valid_degree(d2);
-    const bool swapped = ok && d2 < d1;
-    if (swapped) std::swap(d1, d2);
-    const double theta1 = d1 * length / 200.0, theta2 = d2 * length / 200.0;
-    const double total = theta1 + theta2, change = theta2 - theta1;
-    // Its tangents divide by the sine of the whole turn.
-    ok = ok && checked_angle(total);
+    CompoundSpiral c;
+    if (ok) {
+        c = compound_spiral(length, d1, d2);
+        // Its tangents divide by the sine of the whole turn; two degrees so
+        // close that the clothoid's origin lies turns behind leave no
+        // spiral the series can give.
+        ok = checked_angle(c.theta);
+        if (ok && !(c.origin_angle <= kOriginAngleLimit)) {
+            error_line("(2X,'DEGREES OF CURVE TOO CLOSE FOR A SPIRAL')");
+            ok = false;
+        }
+    }
     double bx = 0, by = 0, sx = 0, sy = 0;
     if (ok) {
         const bool b_ok = read_point(D.integer(2), bx, by);
@@ -433,29 +505,25 @@ void KZCOM() {
         }
     }
     if (ok) {
-        const double c2 = change * change;
-        const double p = length * (change / 12.0 - change * c2 / 336.0 + change * c2 * c2 / 15840.0);
-        const double r1 = 100.0 / d1, r2 = 100.0 / d2;
-        const double ta = (r1 + (r2 - r1 + p) * std::cos(theta1) - r2 * std::cos(total)) / std::sin(total);
-        const double tb = r2 * std::sin(total) - (r2 - r1 + p) * std::sin(theta1) - ta * std::cos(total);
-        const double t1 = swapped ? ta : tb, t2 = swapped ? tb : ta;
         const std::int16_t pi = D.integer(4), end = D.integer(5);
         double pix = 0, piy = 0, ex = 0, ey = 0;
-        KZXTL(sx, sy, a, t1, pix, piy);
+        KZXTL(sx, sy, a, c.t1, pix, piy);
         KZPUT(pi, pix, piy);
-        const double forward = KZNRM(a + turn * total);
-        KZXTL(pix, piy, forward, t2, ex, ey);
+        const double forward = KZNRM(a + turn * c.theta);
+        KZXTL(pix, piy, forward, c.t2, ex, ey);
         KZPUT(end, ex, ey);
-        SPIRCM.spiral_number = D.integer(1);
+        // The compound spiral is no spiral from a tangent: the computations
+        // on the defined spiral have none until one is defined again.
+        SPIRCM.spiral_number = -1;
         SPIRCM.spiral_pi = pi;
         SPIRCM.turn = turn;
         PALHD(0, 2);
-        write("(3X,15HCOMPOUND SPIRAL,I5/1X)", {SPIRCM.spiral_number});
+        write("(3X,15HCOMPOUND SPIRAL,I5/1X)", {D.integer(1)});
         KZPCD(D.integer(3));
         KZPCD(pi);
         KZPCD(end);
         PALHD(0, 2);
-        write("(3X,12HTANGENTS T1=,F14.4,4H T2=,F14.4/1X)", {t1, t2});
+        write("(3X,12HTANGENTS T1=,F14.4,4H T2=,F14.4/1X)", {c.t1, c.t2});
         PALHD(0, 2);
         azimuth_line("(3X,8HBACK AZ=,I4,1H-,I2,1H-,F5.2/1X)", a);
         PALHD(0, 2);

@@ -53,6 +53,25 @@ void spiral_tangents(double X, double Y, double THETA, SpiralElements& E);
 // turn.
 bool valid_spiral_angle(double THETA);
 
+// The same series summed until its terms no longer count (x and y; y3 is
+// y): it holds for a clothoid turned by several radians from its origin,
+// where four terms do not.
+Clothoid clothoid_summed(double ELL, double TAU);
+
+// A compound spiral of length L from a curve of degree D1 into a curve of
+// degree D2 (radians, arc definition, both above 0): the piece of the
+// clothoid whose curvature runs evenly from the first curve's to the
+// second's, its points found with the summed clothoid series from that
+// clothoid's origin (two curves of one degree leave a circular arc). Its
+// whole turn THETA and its tangents: T1 from the start along the first
+// curve's tangent to the compound spiral's PI, T2 from there to the end;
+// and the angle the clothoid has turned at the sharper end since its
+// origin, which grows without bound as the two degrees come together.
+struct CompoundSpiral {
+    double theta = 0.0, t1 = 0.0, t2 = 0.0, origin_angle = 0.0;
+};
+CompoundSpiral compound_spiral(double L, double D1, double D2);
+
 // The point of the current spiral at arc length ELL from its tangent end
 // (TEX, TEY) and the direction of its tangent there.
 struct SpiralPoint {
@@ -74,8 +93,9 @@ SpiralFit spiral_fit(double DC, double L1, double L2, double I);
 // The crossing of two spirals, each from its tangent end along its
 // tangent direction with its length and its end radius (signed: above 0
 // turns left), by Newton's method from the crossing of the two tangents:
-// the arc lengths and the point on the second spiral; false when the
-// tangents do not cross or the iteration finds no crossing.
+// the arc lengths and the point on the second spiral at its length; false
+// when the tangents do not cross, the iteration finds no crossing, or the
+// crossing lies beyond either spiral's ends.
 struct SpiralCrossing {
     double arc1 = 0.0, arc2 = 0.0, x = 0.0, y = 0.0;
 };

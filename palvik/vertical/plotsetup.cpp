@@ -186,8 +186,15 @@ void KZPFT() {
         }
         if (!fitted) {
             result = *best;
-            double first = std::max(needed_w, needed_h), second = std::min(needed_w, needed_h);
-            if (!(W > H)) std::swap(first, second);
+            // A searched angle may turn the plot a quarter turn: the sizes
+            // are ordered like the paper. At a fixed angle they are the
+            // width and the height the plot needs.
+            double first = needed_w, second = needed_h;
+            if (!given) {
+                first = std::max(needed_w, needed_h);
+                second = std::min(needed_w, needed_h);
+                if (!(W > H)) std::swap(first, second);
+            }
             PALHD(0, 3);
             rt::checked::write_formatted(mout, "(10X,'IF PAPER SIZE WERE',2F8.2,' IN, ALL POINTS WOULD FIT')",
                                          {first, second});

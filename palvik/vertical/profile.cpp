@@ -312,10 +312,20 @@ private:
     // NEXT_), reading the point after it for its outgoing grade.
     bool advance() {
         const double g1 = current_.g2;
+        const Pvi before = current_;
+        const std::int16_t before_number = current_point_.number;
         current_point_ = next_;
         ProfilePoint q;
         const Got got = reader_.next(q);
         if (got == Got::failed) return false;
+        // A curve (or a point) that begins before the curve of the point
+        // before it has ended gives two elevations at one station.
+        const double begins = got == Got::end ? next_.station : next_.station - s_ * next_.length / 2.0;
+        if (s_ * (begins - before.pvt()) < 0.0) {
+            PALER(1);
+            rt::checked::write_formatted(LINECM.MOUT, "(' VERTICAL CURVES AT PT',I5,' AND PT',I5,' OVERLAP')",
+                                         {before_number, next_.number});
+        }
         if (got == Got::end) {
             // The last point: no curve, its grade extended.
             current_ = {next_.station, next_.elevation, g1, g1, 0.0, s_};

@@ -372,6 +372,17 @@ TEST_F(AlignmentCommands, RunsOfPointsAtAnInterval) {
     expect_point(400, 4500, 5010);
     EXPECT_EQ(values(400).elevation, 77.5);
     EXPECT_EQ(values(400).offset, -10);
+    // Beyond the figure's last vertex (119+87.70) no point is made: the
+    // old point is left undefined and the failure counted.
+    const int errors = RUNCM.error_count;
+    new_screen_lines();
+    run(KZPOA, cmd::kPointAtStation, {double(figure), 1, 10000, 400, 12000});
+    EXPECT_EQ(RUNCM.error_count, errors + 1);
+    const Lines lines = new_screen_lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{" ---------- ERROR", "  POINT   400 UNDEFINED"}));
+    EXPECT_EQ(values(400).x, kNullValue);
+    EXPECT_EQ(values(400).station, kNullValue);
 }
 
 TEST_F(AlignmentCommands, StakeOutStoresItsPointsWithinTheNumbers) {

@@ -120,6 +120,23 @@ TEST(AlignmentSession, BearingsAndARangeOfStations) {
                     " "}));
 }
 
+TEST(AlignmentSession, AZeroDeflectionIsNoTurnToTheRight) {
+    // A curve of radius 1000 turning 27 degrees left (F at azimuth 63 from
+    // the PI; T = 1000 tan 13.5 = 240.0788, L = 471.2389): the PC's and the
+    // PT's deflections, the arc's tangents against the courses, are zero
+    // however they round.
+    auto r = palvik(text({"START OF RUN 1 2 1", "POINT 1 5000 4000", "POINT 2 5000 5000", "POINT 3 5453.990500 5891.006524",
+                          "ALIGNMENT CURVE 1 1 2 3 4 5 6 1000 0 10000 0", "STATION ALIGNMENT (1 4 C 5 L 6 3) 1 10000",
+                          "E O R", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_NE(r.output.find(" PC    4      5000.0000      4759.9212        107+59.921    0- 0- 0.00 L\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(" PT    6      5108.9935      5213.9117        112+31.160    0- 0- 0.00 L\n"),
+              std::string::npos)
+        << r.output;
+}
+
 TEST(AlignmentSession, ADeflectionTableAtFiftyFootStations) {
     // The instrument on the PC with the backsight on the PI: each deflection
     // is s / 2R, the distance 2R sin(s / 2R), the subchord that of a 50-foot
@@ -187,6 +204,21 @@ TEST(AlignmentSession, PointsSetOutAndStationedBack) {
                                "",
                                "      12         111+20.148           0.0000       4 -    6",
                                ""}));
+}
+
+TEST(AlignmentSession, APointAtAStationBeyondTheFigureIsLeftUndefined) {
+    // 130+00 lies beyond the last vertex (119+87.70): point 40 keeps no old
+    // position (its old one is reported changed) and the failure is counted.
+    auto r = palvik(kCurve + text({"POINT 40 1 1", "POINT AT STATION " + kAlignment + " 1 10000 40 13000", "E O R",
+                                   "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    const auto b = blocks(r.output);
+    ASSERT_GT(b.size(), kCurveLines + 2);
+    EXPECT_EQ(b[kCurveLines + 1], text({" POINT AT STATION", " -------- WARNING", "  POINT    40 CHANGED  ",
+                                        "          PREVIOUS VALUE WAS", "                 1.0000         1.0000",
+                                        " ---------- ERROR", "  POINT    40 UNDEFINED",
+                                        " ...SORRY, OVER   0 FATAL ERRORS - PALV IS NOW IN EDIT MODE"}));
+    EXPECT_NE(r.output.find("        1 ERROR(S) DURING RUN\n"), std::string::npos) << r.output;
 }
 
 TEST(AlignmentSession, ASimpleCurveOfFiveDegrees) {

@@ -103,6 +103,27 @@ TEST(SpiralSession, ThePublishedSpiralCurveSpiral) {
     }
 }
 
+TEST(SpiralSession, ACompoundSpiralEndsOnItsClothoidAndDefinesNoSpiral) {
+    // From the PI heading east, turning right from a curve of 5 degrees into
+    // one of 6 over 300: its end against the curve integrated here. After
+    // it the spiral laid out before is no longer the defined spiral.
+    auto r = palvik(kStart + text({"SPIRAL FROM TANGENT 10 1 2 11 12 200 19.098593171 1",
+                                   "COMPOUND SPIRAL 20 1 2 21 22 300 5.0 6.0 1", "POINT ON SPIRAL 23 100",
+                                   "FOOT ON SPIRAL 24 1", "E O R", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    const double k1 = 5 * kPi / 180 / 100, k2 = 6 * kPi / 180 / 100;
+    const Exact e = clothoid_reference::linear_curvature(300, k1, k2);
+    const std::string& c = r.files["KZ001KZC"];
+    const Exact pi = coordinates(c, 2), end = coordinates(c, 22);
+    EXPECT_NEAR(end.x - pi.x, e.x, 1e-3);
+    EXPECT_NEAR(end.y - pi.y, -e.y, 1e-3);
+    auto b = blocks(r.output);
+    ASSERT_GT(b.size(), 7u);
+    EXPECT_NE(b[5].find("   COMPOUND SPIRAL   20\n"), std::string::npos) << b[5];
+    EXPECT_EQ(b[6], text({" POINT ON SPIRAL", " ---------- ERROR", "  NO SPIRAL DEFINED"}));
+    EXPECT_EQ(b[7], text({" FOOT ON SPIRAL", " ---------- ERROR", "  NO SPIRAL DEFINED"}));
+}
+
 TEST(SpiralSession, DegenerateDataAreRefusedWithTheirMessages) {
     struct Case {
         const char* typed;

@@ -56,6 +56,25 @@ TEST(ClothoidSeries, AgreesWithTheFresnelIntegralsWithinItsTruncation) {
     }
 }
 
+TEST(ClothoidSeries, SummedToTheEndItHoldsFarFromTheOrigin) {
+    // Turned by up to two full turns from the origin, where four terms are
+    // feet off; near the origin it is the four-term series within its
+    // truncation.
+    for (double turned : {0.0, 0.3, 1.0, 2.5, 6.0, 12.5}) {
+        const double L = 1500.0;
+        const Exact e = fresnel(L, L, turned);
+        const Clothoid c = clothoid_summed(L, turned);
+        EXPECT_NEAR(c.x, e.x, 1e-6) << turned;
+        EXPECT_NEAR(c.y, e.y, 1e-6) << turned;
+        const Clothoid m = clothoid_summed(L, -turned);
+        EXPECT_EQ(m.x, c.x);
+        EXPECT_EQ(m.y, -c.y) << "turning the other way";
+    }
+    const Clothoid four = clothoid(300, 0.2), summed = clothoid_summed(300, 0.2);
+    EXPECT_NEAR(four.x, summed.x, 300 * std::pow(0.2, 8) / 685440 * 1.5);
+    EXPECT_NEAR(four.y, summed.y, 300 * std::pow(0.2, 9) / 6894720 * 1.5);
+}
+
 TEST(SpiralElements, ThePublishedEqualSpirals) {
     // R 300, Ls 200, I 77-47-44.8: X 197.79, Y 22.05, LT 134.12, ST 67.38,
     // p 5.53, k 99.63, Ts 346.15, curve 207.34.
@@ -251,15 +270,7 @@ TEST_F(SpiralCommands, TheCompoundSpiralBetweenTwoCurves) {
     // spiral integrated here (curvature rising evenly from 1/1000 to 1/500):
     // the shift's series holds them to a few thousandths.
     const double L = 100, k1 = 1.0 / 1000, k2 = 1.0 / 500;
-    const int steps = 20000;
-    double x = 0, y = 0;
-    const double h = L / steps;
-    for (int i = 0; i <= steps; ++i) {
-        const double s0 = i * h, phi = k1 * s0 + (k2 - k1) * s0 * s0 / (2 * L);
-        const double w = (i == 0 || i == steps) ? 1.0 : (i % 2 ? 4.0 : 2.0);
-        x += w * std::cos(phi) * h / 3;
-        y += w * std::sin(phi) * h / 3;
-    }
+    const auto [x, y] = clothoid_reference::linear_curvature(L, k1, k2);
     const double turned = (k1 + k2) * L / 2;
     const double t2 = y / std::sin(turned), t1 = x - t2 * std::cos(turned);
     auto tangents = [&](double d1, double d2, double pi) {
@@ -276,12 +287,118 @@ TEST_F(SpiralCommands, TheCompoundSpiralBetweenTwoCurves) {
     EXPECT_NEAR(a2, t2, 0.005);
     expect_at(31, {1000 + a1, 1000});
     expect_at(32, {1000 + a1 + a2 * std::cos(-turned), 1000 + a2 * std::sin(-turned)});
-    EXPECT_EQ(SPIRCM.spiral_number, 30);
     EXPECT_EQ(SPIRCM.spiral_pi, 31);
     // The degrees the other way round: the same tangents, exchanged.
     const auto [b1, b2] = tangents(0.2, 0.1, 33);
     EXPECT_EQ(b1, a2);
     EXPECT_EQ(b2, a1);
+}
+
+TEST_F(SpiralCommands, TheCompoundSpiralEndsWhereItsClothoidEnds) {
+    // From the PI at (1000, 1000) heading east: the end point and the PI
+    // against the curve integrated here, its curvature running evenly from
+    // the first degree to the second (degrees in the arc definition,
+    // curvature D / 100), held to 0.001.
+    struct Case {
+        double d1, d2, L;
+    } cases[] = {{2, 4, 200},  {3, 8, 300},   {1, 12, 400},  {8, 3, 300},  {12, 1, 400},
+                 {5, 5, 250},  {0.5, 20, 150}, {5, 6, 300},   {10, 11, 200}, {10, 10.6, 200}, {11, 10, 200}};
+    const double turn = CONVCM.angle_sense;  // typed turn 1
+    std::int16_t pi = 40;
+    for (const auto& c : cases) {
+        const double k1 = deg(c.d1) / 100, k2 = deg(c.d2) / 100;
+        const Exact e = clothoid_reference::linear_curvature(c.L, k1, k2);
+        const double turned = (k1 + k2) * c.L / 2;
+        const double t2 = e.y / std::sin(turned), t1 = e.x - t2 * std::cos(turned);
+        run(KZCOM, cmd::kCompoundSpiral, {30, 1, 2, double(pi), double(pi + 1), c.L, typed(deg(c.d1)), typed(deg(c.d2)), 1});
+        expect_at(static_cast<std::int16_t>(pi + 1), {1000 + e.x, 1000 + turn * e.y}, 1e-3);
+        expect_at(pi, {1000 + t1, 1000}, 1e-3);
+        pi = static_cast<std::int16_t>(pi + 2);
+    }
+}
+
+TEST_F(SpiralCommands, AfterACompoundSpiralNoSpiralIsDefined) {
+    the_spiral();
+    new_screen_lines();
+    run(KZCOM, cmd::kCompoundSpiral, {30, 1, 2, 31, 32, 100, typed(0.1), typed(0.2), 1});
+    const Lines report = new_screen_lines();
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report[0], "   COMPOUND SPIRAL   30");
+    // Its length and degree are not the compound spiral's: the spiral
+    // computations refuse, storing nothing, until a spiral is defined again.
+    put_point(50, 1100, 900);
+    struct Case {
+        void (*routine)();
+        std::int16_t command;
+        std::vector<double> fields;
+    } cases[] = {
+        {KZCSP, cmd::kPointOnSpiral, {51, 50}},
+        {KZSPF, cmd::kFootOnSpiral, {51, 50}},
+        {KZLIN, cmd::kSpiralLineIntersection, {51, 1, 50, 50}},
+        {KZCUR, cmd::kSpiralCircleIntersection, {51, 100, 50, 50}},
+        {KZSPS, cmd::kSpiralIntersection, {51, 50, deg(90), 150, 200}},
+    };
+    for (const auto& c : cases) {
+        run(c.routine, c.command, c.fields);
+        EXPECT_EQ(new_screen_lines(), (Lines{" ---------- ERROR", "  NO SPIRAL DEFINED"})) << c.command;
+        EXPECT_EQ(point(51).x, kNullValue) << c.command;
+    }
+    the_spiral();
+    run(KZCSP, cmd::kPointOnSpiral, {51, 50});
+    expect_at(51, on_spiral(50));
+}
+
+TEST_F(SpiralCommands, TheSpiralCrossingIsStoredAtTheLengthsItPrints) {
+    the_spiral();
+    // The two-term series of the crossing, in its own terms: along a spiral
+    // of length L and end radius R (turning left when R > 0) from (x0, y0)
+    // heading a, c = 1 / (2 L R).
+    struct Two {
+        double x0, y0, a, c;
+        Exact at(double l) const {
+            const double u = l - c * c * std::pow(l, 5) / 10, v = c * l * l * l / 3 - c * c * c * std::pow(l, 7) / 42;
+            return {x0 + u * std::cos(a) - v * std::sin(a), y0 + u * std::sin(a) + v * std::cos(a)};
+        }
+    };
+    const Two first{1000, 1000, 0.0, 1.0 / (2 * kL * -300.0)};
+    // One of R 400 from (1100, 900) heading north: Newton's last pass moves
+    // it by some thousandths.
+    put_point(40, 1100, 900);
+    new_screen_lines();
+    run(KZSPS, cmd::kSpiralIntersection, {41, 40, deg(90), 150, CONVCM.angle_sense * 400.0});
+    const Lines lines = new_screen_lines();
+    ASSERT_EQ(lines.size(), 5u) << lines[0];
+    const double arc1 = last_number(lines[2]), arc2 = last_number(lines[3]);
+    const Two second{1100, 900, deg(90), 1.0 / (2 * 150 * 400.0)};
+    // Printed to 0.0001: the point at the printed lengths within that.
+    expect_at(41, second.at(arc2), 2e-4);
+    expect_at(41, first.at(arc1), 2e-4);
+
+    // Crossings of the curves carried beyond a spiral's length: a nearly
+    // straight second spiral heading north through the first one's series
+    // at 250 (past its 200), and one of 80 through the first at 150 that
+    // would reach it at 100.
+    struct Case {
+        const char* name;
+        double on_first, length;
+        bool found;
+    } cases[] = {{"beyond the defined spiral", 250, 150, false},
+                 {"beyond the second spiral", 150, 80, false},
+                 {"within both", 150, 150, true}};
+    for (const auto& c : cases) {
+        const Exact p = first.at(c.on_first);
+        put_point(42, p.x, p.y - 100);
+        run(KZSPS, cmd::kSpiralIntersection, {43, 42, deg(90), c.length, 1.0E7});
+        const Lines l = new_screen_lines();
+        if (c.found) {
+            ASSERT_EQ(l.size(), 5u) << c.name;
+            EXPECT_NEAR(last_number(l[2]), c.on_first, 1e-3) << c.name;
+            expect_at(43, p, 1e-3);
+        } else {
+            EXPECT_EQ(l, (Lines{" ---------- ERROR", "  NO INTERSECTION"})) << c.name;
+            expect_undefined(43);
+        }
+    }
 }
 
 TEST_F(SpiralCommands, TheCrossingWithASecondSpiral) {
@@ -370,6 +487,8 @@ TEST_F(SpiralCommands, DegenerateDataAreRefusedBeforeAnythingIsStored) {
          "  INVALID SPIRAL LENGTH"},
         {"compound turning a half turn", KZCOM, cmd::kCompoundSpiral, {8, 1, 2, 80, 81, 200, typed(1.2), typed(2.0), 1},
          "  INVALID SPIRAL ANGLE"},
+        {"compound degrees nearly one", KZCOM, cmd::kCompoundSpiral,
+         {8, 1, 2, 80, 81, 200, typed(deg(10)), typed(deg(10.05)), 1}, "  DEGREES OF CURVE TOO CLOSE FOR A SPIRAL"},
         {"arc below 0", KZCSP, cmd::kPointOnSpiral, {80, -0.001}, "  ARC LESS THAN ZERO"},
         {"arc beyond L", KZCSP, cmd::kPointOnSpiral, {80, kL + 0.001}, "  ARC GREATER THAN SPIRAL LENGTH"},
         {"second spiral radius 0", KZSPS, cmd::kSpiralIntersection, {80, 90, 0.0, 150, 0.0}, "  RADIUS IS ZERO"},

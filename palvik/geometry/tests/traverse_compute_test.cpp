@@ -5,6 +5,7 @@
 // any loop, the singular systems, and the spreading of a balancing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -45,7 +46,11 @@ std::vector<CourseRecord> records(const std::vector<ref::Leg>& legs) {
     return out;
 }
 
-std::vector<AdjustedCourse> adjusted(const std::vector<CourseRecord>& courses, AdjustMethod method, double w = 0.0) {
+// The angular misclosure handed over without a closing reference: null.
+constexpr double kNoReference = 1.0E20;
+
+std::vector<AdjustedCourse> adjusted(const std::vector<CourseRecord>& courses, AdjustMethod method,
+                                     double w = kNoReference) {
     AdjustSolution s;
     EXPECT_EQ(solve_traverse(sum_courses(courses), w, method, s), SolveStatus::solved);
     return adjust_courses(courses, s, method);
@@ -136,6 +141,44 @@ TEST(TraverseAdjustment, TheFourMethodsMatchTheIndependentComputations) {
         }
         // The methods differ from one another by more than the tolerance.
         EXPECT_GT(std::hypot(c.expected[1].n - unadjusted[1].n, c.expected[1].e - unadjusted[1].e), 1E-3);
+    }
+}
+
+TEST(TraverseAdjustment, WithoutAClosingReferenceLeastSquaresHasOnlyTheClosureConditions) {
+    // A six-course loop missing its start by some hundredths, its angles and
+    // lengths of unequal weights: the last course's direction is free.
+    const double sa[6] = {3, 8, 5, 12, 4, 6}, sd[6] = {0.01, 0.03, 0.02, 0.015, 0.04, 0.02};
+    const double azimuths[6] = {ref::dms(10, 0, 4), ref::dms(75, 30, 0), ref::dms(140, 14, 58),
+                                ref::dms(200, 0, 10), ref::dms(255, 45, 0), ref::dms(318, 20, 3)};
+    const double lengths[6] = {512.34, 420.11, 380.05, 610.72, 455.18, 420.3};
+    std::vector<ref::Leg> legs;
+    for (int k = 0; k < 6; ++k) {
+        const double va = (sa[k] * ref::kArcsec) * (sa[k] * ref::kArcsec);
+        legs.push_back({azimuths[k], lengths[k], va, sd[k] * sd[k]});
+    }
+    // Close it on its start: the last leg aimed back, with a small miss.
+    const ref::Point m0 = ref::misclosure({legs.begin(), legs.end() - 1});
+    legs[5].azimuth = std::atan2(-m0.e, -m0.n) * 180 / kPi + 360 + 3.0 / 3600;
+    legs[5].length = std::hypot(m0.n, m0.e) + 0.02;
+    const ref::Point m = ref::misclosure(legs);
+    ASSERT_GT(std::hypot(m.n, m.e), 0.02);
+    const auto courses = records(legs);
+    const auto a = adjusted(courses, AdjustMethod::least_squares);
+    const auto expected = ref::least_squares(ref::kLoopStart, legs);
+    const auto held = ref::least_squares(ref::kLoopStart, legs, 0.0);
+    double apart = 0;
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_NEAR(ref::kLoopStart.n + a[k].y, expected[k + 1].n, 1E-4) << k;
+        EXPECT_NEAR(ref::kLoopStart.e + a[k].x, expected[k + 1].e, 1E-4) << k;
+        apart = std::max(apart, std::hypot(expected[k + 1].n - held[k + 1].n, expected[k + 1].e - held[k + 1].e));
+    }
+    EXPECT_GT(apart, 1E-3) << "holding the last direction is another solution";
+    // With a reference (here one the last course already has) the angles'
+    // sum is held as before.
+    const auto r = adjusted(courses, AdjustMethod::least_squares, 0.0);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_NEAR(ref::kLoopStart.n + r[k].y, held[k + 1].n, 1E-4) << k;
+        EXPECT_NEAR(ref::kLoopStart.e + r[k].x, held[k + 1].e, 1E-4) << k;
     }
 }
 
@@ -278,31 +321,33 @@ TEST(TraverseAdjustment, SingularSystemsHaveNoSolutionButTheRulesStillDo) {
 }
 
 TEST(TraverseBalancing, TheDeviationIsSpreadInWholeUnits) {
+    // The first course's angle is turned from the backsight, outside the
+    // angles' sum: its course never turns, whatever its weight.
     const double unit = 0.5 * ref::kArcsec;
-    std::vector<CourseRecord> five(5);
-    for (auto& c : five) c.VA = 1E-10;
+    std::vector<CourseRecord> six(6);
+    for (auto& c : six) c.VA = 1E-10;
     auto seconds = [](const std::vector<double>& a) {
         std::vector<double> s;
         for (double v : a) s.push_back(std::round(v / ref::kArcsec * 1000) / 1000);
         return s;
     };
-    // 12 seconds over 5 angles in half seconds: 2.0 each, the last the 4.0
-    // that remain.
-    EXPECT_EQ(seconds(balance_corrections(five, 12 * ref::kArcsec, 5, unit)), (std::vector<double>{2, 4, 6, 8, 12}));
-    EXPECT_EQ(seconds(balance_corrections(five, -12 * ref::kArcsec, 5, unit)),
-              (std::vector<double>{-2, -4, -6, -8, -12}));
-    // A deviation below one unit an angle goes wholly to the first.
-    EXPECT_EQ(seconds(balance_corrections(five, 2 * ref::kArcsec, 5, unit)), (std::vector<double>{2, 2, 2, 2, 2}));
+    // 12 seconds over the 5 angles of the sum in half seconds: 2.0 each, the
+    // last the 4.0 that remain.
+    EXPECT_EQ(seconds(balance_corrections(six, 12 * ref::kArcsec, 5, unit)), (std::vector<double>{0, 2, 4, 6, 8, 12}));
+    EXPECT_EQ(seconds(balance_corrections(six, -12 * ref::kArcsec, 5, unit)),
+              (std::vector<double>{0, -2, -4, -6, -8, -12}));
+    // A deviation below one unit an angle goes wholly to the first of them.
+    EXPECT_EQ(seconds(balance_corrections(six, 2 * ref::kArcsec, 5, unit)), (std::vector<double>{0, 2, 2, 2, 2, 2}));
     // A whole number of units an angle, its radians a hair short: 5 each.
-    std::vector<CourseRecord> four(4);
-    for (auto& c : four) c.VA = 1E-10;
-    EXPECT_EQ(seconds(balance_corrections(four, 20 * ref::kArcsec * (1 - 1E-15), 4, ref::kArcsec)),
-              (std::vector<double>{5, 10, 15, 20}));
+    std::vector<CourseRecord> five(5);
+    for (auto& c : five) c.VA = 1E-10;
+    EXPECT_EQ(seconds(balance_corrections(five, 20 * ref::kArcsec * (1 - 1E-15), 4, ref::kArcsec)),
+              (std::vector<double>{0, 5, 10, 15, 20}));
     // Fixed angles take nothing.
-    four[1].VA = 0.0;
-    EXPECT_EQ(seconds(balance_corrections(four, 9 * ref::kArcsec, 3, ref::kArcsec)), (std::vector<double>{3, 3, 6, 9}));
+    five[2].VA = 0.0;
+    EXPECT_EQ(seconds(balance_corrections(five, 9 * ref::kArcsec, 3, ref::kArcsec)), (std::vector<double>{0, 3, 3, 6, 9}));
     // No deviation, no change.
-    EXPECT_EQ(seconds(balance_corrections(four, 0.0, 3, ref::kArcsec)), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(seconds(balance_corrections(five, 0.0, 3, ref::kArcsec)), (std::vector<double>{0, 0, 0, 0, 0}));
 }
 
 TEST(TraverseBalancing, TheAnglesOfAClosedFigure) {
@@ -312,7 +357,7 @@ TEST(TraverseBalancing, TheAnglesOfAClosedFigure) {
     const auto courses = records(square);
     const AngleSum s = sum_angles(courses, 1.5 * kPi);
     EXPECT_NEAR(s.sum, 6 * kPi, 1E-12);
-    EXPECT_EQ(s.adjustable, 4);
+    EXPECT_EQ(s.adjustable, 3) << "the angles between the courses; the first course's is not summed";
 }
 
 }  // namespace

@@ -139,11 +139,12 @@ inline std::vector<Point> crandall(Point start, std::vector<Leg> legs, double w 
 }
 
 // Weighted least squares on the angles and the lengths. The conditions: the
-// angle corrections (each turning its leg and every later one, clockwise)
-// sum to the angular misclosure W, the reference less the last leg's
-// azimuth (0 without a reference: its direction is held), and the traverse
-// closes in northing and easting (linearised).
-inline std::vector<Point> least_squares(Point start, std::vector<Leg> legs, double w = 0.0) {
+// traverse closes in northing and easting (linearised), and with a closing
+// reference the angle corrections (each turning its leg and every later
+// one, clockwise) sum to the angular misclosure W, the reference less the
+// last leg's azimuth. Without a reference there is no angle condition: the
+// two closure conditions alone.
+inline std::vector<Point> least_squares(Point start, std::vector<Leg> legs, std::optional<double> w = std::nullopt) {
     const std::size_t n = legs.size();
     const Point m = misclosure(legs);
     // Condition rows over the unknowns: angle corrections 0..n-1, length
@@ -162,14 +163,23 @@ inline std::vector<Point> least_squares(Point start, std::vector<Leg> legs, doub
         q[k] = legs[k].angle_variance;
         q[n + k] = legs[k].length_variance;
     }
-    const std::array<double, 3> f = {-w, m.n, m.e};
+    const std::array<double, 3> f = {-w.value_or(0.0), m.n, m.e};
     std::array<std::array<double, 4>, 3> normal{};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             for (std::size_t t = 0; t < 2 * n; ++t) normal[i][j] += rows[t][i] * q[t] * rows[t][j];
         normal[i][3] = -f[i];
     }
-    const auto k = solve3(normal);
+    std::array<double, 3> k{};
+    if (w) {
+        k = solve3(normal);
+    } else {
+        // The two closure conditions by Cramer's rule; no multiplier for
+        // the angles' sum.
+        const double det = normal[1][1] * normal[2][2] - normal[1][2] * normal[2][1];
+        k[1] = (normal[1][3] * normal[2][2] - normal[1][2] * normal[2][3]) / det;
+        k[2] = (normal[1][1] * normal[2][3] - normal[2][1] * normal[1][3]) / det;
+    }
     double turn = 0;
     for (std::size_t t = 0; t < n; ++t) {
         const double v_angle = q[t] * (rows[t][0] * k[0] + rows[t][1] * k[1] + rows[t][2] * k[2]);

@@ -229,11 +229,13 @@ TEST(TraverseSession, BalancingTheLoopByAnglesAgainstAHandComputation) {
     const std::string& balance = b[kLoopBlocks + 1];
     EXPECT_EQ(balance.substr(0, balance.find("\n", balance.find("DEVIATION")) + 1),
               text({" BALANCE ANGLES", " ", "  CLOSING ANGULAR DEVIATION (SEC) =     20.00"}));
-    // Four adjustable angles (the first course's included) take 5 seconds
-    // each in whole seconds: the azimuths turn clockwise by 5, 10, 15 and
-    // 20 seconds.
+    // The three angles of the sum (at 2, 3 and 4; the first course's angle,
+    // turned from the backsight, is not summed) take 6 seconds each in whole
+    // seconds and the last the 8 that remain: the first course stays, the
+    // others turn clockwise by 6, 12 and 20 seconds.
     auto legs = ref::loop_legs();
-    for (std::size_t k = 0; k < 4; ++k) legs[k].azimuth += 5.0 * static_cast<double>(k + 1) / 3600;
+    const double turned[4] = {0, 6, 12, 20};
+    for (std::size_t k = 0; k < 4; ++k) legs[k].azimuth += turned[k] / 3600;
     const auto balanced = ref::walk(ref::kLoopStart, legs);
     for (int k = 1; k <= 3; ++k) {
         EXPECT_NEAR(stored_point(r, k + 1).n, balanced[static_cast<std::size_t>(k)].n, 0.001) << k;
@@ -249,6 +251,41 @@ TEST(TraverseSession, BalancingTheLoopByAnglesAgainstAHandComputation) {
     EXPECT_NE(balance.find(buf), std::string::npos) << balance;
     // The adjustment then works on the balanced courses.
     expect_points(report_of(b[kLoopBlocks + 2]).points, ref::least_squares(ref::kLoopStart, legs), "balanced");
+}
+
+TEST(TraverseSession, BalancingTwiceFindsNoDeviation) {
+    // The loop by angles from the backsight, its closing angle 4 seconds
+    // long, run clockwise (angles summing to 6 x 180); and the same loop
+    // run the other way round (S 87-40-07 W taken back first), its angles
+    // turned counter-clockwise and summing to 2 x 180, the closing angle a
+    // second short. A balanced traverse has nothing left to balance.
+    const std::string clockwise =
+        text({"REFERENCE AZIMUTHS 300-00-00", "TRAVERSE ANGLE 1 2 86-10-00 639.15" + kWeights,
+              "TRAVERSE ANGLE 2 3 258-25-25 523.69" + kWeights, "TRAVERSE ANGLE 3 4 251-41-41 409.54" + kWeights,
+              "CLOSE BY ANGLE 4 1 271-23-01 815.93" + kWeights, "BALANCE ANGLES 1 298-29-57", "BALANCE ANGLES 1 298-29-57"});
+    // Counter-clockwise: 1 to 4 on azimuth 87-40-07, then 3, 2 and back to 1,
+    // the angles turned clockwise from the back direction (the interior
+    // ones) and the closing angle at 1 given counter-clockwise (298-29-53,
+    // typed a second short).
+    const std::string counter =
+        text({"REFERENCE AZIMUTHS 300-00-00", "TRAVERSE AZIMUTH 1 4 87-40-07 815.93" + kWeights,
+              "TRAVERSE ANGLE 4 3 88-36-59 409.54" + kWeights, "TRAVERSE ANGLE 3 2 108-18-19 523.69" + kWeights,
+              "CLOSE BY ANGLE 2 1 101-34-35 639.15" + kWeights, "BALANCE ANGLES -1 298-29-52",
+              "BALANCE ANGLES -1 298-29-52"});
+    struct Case {
+        const char* name;
+        const std::string& courses;
+        const char* first;
+    } cases[] = {{"clockwise", clockwise, "     -4.00"}, {"counter-clockwise", counter, "     -1.00"}};
+    for (const auto& c : cases) {
+        auto r = palvik(kStart + c.courses + text({"E O R", "E O S"}));
+        ASSERT_EQ(r.exit_status, 0) << r.output;
+        const auto b = blocks(r.output);
+        ASSERT_GT(b.size(), static_cast<std::size_t>(kLoopBlocks + 3)) << c.name;
+        const std::string deviation = "  CLOSING ANGULAR DEVIATION (SEC) =";
+        EXPECT_NE(b[kLoopBlocks + 1].find(deviation + c.first + "\n"), std::string::npos) << c.name << b[kLoopBlocks + 1];
+        EXPECT_NE(b[kLoopBlocks + 2].find(deviation + "      0.00\n"), std::string::npos) << c.name << b[kLoopBlocks + 2];
+    }
 }
 
 TEST(TraverseSession, AClosingReferenceTurnsTheLastCourseOntoIt) {
@@ -276,6 +313,52 @@ TEST(TraverseSession, AClosingReferenceTurnsTheLastCourseOntoIt) {
     double sum = 0;
     for (double a : rep.angle_corrections) sum += a;
     EXPECT_NEAR(sum, -7.0, 0.02);
+}
+
+TEST(TraverseSession, TheReferenceHelpSaysWhatTheRulesDoWithIt) {
+    // With the reference 7 seconds off the last course, the compass and
+    // transit rules spread it over the angles and then turn the last course
+    // again by their coordinate corrections: it ends near the reference,
+    // not on it; the help page says so.
+    auto r = palvik(kStart + kByAzimuths +
+                    text({"REFERENCE AZIMUTHS 0.0 267-40-00", "COMPASS RULE 101", "TRANSIT RULE 201",
+                          "HELP REFERENCE AZIMUTHS", "E O R", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    for (int first : {101, 201}) {
+        const double off = (course_azimuth(stored_point(r, first + 3), stored_point(r, first)) - ref::dms(267, 40, 0)) * 3600;
+        EXPECT_GT(std::fabs(off), 0.5) << first;  // least squares holds it to 0.05
+        EXPECT_LT(std::fabs(off), 30.0) << first;
+    }
+    std::string page;
+    for (const auto& line : lines_of(r.output.substr(r.output.find("REFERENCE AZIMUTHS   "))))
+        page += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    EXPECT_NE(page.find("COMPASS RULE and TRANSIT RULE then correct\nthe coordinates as well, which turns the last "
+                        "course again: it ends near\nthe reference, not on it."),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("The adjustment then spreads the difference over the angles, so that the"), std::string::npos);
+}
+
+TEST(TraverseSession, AFirstCourseToAPointIsWeightedByItsOwnLength) {
+    // The loop's first course to its stored end point, weighted by angle
+    // code 2 at its defaults and distance code 5: both sights 639.15 long
+    // (not the 5 of its distance code), worked from the formula: e = 15",
+    // a = b = 0.01 / 639.15, t = 5.4E-7 * 0.05 * 2 * 639.15.
+    const auto walked = ref::walk(ref::kLoopStart, ref::loop_legs());
+    char point2[80];
+    std::snprintf(point2, sizeof point2, "POINT 2 %.6f %.6f", walked[1].n, walked[1].e);
+    auto r = palvik(text({"START OF RUN 1 1 1", "POINT 1 5000.0 3000.0", point2, "BEGIN TRAVERSE",
+                          "TRAVERSE TO POINT 1 2 2 5", "TRAVERSE AZIMUTH 2 3 104-35-25 523.69" + kWeights,
+                          "TRAVERSE AZIMUTH 3 4 176-17-06 409.54" + kWeights,
+                          "CLOSE BY AZIMUTH 4 1 267-40-07 815.93" + kWeights, "LEAST SQUARES", "E O R", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    const double e = 15 * ref::kArcsec, a = 0.01 / 639.15, t = 5.4E-7 * 0.05 * 2 * 639.15;
+    const double sd = std::sqrt((e * e + 2 * a * a) / 2 + t * t + 4 * a * a) / ref::kArcsec;
+    std::smatch m;
+    static const std::regex first_course("\n {34} *-?[0-9.]+ \\( *([0-9.]+)\\) / ");
+    ASSERT_TRUE(std::regex_search(r.output, m, first_course)) << r.output;
+    EXPECT_NEAR(std::stod(m[1]), sd, 0.005);
+    EXPECT_LT(sd, 20.0);
 }
 
 TEST(TraverseSession, CommandsTypedWrongAreRefusedWithTheirMessages) {

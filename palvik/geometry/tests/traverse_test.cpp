@@ -273,6 +273,24 @@ TEST_F(TraverseTest, TheFirstCourseTurnsFromTheBacksight) {
     expect_point(2, 10 * std::cos(10 * kPi / 180), 0, 1E-9);
 }
 
+TEST_F(TraverseTest, AFirstCourseToAPointTakesItsOwnLengthForTheBacksight) {
+    // Angle code 2 at its defaults (vernier 30", twice, centering 0.01 ft,
+    // gradient 0.05) with both sights 500 long, worked from the formula:
+    // e = 15", a = b = 0.01 / 500, t = 5.4E-7 * 0.05 * 1000.
+    const double arcsec = 4.84813681109536E-6, e = 15 * arcsec, a = 0.01 / 500, t = 5.4E-7 * 0.05 * 1000;
+    const double expected = (e * e + 2 * a * a) / 2 + t * t + 4 * a * a;
+    put_point(1, 0, 0);
+    put_point(2, 300, 400);
+    // The distance code 5 is no backsight distance.
+    run(cmd::kBeginTraverse, {});
+    run(cmd::kTraverseToPoint, {1, 2, 2, 5});
+    EXPECT_NEAR(work(20).r[1], expected, 1E-18);
+    // The same course by its azimuth gets the same weight.
+    run(cmd::kBeginTraverse, {});
+    run(cmd::kTraverseAzimuth, {1, 2, std::atan2(400.0, 300.0), 500, 2, 5});
+    EXPECT_NEAR(work(20).r[1], expected, 1E-18);
+}
+
 TEST_F(TraverseTest, ReferenceDirections) {
     run(cmd::kBeginTraverse, {});
     run(cmd::kReferenceAzimuths, {1.5});

@@ -131,6 +131,26 @@ TEST_F(FittingTest, AGivenAngleAndCentreTakeOnePass) {
     EXPECT_NEAR(PLOTCM.theta, 2 * M_PI - M_PI / 6, 1e-12);
 }
 
+TEST_F(FittingTest, AtAGivenAngleThePaperNeededIsItsWidthAndHeight) {
+    // A strip 40 wide and 200 high about its middle (20, 100), at angle 0 on
+    // paper 12 wide and 8 high, scale 10: it needs 2 x 20 / 10 + 1 = 5 by
+    // 2 x 100 / 10 + 1 = 21 inches, in that order, as it cannot be turned.
+    put_point(11, 0, 0);
+    put_point(12, 40, 0);
+    put_point(13, 40, 200);
+    put_point(14, 0, 200);
+    put_point(15, 20, 100);
+    decode(cmd::kPlotPoints, {double(working_list({11, -14}))});
+    KZPFL();
+    new_screen_lines();
+    fit({10, 12, 8, kNullValue, 0, kNullValue, 0.0, kNullValue, 15});
+    const Lines lines = new_screen_lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 4),
+              (Lines{angle_line("   0- 0- 0.0", 4), "          IF PAPER SIZE WERE    5.00   21.00 IN, ALL POINTS WOULD FIT",
+                     "             BUT SINCE IT IS   12.00    8.00 IN", "             4 POINTS DO NOT FIT"}));
+}
+
 TEST_F(FittingTest, TheGridSizeRules) {
     struct Case {
         double scale, grid, kept;

@@ -7,6 +7,8 @@
 // do not drift, a link path refused before it passes point 9999.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -178,6 +180,46 @@ TEST_F(Vertical, AListedPviWithoutACurveAndThePointsThatEndAListing) {
     const Lines ended = nonblank();
     ASSERT_FALSE(ended.empty());
     EXPECT_EQ(ended.back(), " PT    4 HAS NO 0-OFFSET");
+}
+
+TEST_F(Vertical, OverlappingCurvesAreACountedError) {
+    // 2 at 3+00 with L 300 ends at 4+50, past 3's PVC at 4+00 (L 200): the
+    // listing says so, naming both, counts it and goes on to the last point.
+    // A curve reaching past the last point is the same fault; curves that
+    // meet end to end (2's PVT at 3's PVC, 2+00) are none.
+    struct Case {
+        std::vector<std::array<double, 3>> points;  // station, elevation, L
+        std::string message;
+    } cases[] = {
+        {{{0, 100, 0}, {300, 106, 300}, {500, 103, 200}, {800, 104, 0}},
+         " VERTICAL CURVES AT PT    2 AND PT    3 OVERLAP"},
+        {{{0, 100, 0}, {150, 103, 100}, {300, 101, 200}, {350, 102, 0}},
+         " VERTICAL CURVES AT PT    3 AND PT    4 OVERLAP"},
+        {{{0, 100, 0}, {300, 106, 300}, {550, 103, 200}, {800, 104, 0}}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::int16_t> numbers;
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            const auto n = static_cast<std::int16_t>(k + 1);
+            profile_point(n, c.points[k][0], c.points[k][1], c.points[k][2]);
+            numbers.push_back(n);
+        }
+        new_screen_lines();
+        const int errors = RUNCM.error_count;
+        decode(cmd::kProfileList, {double(working_list(numbers))});
+        CPRF1();
+        const Lines shown = nonblank();
+        const auto at = std::find(shown.begin(), shown.end(), c.message);
+        if (c.message.empty()) {
+            EXPECT_EQ(RUNCM.error_count, errors);
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), " ---------- ERROR"), shown.end());
+            continue;
+        }
+        EXPECT_EQ(RUNCM.error_count, errors + 1) << c.message;
+        ASSERT_NE(at, shown.end()) << c.message;
+        EXPECT_EQ(*(at - 1), " ---------- ERROR");
+        EXPECT_NE(shown.back().find("    4 "), std::string::npos) << "the listing goes on: " << shown.back();
+    }
 }
 
 TEST_F(Vertical, AFirstNumberAbove9999IsTakenForTheStartStation) {
