@@ -326,10 +326,12 @@ void CPATH(float& easting, float& northing, std::int16_t& code, std::int16_t& bu
                     DSETCM.last_value = elevation;
                 } else {
                     svc::DMPBUF();
+                    // The keys of the entry are not the point's button: the
+                    // point stays a non-contour one.
                     float e = 0.0f, n = 0.0f;
-                    std::int16_t keyed_code = 0;
+                    std::int16_t keyed_code = 0, keyed_button = 0;
                     bool refused = false;
-                    puck_value(elevation, kElevation, e, n, keyed_code, button, refused);
+                    puck_value(elevation, kElevation, e, n, keyed_code, keyed_button, refused);
                     if (keyed_code != kOutsideMenu) return ended(cancelled, 1, code);
                 }
             }

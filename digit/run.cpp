@@ -36,11 +36,26 @@ void termination_shown(std::int16_t column) {
     svc::DMPBUF();
 }
 
+// The run ends before its work has begun: the stop's text is the normal
+// one, the exit status a failure.
 [[noreturn]] void user_termination() {
     svc::CLEAR();
     svc::HOME();
     termination_shown(10);
-    rt::stop("NORMALLY", true);
+    rt::stop("NORMALLY", false);
+}
+
+// An existing data file chosen for overwriting is opened for appending,
+// which leaves it as it is, and emptied only once the tablet has started.
+std::string overwritten_name;
+
+void empty_overwritten_file() {
+    if (overwritten_name.empty()) return;
+    bool failed = false;
+    svc::FLCLOS(DGUNCM.data, overwritten_name, false, failed);
+    if (!failed) svc::TXOPEN(DGUNCM.data, overwritten_name, true, false, failed);
+    if (failed) rt::stop("***ERROR*** Could not open " + std::string(rt::fixtext::trim(overwritten_name)), false);
+    overwritten_name.clear();
 }
 
 // The choice for an existing file: 1 to 4, or 0 for the back answer.
@@ -145,6 +160,7 @@ void DIGIT() {
     tablet::start_screen_program("DIGIT - version 2.01", 12);
     DOUPTF();
     tablet::OPNDIG(DGUNCM.screen, DGUNCM.vocabulary, 15);
+    empty_overwritten_file();
     DGSTUP();
     DINPUT();
     tablet::DIGTRM();
@@ -189,11 +205,8 @@ void DOUPTF() {
             const std::int16_t choice = existing_file_choice(name);
             if (choice == 3) continue;
             if (choice == 0 || choice == 4) user_termination();
-            if (choice == 1) {
-                svc::TXOPEN(DGUNCM.data, name, true, false, failed);
-            } else {
-                svc::TXAPND(DGUNCM.data, name, failed);
-            }
+            svc::TXAPND(DGUNCM.data, name, failed);
+            if (choice == 1 && !failed) overwritten_name = name;
         }
         if (!failed) return;
         rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** Could not open ',A,A)", {name, "\a"});
@@ -208,7 +221,7 @@ void DGSTUP() {
     svc::CLEAR();
     termination_shown(5);
     tablet::DIGTRM();
-    rt::stop("NORMALLY", true);
+    rt::stop("NORMALLY", false);
 }
 
 void DINPUT() {

@@ -291,6 +291,41 @@ TEST_F(Features, APathAcrossContoursStepsByTheInterval) {
               " *                    1140.00   2100.00    105.00   1180.00   2100.00    100.00\n");
 }
 
+TEST(FeatureCases, ANonContourElevationLeavesTheCurrentElevation) {
+    // Interval 5 from 100: button 1 goes to 105; button 4 takes 107.5,
+    // typed or keyed with the puck, and the next button 1 steps from 105.
+    for (const bool cursor : {false, true}) {
+        Digit d;
+        d.set_up();
+        if (cursor) d.one_line(kCursorInput, "NUMERIC input from cursor");
+        // A number asked by its question: typed, or keyed with the puck.
+        const auto number = [&](const std::string& question, const std::string& value) {
+            ASSERT_TRUE(d.s.wait_screen(question)) << question;
+            if (cursor) {
+                d.key_in(value);
+            } else {
+                d.s.type(value + "\n");
+            }
+        };
+        d.pick(kInterval);
+        number(cursor ? "Enter contour interval <cursor>    " : "Enter contour interval <keyboard>", "5");
+        d.back_at_menu();
+        d.pick_and_see(kPathAcross, "PATH command - across contours");
+        d.pick(at_map(1100, 2100));
+        number(cursor ? "2.  Enter elevation <cursor>     " : "2.  Enter elevation <keyboard> ", "100");
+        ASSERT_TRUE(d.s.wait_screen(shown(1)));
+        d.pick_and_see(at_map(1110, 2100), shown(2), 1);
+        d.pick(at_map(1120, 2100), 4);
+        number("ELEV = ", "107.5");
+        ASSERT_TRUE(d.s.wait_screen(shown(3)));
+        d.pick_and_see(at_map(1130, 2100), shown(4), 1);
+        EXPECT_EQ(d.exit().files.at("OUT.DAT"),
+                  " PATH                 1100.00   2100.00    100.00   1110.00   2100.00    105.00\n"
+                  " *                    1120.00   2100.00    107.50   1130.00   2100.00    110.00\n")
+            << (cursor ? "cursor" : "keyboard");
+    }
+}
+
 TEST_F(Features, APathAcrossContoursStartsAgainWhenItsLastPointIsDeleted) {
     path_across(d, "2");
     d.pick(at_map(1100, 2100));
