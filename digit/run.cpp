@@ -55,6 +55,7 @@ void empty_overwritten_file() {
     svc::FLCLOS(DGUNCM.data, overwritten_name, false, failed);
     if (!failed) svc::TXOPEN(DGUNCM.data, overwritten_name, true, false, failed);
     if (failed) rt::stop("***ERROR*** Could not open " + std::string(rt::fixtext::trim(overwritten_name)), false);
+    rt::keep_whole_lines(DGUNCM.data);
     overwritten_name.clear();
 }
 
@@ -208,7 +209,10 @@ void DOUPTF() {
             svc::TXAPND(DGUNCM.data, name, failed);
             if (choice == 1 && !failed) overwritten_name = name;
         }
-        if (!failed) return;
+        if (!failed) {
+            rt::keep_whole_lines(DGUNCM.data);
+            return;
+        }
         rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** Could not open ',A,A)", {name, "\a"});
     }
 }
@@ -247,6 +251,9 @@ void DINPUT() {
                 continue;
             }
             if (entry->code == kExit) {
+                // The data file is on disk before the run is said to end
+                // normally; a write that fails ends it with the failure.
+                rt::checked::flush(DGUNCM.data);
                 svc::CLEAR();
                 svc::HOME();
                 show(21, 10, "DIGIT - normal termination");

@@ -138,6 +138,25 @@ TEST_F(Features, ExitDuringAContourWritesItThenEndsTheRun) {
     EXPECT_EQ(d.s.port(), kInit + kTerm);
 }
 
+TEST(FeatureCases, AFailedWriteAtExitEndsTheRunWithWholeLinesOnly) {
+    // Room for 200 bytes: the contour's first two lines of 80 bytes reach
+    // the file, its third (60 bytes) does not, and no part of it stays.
+    Digit d("OUT.DAT", {}, "TABLET.DEF", {}, 200);
+    d.set_up();
+    const std::vector<MapPoint> points = points_along(8);
+    contour(d, "95", points);
+    const auto r = d.exit();
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.output.find("DIGIT - normal termination"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Execution terminated : ***ERROR*** OUT.DAT record 3 cannot be written: "),
+              std::string::npos)
+        << r.output;
+    const std::string lines = feature_lines(Feature::Contour, points, true, 95);
+    ASSERT_EQ(lines.size(), 80u + 80u + 60u);
+    EXPECT_EQ(r.files.at("OUT.DAT"), lines.substr(0, 160));
+    EXPECT_EQ(d.s.port(), kInit + kTerm);
+}
+
 TEST_F(Features, DeleteRemovesTheLastPointOfTheBuffer) {
     contour(d, "100", {{1100, 2100}, {1200, 2200}});
     d.pick_and_see(kDelete, shown(1));
