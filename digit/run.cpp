@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "digit/buffer.h"
 #include "digit/features.h"
 #include "digit/menu.h"
 #include "digit/settings.h"
@@ -160,6 +161,8 @@ const MenuEntry* menu_entry(std::int16_t code) {
 void DIGIT() {
     tablet::start_screen_program("DIGIT - version 2.01", 12);
     DOUPTF();
+    // A hang-up or a SIGTERM keeps the feature being digitized.
+    rt::set_hangup_step(write_open_feature);
     tablet::OPNDIG(DGUNCM.screen, DGUNCM.vocabulary, 15);
     empty_overwritten_file();
     DGSTUP();

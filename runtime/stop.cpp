@@ -80,8 +80,17 @@ constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
     _exit(128 + signal_number);
 }
 
+// The program's step for SIGTERM and SIGHUP, and the signal waiting for it.
+RestoreStep hangup_step = nullptr;
+volatile sig_atomic_t hangup_pending = 0;
+volatile sig_atomic_t hangup_running = 0;
+
 void on_break(int signal_number) {
     if (breaking) return;
+    if (hangup_step != nullptr && !hangup_running && (signal_number == SIGTERM || signal_number == SIGHUP)) {
+        hangup_pending = signal_number;
+        return;
+    }
     if (deferral_depth > 0) {
         break_pending = signal_number;
         return;
@@ -152,6 +161,16 @@ void add_restore_step(RestoreStep step) {
 }
 
 void clear_restore_steps() { restore_count = 0; }
+
+void set_hangup_step(RestoreStep step) { hangup_step = step; }
+
+void act_on_hangup() {
+    const int signal_number = hangup_pending;
+    if (signal_number == 0 || hangup_running || deferral_depth > 0 || hangup_step == nullptr) return;
+    hangup_running = 1;
+    hangup_step();
+    carry_out_break(signal_number);
+}
 
 void add_end_step(RestoreStep step) {
     add_restore_step(step);

@@ -157,6 +157,47 @@ TEST(FeatureCases, AFailedWriteAtExitEndsTheRunWithWholeLinesOnly) {
     EXPECT_EQ(d.s.port(), kInit + kTerm);
 }
 
+TEST(FeatureCases, AHangUpOrSigtermWritesTheOpenFeature) {
+    const std::vector<MapPoint> points = points_along(3);
+    const std::string contour_lines = feature_lines(Feature::Contour, points, true, 95);
+    const std::string points_lines = feature_lines(Feature::Points, {{1100, 2100, 7}});
+    // waiting: the puck (a contour's next point) or the keyboard (a point's
+    // elevation); cancelled: the contour was cancelled before the signal.
+    const struct {
+        SignalEnd end;
+        bool at_keyboard, cancelled;
+        std::string file;
+    } cases[] = {
+        {kSignalEnds[1], false, false, contour_lines}, {kSignalEnds[2], false, false, contour_lines},
+        {kSignalEnds[1], true, false, points_lines},   {kSignalEnds[2], true, false, points_lines},
+        {kSignalEnds[1], false, true, ""},
+        // Ctrl-Break stays as it is: the feature is not written.
+        {kSignalEnds[0], false, false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.end.text + (c.at_keyboard ? " at the keyboard" : "") + (c.cancelled ? " cancelled" : "");
+        Digit d;
+        d.set_up();
+        if (c.at_keyboard) {
+            d.pick_and_see(kPoints, "POINTS command");
+            ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT"));
+            point(d, 1100, 2100, "7");
+            ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT")) << what;
+            d.pick_and_see(at_map(1200, 2200), "ENTER ELEVATION");
+            ASSERT_TRUE(d.s.wait_screen("ELEV = ")) << what;
+        } else {
+            contour(d, "95", points);
+            if (c.cancelled) d.one_line(kCancel, "CONTOUR command canceled");
+        }
+        d.s.signal(c.end.signal);
+        const auto r = d.s.finish();
+        EXPECT_EQ(r.exit_status, c.end.status) << what;
+        EXPECT_TRUE(r.output.ends_with(c.end.text)) << what << r.output;
+        EXPECT_EQ(r.files.at("OUT.DAT"), c.file) << what;
+        d.expect_tablet_released(what);
+    }
+}
+
 TEST_F(Features, DeleteRemovesTheLastPointOfTheBuffer) {
     contour(d, "100", {{1100, 2100}, {1200, 2200}});
     d.pick_and_see(kDelete, shown(1));
