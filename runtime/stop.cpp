@@ -1,6 +1,7 @@
 #include "runtime/stop.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +171,27 @@ void act_on_hangup() {
     hangup_running = 1;
     hangup_step();
     carry_out_break(signal_number);
+}
+
+void wait_for_input(int fd) {
+    if (hangup_step == nullptr) return;
+    // The two signals are let through only inside the wait itself, so one
+    // that comes just before it ends the wait instead of being missed.
+    sigset_t hangups, before;
+    sigemptyset(&hangups);
+    sigaddset(&hangups, SIGTERM);
+    sigaddset(&hangups, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangups, &before);
+    for (;;) {
+        act_on_hangup();
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::ppoll(&p, 1, nullptr, &before);
+        if (n > 0 || (n < 0 && errno != EINTR)) break;
+    }
+    // A signal that came with the input (a hang-up closes the keyboard
+    // too) is taken as the mask goes back, and carried out before the input.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    act_on_hangup();
 }
 
 void add_end_step(RestoreStep step) {

@@ -40,6 +40,11 @@ void set_hangup_step(RestoreStep step);
 // At a wait: carries out a SIGTERM or SIGHUP that came while a hang-up step
 // is set (the step, then the end); nothing otherwise.
 void act_on_hangup();
+// Before a read of a stream that may have to wait (the keyboard): while a
+// hang-up step is set, waits until the stream has input or has ended, and
+// carries out a hang-up that comes before or during the wait, so that none
+// is left waiting behind a read. Returns at once otherwise.
+void wait_for_input(int fd);
 
 // A restore step that runs at every end of the run: the stop and a return
 // from main (through the process's exit) as well as Ctrl-Break. The step

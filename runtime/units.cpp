@@ -189,6 +189,7 @@ long records_in(std::string_view bytes, std::size_t n, bool framed) {
 // 0 at the end, -1 on an error.
 ssize_t read_some(int fd, char* p, std::size_t n, std::int64_t at) {
     for (;;) {
+        if (at < 0) wait_for_input(fd);
         ssize_t k = at >= 0 ? ::pread(fd, p, n, static_cast<off_t>(at)) : ::read(fd, p, n);
         if (k < 0 && errno == EINTR) {
             // A wait for the keyboard is where a hang-up is carried out.
@@ -956,10 +957,7 @@ int read_line(int unit, std::string& line) {
             // typed ahead is taken at once. A buffer that fails here stays
             // failed on its unit and is reported by the unit's next write,
             // its close or the stop.
-            if (!line_ready(console().keyboard)) {
-                (void)flush_all();
-                act_on_hangup();
-            }
+            if (!line_ready(console().keyboard)) (void)flush_all();
             st = next_line(console().keyboard, STDIN_FILENO, false, line);
             {
                 BreakDeferral after_wait;  // the break writes failures too
