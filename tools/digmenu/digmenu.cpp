@@ -4,7 +4,11 @@
 // program cannot disagree.
 //
 //   digmenu svg FILE    the chart as an SVG picture at true size: 4 columns
-//                       of 45 mm, 7 rows of 25 mm, row 1 at the bottom
+//                       of 45 mm, 7 rows of 21 mm, row 1 at the bottom (200
+//                       by 199 mm: it fits the dot-matrix printer's page)
+//   digmenu pic NAME    the same chart as picture 1 of a picture file that
+//                       RELBOW prints at true size (the stroke font is read
+//                       from the DOS root, DOS_ROOT)
 //   digmenu markdown    the same cells as a Markdown table, row 7 first
 #include <cstdio>
 #include <fstream>
@@ -15,12 +19,24 @@
 
 #include "digit/menu.h"
 #include "digit/run.h"
+#include "graphics/kernel.h"
+#include "graphics/pfdriver.h"
+#include "graphics/picwriter.h"
+#include "graphics/pipeline.h"
+#include "graphics/stroketext.h"
 
 namespace {
 
 constexpr int kColumns = 4, kRows = 7;
-constexpr double kCellWidth = 45.0, kCellHeight = 25.0;   // millimetres
-constexpr double kMargin = 10.0, kTitle = 12.0, kLegend = 22.0;
+constexpr double kCellWidth = 45.0, kCellHeight = 21.0;   // millimetres
+constexpr double kMargin = 10.0, kTitle = 12.0, kLegend = 20.0;
+
+// The notes under the cells.
+constexpr std::string_view kNotes[] = {
+    "Row 1 lies along the lower edge. LOCATE MENU: digitize the corners lower left, lower right,",
+    "upper right, upper left; puck button 1 starts again, button 2 aborts. Numbers keyed with the",
+    "puck: buttons 0 to 9 are digits, button 10 the decimal point, any other button ends the number.",
+};
 
 // The command of the cell at row (from the lower edge) and column.
 std::int16_t code_at(int row, int column) {
@@ -89,28 +105,80 @@ std::string svg() {
               << "<text x=\"" << number(x + 2) << "\" y=\"" << number(y + 4.5) << "\" font-size=\"3\">" << code
               << "</text>\n";
             if (second.empty()) {
-                s << "<text x=\"" << number(cx) << "\" y=\"" << number(y + 14) << "\" font-size=\"3.6\" "
+                s << "<text x=\"" << number(cx) << "\" y=\"" << number(y + 12) << "\" font-size=\"3.6\" "
                   << "text-anchor=\"middle\">" << escaped(first) << "</text>\n";
             } else {
-                s << "<text x=\"" << number(cx) << "\" y=\"" << number(y + 12) << "\" font-size=\"3.6\" "
+                s << "<text x=\"" << number(cx) << "\" y=\"" << number(y + 10) << "\" font-size=\"3.6\" "
                   << "text-anchor=\"middle\">" << escaped(first) << "</text>\n"
-                  << "<text x=\"" << number(cx) << "\" y=\"" << number(y + 17) << "\" font-size=\"3.6\" "
+                  << "<text x=\"" << number(cx) << "\" y=\"" << number(y + 15) << "\" font-size=\"3.6\" "
                   << "text-anchor=\"middle\">" << escaped(second) << "</text>\n";
             }
             s << "</g>\n";
         }
     }
     const double legend = top + kRows * kCellHeight + 6;
-    static constexpr std::string_view notes[] = {
-        "Row 1 lies along the lower edge. LOCATE MENU: digitize the corners lower left, lower right,",
-        "upper right, upper left; puck button 1 starts again, button 2 aborts. Numbers keyed with the",
-        "puck: buttons 0 to 9 are digits, button 10 the decimal point, any other button ends the number.",
-    };
-    for (std::size_t i = 0; i < std::size(notes); ++i)
+    for (std::size_t i = 0; i < std::size(kNotes); ++i)
         s << "<text x=\"" << number(kMargin) << "\" y=\"" << number(legend + 5.0 * static_cast<double>(i))
-          << "\" font-size=\"3.2\">" << escaped(notes[i]) << "</text>\n";
+          << "\" font-size=\"3.2\">" << escaped(kNotes[i]) << "</text>\n";
     s << "</svg>\n";
     return s.str();
+}
+
+// The chart into a picture file: world units are millimetres, the device
+// 1660 mm square, so that the chart prints at its true size.
+bool picture(const std::string& name) {
+    constexpr float kDevice = 1660.0f;
+    const float width = static_cast<float>(2 * kMargin + kColumns * kCellWidth);
+    const float height = static_cast<float>(2 * kMargin + kTitle + kRows * kCellHeight + kLegend);
+    gfx::use_device(gfx::picture_file_driver());
+    gfx::G3INIT(20, name, 21);
+    if (!gfx::MFSTCM.file_open) return false;
+    gfx::SNDC2(width / kDevice, height / kDevice);
+    gfx::SWINDO(0.0f, 0.0f, width, height);
+    gfx::SVIEW(0.0f, 0.0f, width / kDevice, height / kDevice);
+    gfx::NUVU3();
+    gfx::NEWFRM();
+    gfx::SETPEN(1);
+    gfx::SCHPRC("STROKE");
+    // Row 1 at the bottom, above the notes.
+    const auto left = [](int column) { return static_cast<float>(kMargin + (column - 1) * kCellWidth); };
+    const auto bottom = [](int row) { return static_cast<float>(kMargin + kLegend + (row - 1) * kCellHeight); };
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const float x = left(column), y = bottom(row);
+            const auto w = static_cast<float>(kCellWidth), h = static_cast<float>(kCellHeight);
+            gfx::MOVAB2(x, y);
+            gfx::LINAB2(x + w, y);
+            gfx::LINAB2(x + w, y + h);
+            gfx::LINAB2(x, y + h);
+            gfx::LINAB2(x, y);
+            const std::int16_t code = code_at(row, column);
+            gfx::SCHJST("LEFT", "TOP");
+            gfx::SCHSIZ(1.8f, 2.5f);
+            gfx::MOVAB2(x + 2.0f, y + h - 2.0f);
+            gfx::TEXT(std::to_string(code));
+            const auto [first, second] = lines_of(name_of(code));
+            gfx::SCHJST("CENTER", "CENTER");
+            gfx::SCHSIZ(2.2f, 3.2f);
+            gfx::MOVAB2(x + w / 2, second.empty() ? y + h / 2 : y + h / 2 + 2.5f);
+            gfx::TEXT(first);
+            if (!second.empty()) {
+                gfx::MOVAB2(x + w / 2, y + h / 2 - 2.5f);
+                gfx::TEXT(second);
+            }
+        }
+    }
+    gfx::SCHJST("LEFT", "BOTTOM");
+    gfx::SCHSIZ(3.5f, 5.0f);
+    gfx::MOVAB2(static_cast<float>(kMargin), height - static_cast<float>(kMargin) - 6.0f);
+    gfx::TEXT("DIGIT command menu");
+    gfx::SCHSIZ(1.6f, 2.6f);
+    for (std::size_t i = 0; i < std::size(kNotes); ++i) {
+        gfx::MOVAB2(static_cast<float>(kMargin), static_cast<float>(kMargin + kLegend - 6.0 - 5.0 * static_cast<double>(i)));
+        gfx::TEXT(kNotes[i]);
+    }
+    gfx::G3END();
+    return true;
 }
 
 std::string markdown() {
@@ -143,6 +211,11 @@ int main(int argc, char** argv) {
         std::cerr << "digmenu: " << argv[2] << " cannot be written\n";
         return 1;
     }
-    std::cerr << "usage: digmenu svg FILE | digmenu markdown\n";
+    if (what == "pic" && argc == 3) {
+        if (picture(argv[2])) return 0;
+        std::cerr << "digmenu: " << argv[2] << " cannot be created\n";
+        return 1;
+    }
+    std::cerr << "usage: digmenu svg FILE | digmenu pic NAME | digmenu markdown\n";
     return 2;
 }

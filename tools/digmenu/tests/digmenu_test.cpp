@@ -1,5 +1,6 @@
 // DIGIT's menu chart: every cell where the menu has it, row 1 along the
-// lower edge, with its command; the README's table is the tool's.
+// lower edge, with its command; RELBOW prints its picture; the README's
+// table is the tool's.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,9 +59,10 @@ TEST(MenuChart, EveryCellInItsPlaceWithItsCommand) {
         for (int column = 1; column <= 4; ++column) {
             const Cell& c = cells.at({row, column});
             EXPECT_EQ(c.code, kCells[row - 1][column - 1]) << row << ", " << column;
-            // 45 by 25 mm cells, 10 mm from the left, row 7 at the top.
+            // 45 by 21 mm cells, 10 mm from the left, row 7 at the top
+            // (below a margin of 10 mm and the title's 12).
             EXPECT_DOUBLE_EQ(c.x, 10 + 45 * (column - 1)) << row << ", " << column;
-            EXPECT_DOUBLE_EQ(c.y, 22 + 25 * (7 - row)) << row << ", " << column;
+            EXPECT_DOUBLE_EQ(c.y, 22 + 21 * (7 - row)) << row << ", " << column;
             EXPECT_EQ(c.text.substr(0, std::to_string(c.code).size() + 1), std::to_string(c.code) + " ")
                 << c.text;
         }
@@ -75,6 +77,21 @@ TEST(MenuChart, EveryCellInItsPlaceWithItsCommand) {
         const Cell& c = cells.at({n.row, n.column});
         EXPECT_EQ(c.text, std::to_string(c.code) + " " + n.name);
     }
+}
+
+TEST(MenuChart, RelbowPrintsThePictureAtTrueSize) {
+    // 200 by 199 mm fits the printer's 254 by 203.2 mm: no question of
+    // scaling, one page printed.
+    testkit::RunSpec spec;
+    spec.program = "relbow";
+    spec.files["DIGMENU.PIC"] = read_file(std::string(SUITE_DOS_DIR) + "/DIGMENU.PIC");
+    spec.input = "DIGMENU.PIC\nF\nQ\n";
+    const auto r = testkit::run(spec);
+    EXPECT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_EQ(r.output.find("Scale to fit"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("PLOTTING PICTURE"), std::string::npos) << r.output;
+    ASSERT_EQ(r.files.count("PRN.OUT"), 1u);
+    EXPECT_FALSE(r.files.at("PRN.OUT").empty());
 }
 
 TEST(MenuChart, TheReadmeHoldsTheToolsTable) {
