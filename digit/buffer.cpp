@@ -16,6 +16,9 @@ struct PBUFCM PBUFCM;
 
 namespace {
 
+// A feature has begun and its command has not returned.
+bool feature_open = false;
+
 // The keyword field of the feature lines.
 constexpr std::size_t kKeywordWidth = 8;
 
@@ -90,6 +93,7 @@ bool point_fits(float x, float y, float z) {
 void point_refused() { message("Coordinates too large for the data file - reenter point", 1, 2); }
 
 void INTCRD(std::int16_t kind, float value) {
+    feature_open = true;
     PBUFCM.kind = kind;
     PBUFCM.count = 0;
     PBUFCM.feature_count = 0;
@@ -142,6 +146,14 @@ void DMPHLF() {
         std::copy(coordinate->begin() + moved, coordinate->begin() + PBUFCM.count, coordinate->begin());
     PBUFCM.count = static_cast<std::int16_t>(PBUFCM.count - m);
     PBUFCM.first = false;
+}
+
+OpenFeature::~OpenFeature() { feature_open = false; }
+
+void write_open_feature() {
+    if (!feature_open) return;
+    feature_open = false;
+    DMPALL();
 }
 
 }  // namespace digit

@@ -63,4 +63,18 @@ void DMPALL();
 // Writes the first (count / 12) * 6 points of the buffer and keeps the rest.
 void DMPHLF();
 
+// The feature being digitized: open from INTCRD until its command returns
+// (written, cancelled or aborted). Each feature command holds one.
+class OpenFeature {
+public:
+    OpenFeature() = default;
+    ~OpenFeature();
+    OpenFeature(const OpenFeature&) = delete;
+    OpenFeature& operator=(const OpenFeature&) = delete;
+};
+// When the run is ended by SIGTERM or SIGHUP: the open feature's points are
+// written as another command would write them (DMPALL); nothing when no
+// feature is open.
+void write_open_feature();
+
 }  // namespace digit

@@ -101,6 +101,7 @@ constexpr ManualFeature kManualPath{
 // elevation typed or keyed in.
 void manual_feature(const ManualFeature& f, float& easting, float& northing, std::int16_t& code,
                     std::int16_t& button) {
+    const OpenFeature open;
     feature_screen(f.heading, true);
     show(DSETCM.keyboard_input ? f.keyboard_texts : f.cursor_texts);
     show(f.keys_line, 10, "DELETE = delete last point");
@@ -177,6 +178,7 @@ void manual_feature(const ManualFeature& f, float& easting, float& northing, std
 }  // namespace
 
 void CNTOUR(float& easting, float& northing, std::int16_t& code, std::int16_t& button) {
+    const OpenFeature open;
     feature_screen("CONTOUR command", false);
     float elevation = DSETCM.last_value;
     if (DSETCM.keyboard_input) {
@@ -231,6 +233,7 @@ void MPATH(float& easting, float& northing, std::int16_t& code, std::int16_t& bu
 }
 
 void CPATH(float& easting, float& northing, std::int16_t& code, std::int16_t& button) {
+    const OpenFeature open;
     constexpr std::string_view cancelled = "PATH command canceled";
     for (;;) {
         feature_screen("PATH command - across contours", true);
@@ -326,10 +329,12 @@ void CPATH(float& easting, float& northing, std::int16_t& code, std::int16_t& bu
                     DSETCM.last_value = elevation;
                 } else {
                     svc::DMPBUF();
+                    // The keys of the entry are not the point's button: the
+                    // point stays a non-contour one.
                     float e = 0.0f, n = 0.0f;
-                    std::int16_t keyed_code = 0;
+                    std::int16_t keyed_code = 0, keyed_button = 0;
                     bool refused = false;
-                    puck_value(elevation, kElevation, e, n, keyed_code, button, refused);
+                    puck_value(elevation, kElevation, e, n, keyed_code, keyed_button, refused);
                     if (keyed_code != kOutsideMenu) return ended(cancelled, 1, code);
                 }
             }
@@ -346,6 +351,7 @@ void CPATH(float& easting, float& northing, std::int16_t& code, std::int16_t& bu
 }
 
 void DBNDRY() {
+    const OpenFeature open;
     svc::CLEAR();
     static constexpr ScreenText texts[] = {
         {3, 3, "DEFINE_BOUNDARY command", 3},

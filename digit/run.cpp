@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "digit/buffer.h"
 #include "digit/features.h"
 #include "digit/menu.h"
 #include "digit/settings.h"
@@ -36,11 +37,27 @@ void termination_shown(std::int16_t column) {
     svc::DMPBUF();
 }
 
+// The run ends before its work has begun: the stop's text is the normal
+// one, the exit status a failure.
 [[noreturn]] void user_termination() {
     svc::CLEAR();
     svc::HOME();
     termination_shown(10);
-    rt::stop("NORMALLY", true);
+    rt::stop("NORMALLY", false);
+}
+
+// An existing data file chosen for overwriting is opened for appending,
+// which leaves it as it is, and emptied only once the tablet has started.
+std::string overwritten_name;
+
+void empty_overwritten_file() {
+    if (overwritten_name.empty()) return;
+    bool failed = false;
+    svc::FLCLOS(DGUNCM.data, overwritten_name, false, failed);
+    if (!failed) svc::TXOPEN(DGUNCM.data, overwritten_name, true, false, failed);
+    if (failed) rt::stop("***ERROR*** Could not open " + std::string(rt::fixtext::trim(overwritten_name)), false);
+    rt::keep_whole_lines(DGUNCM.data);
+    overwritten_name.clear();
 }
 
 // The choice for an existing file: 1 to 4, or 0 for the back answer.
@@ -144,7 +161,10 @@ const MenuEntry* menu_entry(std::int16_t code) {
 void DIGIT() {
     tablet::start_screen_program("DIGIT - version 2.01", 12);
     DOUPTF();
+    // A hang-up or a SIGTERM keeps the feature being digitized.
+    rt::set_hangup_step(write_open_feature);
     tablet::OPNDIG(DGUNCM.screen, DGUNCM.vocabulary, 15);
+    empty_overwritten_file();
     DGSTUP();
     DINPUT();
     tablet::DIGTRM();
@@ -195,13 +215,13 @@ void DOUPTF() {
             const std::int16_t choice = existing_file_choice(name);
             if (choice == 3) continue;
             if (choice == 0 || choice == 4) user_termination();
-            if (choice == 1) {
-                svc::TXOPEN(DGUNCM.data, name, true, false, failed);
-            } else {
-                svc::TXAPND(DGUNCM.data, name, failed);
-            }
+            svc::TXAPND(DGUNCM.data, name, failed);
+            if (choice == 1 && !failed) overwritten_name = name;
         }
-        if (!failed) return;
+        if (!failed) {
+            rt::keep_whole_lines(DGUNCM.data);
+            return;
+        }
         rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** Could not open ',A,A)", {name, "\a"});
     }
 }
@@ -214,7 +234,7 @@ void DGSTUP() {
     svc::CLEAR();
     termination_shown(5);
     tablet::DIGTRM();
-    rt::stop("NORMALLY", true);
+    rt::stop("NORMALLY", false);
 }
 
 void DINPUT() {
@@ -240,6 +260,9 @@ void DINPUT() {
                 continue;
             }
             if (entry->code == kExit) {
+                // The data file is on disk before the run is said to end
+                // normally; a write that fails ends it with the failure.
+                rt::checked::flush(DGUNCM.data);
                 svc::CLEAR();
                 svc::HOME();
                 show(21, 10, "DIGIT - normal termination");

@@ -135,11 +135,10 @@ void CNTRVL() {
     constexpr ValueLimits limits{0.0f, 1000.0f};
     // The interval and its flag change only when an interval is taken: a
     // refused one is not left behind for PATH across contours.
+    // A refusal stands on line 23 until the next answer is taken, as the
+    // answer routines' complaints do.
     float interval = DSETCM.contour_interval;
-    bool refusal = false;
     for (;;) {
-        if (refusal) svc::CLRFT(23, 23);
-        refusal = false;
         if (DSETCM.keyboard_input) {
             bool cancelled = false;
             keyboard_value(13, 5, interval, limits, "Enter contour interval <keyboard>", cancelled);
@@ -155,18 +154,16 @@ void CNTRVL() {
             bool refused = false;
             puck_value(keyed, limits, easting, northing, code, button, refused);
             if (code == kCancelKey) {
+                svc::tidy_answer();
                 cancelled_message(DSETCM.interval_set ? "CONTOUR interval not changed" : "CONTOUR interval not set");
                 return;
             }
-            if (refused) {
-                refusal = true;
-                continue;
-            }
+            if (refused) continue;
             interval = keyed;
         }
         if (!(interval > 0.0f)) {
             message("Invalid contour interval", 1, 2);
-            refusal = true;
+            svc::TERMCM.message_shown = true;
             continue;
         }
         DSETCM.contour_interval = interval;

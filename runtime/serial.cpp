@@ -284,6 +284,8 @@ void RSINTR() {
 void RSGETC(std::int16_t& byte, std::int16_t& status) {
     status = 1;
     if (!active) return;
+    // A wait for the device is where a hang-up is carried out.
+    act_on_hangup();
     if (serial_ring_count() == 0) RSINTR();
     if (serial_ring_count() == 0) {
         // As before a keyboard read: everything is out before the wait; a
@@ -303,6 +305,7 @@ void RSGETC(std::int16_t& byte, std::int16_t& status) {
 void RSPUTC(std::int16_t byte, std::int16_t& status) {
     status = 1;
     if (!active) return;
+    act_on_hangup();
     if (!active->handshake_up()) {
         (void)flush_all();
         if (!handshake_within(*active, wait_bound_ms)) return;

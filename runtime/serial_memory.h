@@ -22,6 +22,7 @@ public:
     int restores = 0;
     int timeouts = 0;                    // waits that found nothing
     bool handshake = true;               // data set ready and clear to send
+    int handshake_down_for = 0;          // looks at the lines that find them down before they are as above
     bool refuse_start = false;
     bool broken = false;                 // the line fails when used
     std::size_t send_room = static_cast<std::size_t>(-1);  // bytes it takes before sends time out
@@ -60,7 +61,13 @@ public:
         return static_cast<long>(n);
     }
 
-    bool handshake_up() override { return handshake; }
+    bool handshake_up() override {
+        if (handshake_down_for > 0) {
+            --handshake_down_for;
+            return false;
+        }
+        return handshake;
+    }
 
     SerialWait send(std::uint8_t byte, int) override {
         if (broken) return SerialWait::Failed;

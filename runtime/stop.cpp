@@ -1,6 +1,7 @@
 #include "runtime/stop.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,8 +81,17 @@ constexpr int kBreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
     _exit(128 + signal_number);
 }
 
+// The program's step for SIGTERM and SIGHUP, and the signal waiting for it.
+RestoreStep hangup_step = nullptr;
+volatile sig_atomic_t hangup_pending = 0;
+volatile sig_atomic_t hangup_running = 0;
+
 void on_break(int signal_number) {
     if (breaking) return;
+    if (hangup_step != nullptr && !hangup_running && (signal_number == SIGTERM || signal_number == SIGHUP)) {
+        hangup_pending = signal_number;
+        return;
+    }
     if (deferral_depth > 0) {
         break_pending = signal_number;
         return;
@@ -152,6 +162,37 @@ void add_restore_step(RestoreStep step) {
 }
 
 void clear_restore_steps() { restore_count = 0; }
+
+void set_hangup_step(RestoreStep step) { hangup_step = step; }
+
+void act_on_hangup() {
+    const int signal_number = hangup_pending;
+    if (signal_number == 0 || hangup_running || deferral_depth > 0 || hangup_step == nullptr) return;
+    hangup_running = 1;
+    hangup_step();
+    carry_out_break(signal_number);
+}
+
+void wait_for_input(int fd) {
+    if (hangup_step == nullptr) return;
+    // The two signals are let through only inside the wait itself, so one
+    // that comes just before it ends the wait instead of being missed.
+    sigset_t hangups, before;
+    sigemptyset(&hangups);
+    sigaddset(&hangups, SIGTERM);
+    sigaddset(&hangups, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangups, &before);
+    for (;;) {
+        act_on_hangup();
+        pollfd p{fd, POLLIN, 0};
+        const int n = ::ppoll(&p, 1, nullptr, &before);
+        if (n > 0 || (n < 0 && errno != EINTR)) break;
+    }
+    // A signal that came with the input (a hang-up closes the keyboard
+    // too) is taken as the mask goes back, and carried out before the input.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    act_on_hangup();
+}
 
 void add_end_step(RestoreStep step) {
     add_restore_step(step);

@@ -30,6 +30,22 @@ void install_break_handler();
 void add_restore_step(RestoreStep step);
 void clear_restore_steps();
 
+// A step that SIGTERM and SIGHUP run in the program's own course before the
+// run ends as Ctrl-Break ends it: the program writes what the user would
+// otherwise lose, as a command of its own would. While one is set, these
+// two signals are acted on where the program waits (the keyboard, the serial
+// port: act_on_hangup), never in the middle of its work; Ctrl-Break still
+// ends the run at once. nullptr takes the step away.
+void set_hangup_step(RestoreStep step);
+// At a wait: carries out a SIGTERM or SIGHUP that came while a hang-up step
+// is set (the step, then the end); nothing otherwise.
+void act_on_hangup();
+// Before a read of a stream that may have to wait (the keyboard): while a
+// hang-up step is set, waits until the stream has input or has ended, and
+// carries out a hang-up that comes before or during the wait, so that none
+// is left waiting behind a read. Returns at once otherwise.
+void wait_for_input(int fd);
+
 // A restore step that runs at every end of the run: the stop and a return
 // from main (through the process's exit) as well as Ctrl-Break. The step
 // must be harmless when it runs twice or has nothing to restore.

@@ -136,6 +136,7 @@ struct Unit {
     Image image;         // direct access
     std::vector<std::uint8_t> scratch;
     IoFailure lost;      // a buffer that could not be written out (status IOS_OK: none)
+    bool whole_lines = false;   // a text whose failed write-out keeps only whole lines
 };
 
 struct Console {
@@ -194,8 +195,13 @@ long records_in(std::string_view bytes, std::size_t n, bool framed) {
 // 0 at the end, -1 on an error.
 ssize_t read_some(int fd, char* p, std::size_t n, std::int64_t at) {
     for (;;) {
+        if (at < 0) wait_for_input(fd);
         ssize_t k = at >= 0 ? ::pread(fd, p, n, static_cast<off_t>(at)) : ::read(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && errno == EINTR) {
+            // A wait for the keyboard is where a hang-up is carried out.
+            act_on_hangup();
+            continue;
+        }
         if (k < 0) failed_errno = errno;
         return k;
     }
@@ -315,8 +321,15 @@ int flush_unit(Unit& u) {
     else
         st = write_all(u.fd, u.out.data(), u.out.size(), u.pos - size, true, &done);
     if (st != IOS_OK) {
-        // The unit stands after what reached the disk.
+        // The unit stands after what reached the disk. A text that keeps
+        // whole lines only has the part of a line that reached it cut off.
         long written = records_in(u.out, done, u.kind == Kind::Binary);
+        if (u.kind == Kind::Text && u.whole_lines) {
+            const std::size_t whole = u.out.find_last_of('\n', done == 0 ? 0 : done - 1);
+            const std::size_t kept = whole == std::string::npos || done == 0 ? 0 : whole + 1;
+            if (kept < done && ::ftruncate(u.fd, static_cast<off_t>(u.pos - size + static_cast<std::int64_t>(kept))) == 0)
+                done = kept;
+        }
         u.records = u.records - u.out_records + written;
         if (u.kind != Kind::Printer) u.pos = u.pos - size + static_cast<std::int64_t>(done);
         lose(u.lost, u.name, u.records + 1);
@@ -832,6 +845,10 @@ int close(int unit, bool delete_file) {
 }
 
 bool is_open(int unit) { return valid(unit) && table().units[unit].kind != Kind::Closed; }
+
+void keep_whole_lines(int unit) {
+    if (valid(unit) && table().units[unit].kind == Kind::Text) table().units[unit].whole_lines = true;
+}
 
 bool writable(int unit) {
     if (!valid(unit)) return false;

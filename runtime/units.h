@@ -56,6 +56,10 @@ constexpr int kMaxUnit = 99;
 [[nodiscard]] int open(int unit, const OpenSpec& spec);
 [[nodiscard]] int close(int unit, bool delete_file = false);
 bool is_open(int unit);
+// A text unit whose lines must stand whole: when its buffer cannot be
+// written out, the part of a line that reached the file is cut off again,
+// so the file ends with the last whole line. Until the unit is closed.
+void keep_whole_lines(int unit);
 // Whether the unit's file takes writes: false for a closed unit and for a
 // read-only file opened as old (an open as old of a read-only file connects
 // it for reading; a file without write permission counts as read-only, as

@@ -228,6 +228,7 @@ void take_sections(std::int16_t section_unit, std::int16_t type, float scale, fl
             WRTSCT(section_unit, type, s.station, s.offsets, s.elevations, s.count);
             rt::checked::flush(section_unit, "section file");
         }
+        section_written();
     }
 }
 

@@ -35,6 +35,12 @@ std::string_view unfit_value(float value) {
     return value_fits(value) ? std::string_view() : "ANSWER TOO LARGE FOR THE SECTION FILE - try again";
 }
 
+namespace {
+bool work_done = false;
+}  // namespace
+
+void section_written() { work_done = true; }
+
 void user_termination() {
     svc::HOME();
     svc::CLEAR();
@@ -43,7 +49,7 @@ void user_termination() {
     svc::TTEND();
     svc::DMPBUF();
     tablet::DIGTRM();
-    rt::stop("NORMALLY", true);
+    rt::stop("NORMALLY", work_done);
 }
 
 void ask_real(std::int16_t line, std::int16_t column, std::string_view question, float& value, float minimum,

@@ -21,8 +21,11 @@ std::string_view unfit_value(float value);
 
 // "User termination of program " on a cleared screen, the tablet's
 // termination string, the port put back, and the run-time stop "NORMALLY".
-// The section file is closed by the stop.
+// The section file is closed by the stop. A run that ends before a section
+// has been written ends as a failure (exit status 1), its text the same.
 [[noreturn]] void user_termination();
+// A section has been written: the run's work is done from now on.
+void section_written();
 
 // The question at its place, the rest of its line cleared, and the answer
 // read with RDREAL (value: in the default, out the answer). A refused,

@@ -4,6 +4,7 @@
 
 #include "runtime/serial.h"
 #include "runtime/stop.h"
+#include "services/screen.h"
 
 namespace tablet {
 
@@ -48,9 +49,25 @@ void CMMBIN(std::int16_t /*port*/, std::span<std::int16_t> bytes, std::int16_t c
 }
 
 void CMMOUT(std::int16_t /*port*/, std::string_view text) {
+    // A tablet whose lines never come up (a cable without them) would keep
+    // the screen still for ever: after a few seconds of tries it says why.
+    int tries = 0;
+    bool notice_shown = false;
     for (const char c : text) {
         std::int16_t status = 1;
-        while (status != 0) rt::RSPUTC(static_cast<std::int16_t>(static_cast<unsigned char>(c)), status);
+        for (;;) {
+            rt::RSPUTC(static_cast<std::int16_t>(static_cast<unsigned char>(c)), status);
+            if (status == 0) break;
+            if (++tries == kLinesNoticeTries) {
+                svc::SCRIBE(kLinesNoticeLine, 10, kLinesNotice, 1);
+                svc::DMPBUF();
+                notice_shown = true;
+            }
+        }
+    }
+    if (notice_shown) {
+        svc::CLRFT(kLinesNoticeLine, kLinesNoticeLine);
+        svc::DMPBUF();
     }
 }
 

@@ -28,7 +28,13 @@ void CMMIN(std::int16_t port, std::string& text, std::int16_t terminators, std::
 void CMMBIN(std::int16_t port, std::span<std::int16_t> bytes, std::int16_t count);
 
 // Sends every character of the text, trying each again until it goes.
+// After kLinesNoticeTries tries that did not go (each waits the driver's
+// bound, a tenth of a second) the notice stands on the screen until the
+// text has gone.
 void CMMOUT(std::int16_t port, std::string_view text);
+constexpr int kLinesNoticeTries = 30;
+constexpr std::int16_t kLinesNoticeLine = 23;
+constexpr std::string_view kLinesNotice = "Waiting for the tablet's DSR and CTS lines - Ctrl-Break ends the run";
 
 // Puts the port back as it was before CMMNIT.
 void CMMTRM(std::int16_t port);

@@ -14,6 +14,7 @@
 #include "services/fileopen.h"
 #include "services/messages.h"
 #include "services/parscm.h"
+#include "services/strings.h"
 
 namespace tablet {
 
@@ -211,15 +212,23 @@ bool room_for_button(std::string_view routine, bool& error) {
     return false;
 }
 
-// The record length of either format, 1 to 40.
-void record_length_card(const Card& card, std::string_view routine, bool& error) {
+// The record length of either format, 1 to 40; false when refused.
+bool record_length_card(const Card& card, std::string_view routine, bool& error) {
     int n = 0;
     if (card.count != 1 || !whole(card.values[0], 1, kMaxRecordLength, n)) {
         message(kOneValue, routine, "LENGTH");
         error = true;
-    } else {
-        DIGDCM.record_length = i16(n);
+        return false;
     }
+    DIGDCM.record_length = i16(n);
+    return true;
+}
+
+// Whether some byte of a binary report gives the code in the button field.
+bool button_code_possible(std::int16_t code) {
+    for (int byte = 0; byte <= 255; ++byte)
+        if (button_code(byte) == code) return true;
+    return false;
 }
 
 // The end of a format block: a missing item is an error, and any error
@@ -243,6 +252,11 @@ void send_termination_at_end() {
 }
 
 }  // namespace
+
+std::int16_t button_code(std::int32_t byte) {
+    const auto kept = static_cast<std::int16_t>(byte & static_cast<std::uint16_t>(DIGDCM.button_mask));
+    return svc::ILS(kept, DIGDCM.button_shift);
+}
 
 std::int16_t bit_mask(int first, int last) {
     unsigned mask = 0;
@@ -396,6 +410,8 @@ void DDFASC(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
 
     Cards cards;
     const Card& card = cards.card;
+    // The fields are held to the record length only when it was taken.
+    bool length_taken = false;
     for (bool done = false; !done;) {
         if (!cards.next(error)) continue;
         if (card.keyword < 1 || card.keyword > 9) {
@@ -405,7 +421,7 @@ void DDFASC(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
         switch (card.keyword) {
             case 1:
                 required.given[kLength] = true;
-                record_length_card(card, routine, error);
+                length_taken = record_length_card(card, routine, error);
                 break;
             case 2:
             case 3:
@@ -460,7 +476,7 @@ void DDFASC(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
         }
     }
     // Every field within the record.
-    if (required.given[kLength]) {
+    if (length_taken) {
         const struct {
             std::size_t item;
             std::int16_t last;
@@ -492,6 +508,9 @@ void DDFBIN(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
 
     Cards cards;
     Card& card = cards.card;
+    // The bytes are held to the record length only when it was taken; the
+    // button codes to the button field only when it was.
+    bool length_taken = false, button_field_taken = false;
     for (bool done = false; !done;) {
         if (!cards.next(error)) continue;
         int a = 0, b = 0, n = 0;
@@ -507,7 +526,7 @@ void DDFBIN(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
                 break;
             case 2:
                 required.given[kLength] = true;
-                record_length_card(card, routine, error);
+                length_taken = record_length_card(card, routine, error);
                 break;
             case 3:
             case 5: {
@@ -548,6 +567,7 @@ void DDFBIN(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
                     DIGDCM.button_byte = i16(n);
                     DIGDCM.button_mask = bit_mask(a, b);
                     DIGDCM.button_shift = i16(shift);
+                    button_field_taken = true;
                 }
                 break;
             }
@@ -577,7 +597,7 @@ void DDFBIN(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
         }
     }
     // Every byte named within the record.
-    if (required.given[kLength]) {
+    if (length_taken) {
         const auto pieces_within = [](const Pieces& p) {
             for (int i = 0; i < p.count; ++i)
                 if (!in_record(p.bytes[static_cast<std::size_t>(i)])) return false;
@@ -595,6 +615,15 @@ void DDFBIN(std::int16_t message_unit, std::int16_t vocabulary_unit, bool& error
         for (const auto& c : checks) {
             if (c.within) continue;
             message(c.number, routine, c.name);
+            error = true;
+        }
+    }
+    // A button whose code the button field can never hold would never be
+    // reported: its card is refused.
+    if (button_field_taken) {
+        for (int i = 0; i < DIGDCM.buttons; ++i) {
+            if (button_code_possible(DIGDCM.button_codes[static_cast<std::size_t>(i)])) continue;
+            message(kTwoValues, routine, "DEF_BUTTON");
             error = true;
         }
     }

@@ -108,6 +108,10 @@ extern struct DBUTCM DBUTCM;
 // The mask of the bits first to last (0 to 15 from the least significant).
 std::int16_t bit_mask(int first, int last);
 
+// The code that the button field of a binary report gives for the byte it
+// stands in: the byte masked and shifted.
+std::int16_t button_code(std::int32_t byte);
+
 // Sets up the card reader on the definition unit, loads "DIGDEF.CMD", reads
 // the definition, starts the port with its settings and sends the
 // initialisation string. From then on the termination string is sent and

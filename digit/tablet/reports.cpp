@@ -12,6 +12,8 @@
 
 namespace tablet {
 
+struct REPLCM REPLCM;
+
 namespace {
 
 // Columns first to last of the record, right-aligned in 10 characters.
@@ -106,19 +108,28 @@ void BINREP(float& x, float& y, std::int16_t& button, bool& bad) {
     const int length = DIGDCM.record_length;
     if (length < 1 || length > kMaxRecordLength) return;
     std::array<std::int16_t, kMaxRecordLength> bytes{};
-    bool found = false;
+    const auto header = [](std::int16_t byte) { return (byte & DIGDCM.header_mask) != 0; };
+    bool found = REPLCM.header_held;
+    if (found) bytes[0] = REPLCM.header;
+    REPLCM.header_held = false;
     for (int tried = 0; tried < length && !found; ++tried) {
         CMMBIN(DIGDCM.port, std::span<std::int16_t>(bytes.data(), 1), 1);
-        found = (bytes[0] & DIGDCM.header_mask) != 0;
+        found = header(bytes[0]);
     }
     if (!found) return;
-    CMMBIN(DIGDCM.port, std::span<std::int16_t>(bytes.data() + 1, static_cast<std::size_t>(length - 1)),
-           static_cast<std::int16_t>(length - 1));
+    // A report that lost bytes on the line runs into the next one, whose
+    // header ends it as a bad read and begins that next report.
+    for (int i = 1; i < length; ++i) {
+        CMMBIN(DIGDCM.port, std::span<std::int16_t>(bytes.data() + i, 1), 1);
+        if (header(bytes[static_cast<std::size_t>(i)])) {
+            REPLCM.header_held = true;
+            REPLCM.header = bytes[static_cast<std::size_t>(i)];
+            return;
+        }
+    }
     x = assemble(bytes, length, DIGDCM.x, DIGDCM.x_sign_byte, DIGDCM.x_sign_mask);
     y = assemble(bytes, length, DIGDCM.y, DIGDCM.y_sign_byte, DIGDCM.y_sign_mask);
-    const auto kept = static_cast<std::int16_t>(byte_at(bytes, length, DIGDCM.button_byte) &
-                                                static_cast<std::uint16_t>(DIGDCM.button_mask));
-    const std::int16_t code = svc::ILS(kept, DIGDCM.button_shift);
+    const std::int16_t code = button_code(byte_at(bytes, length, DIGDCM.button_byte));
     bad = !defined_button([&](std::size_t k) { return DIGDCM.button_codes[k] == code; }, button);
 }
 

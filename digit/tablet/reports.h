@@ -26,7 +26,17 @@ void YASCDC(std::string_view record, float& value, bool& bad);
 void BASCDC(std::string_view record, std::int16_t& button, bool& bad);
 
 // One binary report: bytes are skipped until one carries a header bit (at
-// most a record's worth), then the record is assembled from its pieces.
+// most a record's worth), then the record is assembled from its pieces. A
+// header bit in a later byte of the record ends it as a bad read; that byte
+// is held as the first byte of the next report.
 void BINREP(float& x, float& y, std::int16_t& button, bool& bad);
+
+// The line between binary reports: the header byte that ended the last
+// report and begins the next one.
+struct REPLCM {
+    bool header_held = false;
+    std::int16_t header = 0;
+};
+extern struct REPLCM REPLCM;
 
 }  // namespace tablet

@@ -132,6 +132,8 @@ TEST(FaultyDefinition, EachFaultIsReportedAndTheRunEnds) {
         binary_fault("more pieces without a piece card before", "LENGTH 5\n", "LENGTH 5\nMORE_LOC 1 0 1 0\n",
                      " ***ERROR*** continuation card without an X_LOC or Y_LOC card before it"),
         binary_fault("no header", "HEADER 7 7\n", "", " ***ERROR*** definition item missing: HEADER"),
+        binary_fault("a button code its field can never give", "DEF_BUTTON 0 0\n", "DEF_BUTTON 0 0\nDEF_BUTTON 1 256\n",
+                     " ***ERROR*** DEF_BUTTON card needs two values within their range"),
     };
     for (const Case& c : cases) {
         const auto r = testkit::run(
@@ -144,6 +146,24 @@ TEST(FaultyDefinition, EachFaultIsReportedAndTheRunEnds) {
             lines.push_back(l);
         expect_lines(r.output, lines, c.what);
         EXPECT_TRUE(r.output.ends_with("Execution terminated : 0\n")) << c.what;
+    }
+}
+
+TEST(FaultyDefinition, ARefusedLengthLeavesTheFieldsUnchecked) {
+    // The fields and bytes within 13 or 5 are not held to a length that
+    // was never taken.
+    const struct {
+        std::string what, format, length;
+    } cases[] = {{"text", kText, "LENGTH 13"}, {"binary", kBinary, "LENGTH 5"}};
+    for (const auto& c : cases) {
+        const auto r = testkit::run(digit_spec(
+            "OUT.DAT\n",
+            {{"EVIRON", eviron("TABLET.BAD")},
+             {"TABLET.BAD", kSettings + replaced(c.format, c.length, "LENGTH 41") + "END\n"}}));
+        expect_lines(r.output, {" ***ERROR*** LENGTH card needs one value within its range"}, c.what);
+        for (const std::string name : {"X_LOC", "Y_LOC", "BUTTON_LOC"})
+            EXPECT_EQ(r.output.find(" ***ERROR*** " + name + " card"), std::string::npos) << c.what << "\n" << r.output;
+        EXPECT_EQ(r.exit_status, 1) << c.what;
     }
 }
 

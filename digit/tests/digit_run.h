@@ -128,9 +128,12 @@ public:
 class Digit : public TabletRun {
 public:
     // The name typed at the file question ("": the keyboard ends there).
+    // file_size_limit: the largest file the run may write (-1: no limit).
     explicit Digit(const std::string& name = "OUT.DAT", std::map<std::string, std::string> files = {},
-                   const std::string& definition = "TABLET.DEF", std::map<std::string, std::string> env = {})
-        : TabletRun(digit_spec("", std::move(files), std::move(env)), shipped_format(definition)) {
+                   const std::string& definition = "TABLET.DEF", std::map<std::string, std::string> env = {},
+                   long file_size_limit = -1)
+        : TabletRun(limited(digit_spec("", std::move(files), std::move(env)), file_size_limit),
+                    shipped_format(definition)) {
         if (name.empty()) {
             s.end_keyboard();
             return;
@@ -139,6 +142,11 @@ public:
     }
 
     void pick(Cell c, int button = 0) { s.pick(c.x, c.y, button); }
+
+    static testkit::RunSpec limited(testkit::RunSpec spec, long file_size_limit) {
+        spec.file_size_limit = file_size_limit;
+        return spec;
+    }
 
     // Picks, then waits for the text: a command's heading, its message.
     void pick_and_see(Cell c, const std::string& text, int button = 0) {

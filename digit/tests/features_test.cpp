@@ -138,6 +138,66 @@ TEST_F(Features, ExitDuringAContourWritesItThenEndsTheRun) {
     EXPECT_EQ(d.s.port(), kInit + kTerm);
 }
 
+TEST(FeatureCases, AFailedWriteAtExitEndsTheRunWithWholeLinesOnly) {
+    // Room for 200 bytes: the contour's first two lines of 80 bytes reach
+    // the file, its third (60 bytes) does not, and no part of it stays.
+    Digit d("OUT.DAT", {}, "TABLET.DEF", {}, 200);
+    d.set_up();
+    const std::vector<MapPoint> points = points_along(8);
+    contour(d, "95", points);
+    const auto r = d.exit();
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.output.find("DIGIT - normal termination"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Execution terminated : ***ERROR*** OUT.DAT record 3 cannot be written: "),
+              std::string::npos)
+        << r.output;
+    const std::string lines = feature_lines(Feature::Contour, points, true, 95);
+    ASSERT_EQ(lines.size(), 80u + 80u + 60u);
+    EXPECT_EQ(r.files.at("OUT.DAT"), lines.substr(0, 160));
+    EXPECT_EQ(d.s.port(), kInit + kTerm);
+}
+
+TEST(FeatureCases, AHangUpOrSigtermWritesTheOpenFeature) {
+    const std::vector<MapPoint> points = points_along(3);
+    const std::string contour_lines = feature_lines(Feature::Contour, points, true, 95);
+    const std::string points_lines = feature_lines(Feature::Points, {{1100, 2100, 7}});
+    // waiting: the puck (a contour's next point) or the keyboard (a point's
+    // elevation); cancelled: the contour was cancelled before the signal.
+    const struct {
+        SignalEnd end;
+        bool at_keyboard, cancelled;
+        std::string file;
+    } cases[] = {
+        {kSignalEnds[1], false, false, contour_lines}, {kSignalEnds[2], false, false, contour_lines},
+        {kSignalEnds[1], true, false, points_lines},   {kSignalEnds[2], true, false, points_lines},
+        {kSignalEnds[1], false, true, ""},
+        // Ctrl-Break stays as it is: the feature is not written.
+        {kSignalEnds[0], false, false, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.end.text + (c.at_keyboard ? " at the keyboard" : "") + (c.cancelled ? " cancelled" : "");
+        Digit d;
+        d.set_up();
+        if (c.at_keyboard) {
+            d.pick_and_see(kPoints, "POINTS command");
+            ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT"));
+            point(d, 1100, 2100, "7");
+            ASSERT_TRUE(d.s.wait_screen("DIGITIZE POINT")) << what;
+            d.pick_and_see(at_map(1200, 2200), "ENTER ELEVATION");
+            ASSERT_TRUE(d.s.wait_screen("ELEV = ")) << what;
+        } else {
+            contour(d, "95", points);
+            if (c.cancelled) d.one_line(kCancel, "CONTOUR command canceled");
+        }
+        d.s.signal(c.end.signal);
+        const auto r = d.s.finish();
+        EXPECT_EQ(r.exit_status, c.end.status) << what;
+        EXPECT_TRUE(r.output.ends_with(c.end.text)) << what << r.output;
+        EXPECT_EQ(r.files.at("OUT.DAT"), c.file) << what;
+        d.expect_tablet_released(what);
+    }
+}
+
 TEST_F(Features, DeleteRemovesTheLastPointOfTheBuffer) {
     contour(d, "100", {{1100, 2100}, {1200, 2200}});
     d.pick_and_see(kDelete, shown(1));
@@ -289,6 +349,41 @@ TEST_F(Features, APathAcrossContoursStepsByTheInterval) {
               " PATH                 1100.00   2100.00    100.00   1110.00   2100.00    105.00\n"
               " *                    1120.00   2100.00    110.00   1130.00   2100.00    105.00\n"
               " *                    1140.00   2100.00    105.00   1180.00   2100.00    100.00\n");
+}
+
+TEST(FeatureCases, ANonContourElevationLeavesTheCurrentElevation) {
+    // Interval 5 from 100: button 1 goes to 105; button 4 takes 107.5,
+    // typed or keyed with the puck, and the next button 1 steps from 105.
+    for (const bool cursor : {false, true}) {
+        Digit d;
+        d.set_up();
+        if (cursor) d.one_line(kCursorInput, "NUMERIC input from cursor");
+        // A number asked by its question: typed, or keyed with the puck.
+        const auto number = [&](const std::string& question, const std::string& value) {
+            ASSERT_TRUE(d.s.wait_screen(question)) << question;
+            if (cursor) {
+                d.key_in(value);
+            } else {
+                d.s.type(value + "\n");
+            }
+        };
+        d.pick(kInterval);
+        number(cursor ? "Enter contour interval <cursor>    " : "Enter contour interval <keyboard>", "5");
+        d.back_at_menu();
+        d.pick_and_see(kPathAcross, "PATH command - across contours");
+        d.pick(at_map(1100, 2100));
+        number(cursor ? "2.  Enter elevation <cursor>     " : "2.  Enter elevation <keyboard> ", "100");
+        ASSERT_TRUE(d.s.wait_screen(shown(1)));
+        d.pick_and_see(at_map(1110, 2100), shown(2), 1);
+        d.pick(at_map(1120, 2100), 4);
+        number("ELEV = ", "107.5");
+        ASSERT_TRUE(d.s.wait_screen(shown(3)));
+        d.pick_and_see(at_map(1130, 2100), shown(4), 1);
+        EXPECT_EQ(d.exit().files.at("OUT.DAT"),
+                  " PATH                 1100.00   2100.00    100.00   1110.00   2100.00    105.00\n"
+                  " *                    1120.00   2100.00    107.50   1130.00   2100.00    110.00\n")
+            << (cursor ? "cursor" : "keyboard");
+    }
 }
 
 TEST_F(Features, APathAcrossContoursStartsAgainWhenItsLastPointIsDeleted) {

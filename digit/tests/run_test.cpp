@@ -22,7 +22,8 @@ using CommandLoop = AtMenu;
 TEST(OutputFile, TheEndOfTheKeyboardAtTheFileQuestionEndsTheRun) {
     Digit d("");
     const auto r = d.s.finish();
-    EXPECT_EQ(r.exit_status, 0);
+    // An end before the work has begun is a failure, whatever its text.
+    EXPECT_EQ(r.exit_status, 1);
     const Terminal t = d.screen();
     expect_at(t, 21, 10, "User requested termination of DIGIT", Terminal::kBlink);
     EXPECT_EQ(t.line(22), kNormally.substr(0, kNormally.size() - 1));
@@ -77,7 +78,7 @@ TEST(OutputFile, AnExistingFileOffersItsOptions) {
     expect_at(d.screen(), 9, 16, "OLD.DAT already exists");
     d.s.type("4\n");
     const auto r = d.s.finish();
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, 1);
     expect_at(d.screen(), 21, 10, "User requested termination of DIGIT", Terminal::kBlink);
     EXPECT_EQ(r.files.at("OLD.DAT"), "OLD LINE\n");
     EXPECT_EQ(d.s.port(), "");
@@ -109,10 +110,29 @@ TEST(OutputFile, EachOptionForAnExistingFile) {
             d.pick({1000, 1000}, 2);
         }
         const auto r = d.s.finish();
-        EXPECT_EQ(r.exit_status, 0) << what;
+        EXPECT_EQ(r.exit_status, 1) << what;
         EXPECT_EQ(r.files, c.files) << what;
         EXPECT_EQ(d.s.port(), c.tablet ? kInit + kTerm : "") << what;
         expect_at(d.screen(), 21, c.tablet ? 5 : 10, "User requested termination of DIGIT", Terminal::kBlink);
+    }
+}
+
+TEST(OutputFile, AFileToOverwriteIsKeptWhenTheTabletCannotStart) {
+    // No tablet on the port, or a definition that ends the run: the old
+    // file is as it was.
+    const struct {
+        std::string what;
+        std::map<std::string, std::string> files, env;
+    } cases[] = {
+        {"no tablet", {{"OLD.DAT", "OLD LINE\n"}}, {{"DOS_COM1", "/nonexistent/ttyS9"}}},
+        {"a faulty definition",
+         {{"OLD.DAT", "OLD LINE\n"}, {"EVIRON", eviron("TABLET.BAD")}, {"TABLET.BAD", "BAUD_RATE 2000\nEND\n"}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        const auto r = testkit::run(digit_spec("OLD.DAT\n1\n", c.files, c.env));
+        EXPECT_EQ(r.exit_status, 1) << c.what;
+        EXPECT_EQ(r.files.at("OLD.DAT"), "OLD LINE\n") << c.what << "\n" << r.output;
     }
 }
 
@@ -125,7 +145,7 @@ TEST(OutputFile, AFileThatCannotBeOpenedIsReportedAndTheNameAskedAgain) {
     expect_at(t, 5, 5, "Enter name of OUTPUT file ? ");
     EXPECT_EQ(t.bells(), 1);
     const auto r = d.s.finish();
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.files.size(), 0u);
 }
 
@@ -223,6 +243,20 @@ TEST(Tablet, ABinaryTablet) {
     EXPECT_EQ(d.s.port(), "\x1b%B\r\x1b%R\r");
 }
 
+TEST(Tablet, ABinaryReportCutShortIsABadReadAndTheNextReportIsKept) {
+    Digit d("OUT.DAT", {{"EVIRON", eviron("\\TABLETB.DEF")}}, "TABLETB.DEF");
+    d.set_up();
+    // RANDOM's report loses its last byte; NO_RANDOM's, right behind it,
+    // is read from its own header.
+    d.s.short_pick(kRandom.x, kRandom.y, 0);
+    d.pick(kNoRandom);
+    ASSERT_TRUE(d.s.wait_screen("Bad digitizer read - reenter point")) << d.screen().dump();
+    ASSERT_TRUE(d.s.wait_screen("NO_RANDOM command written")) << d.screen().dump();
+    d.back_at_menu();
+    const auto r = d.exit();
+    EXPECT_EQ(r.files.at("OUT.DAT"), " NO_RANDOM\n");
+}
+
 TEST(Tablet, APortThatCannotBeOpenedEndsTheRunNamingIt) {
     const auto r = testkit::run(digit_spec("OUT.DAT\n", {}, {{"DOS_COM1", "/nonexistent/ttyS9"}}));
     EXPECT_EQ(r.exit_status, 1);
@@ -294,7 +328,7 @@ TEST(LocateMenu, AbandonedAtTheStartEndsTheRunAfterTheTablet) {
     d.pick_and_see({1000, 1000}, "LOWER RIGHT CORNER");
     d.pick({5000, 1000}, 2);
     const auto r = d.s.finish();
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, 1);
     EXPECT_NE(r.output.find("MENU position not changed"), std::string::npos);
     const Terminal t = d.screen();
     expect_at(t, 21, 5, "User requested termination of DIGIT", Terminal::kBlink);
@@ -416,7 +450,7 @@ TEST(OrientSheet, TheEndOfTheKeyboardAtEachQuestionEndsTheRunAfterTheTablet) {
         }
         d.s.end_keyboard();
         const auto r = d.s.finish();
-        EXPECT_EQ(r.exit_status, 0) << c.at;
+        EXPECT_EQ(r.exit_status, 1) << c.at;
         EXPECT_NE(r.output.find("MAP position not changed"), std::string::npos) << c.at;
         expect_at(d.screen(), 21, 5, "User requested termination of DIGIT", Terminal::kBlink);
         d.expect_tablet_released(c.at);

@@ -139,6 +139,20 @@ TEST_F(Settings, TheContourInterval) {
     EXPECT_EQ(data_file_at_exit(), "");
 }
 
+TEST_F(Settings, AnInvalidIntervalStaysShownUntilTheNextAnswer) {
+    d.pick_and_see(kInterval, "Enter contour interval <keyboard>");
+    d.s.type("0\n");
+    ASSERT_TRUE(d.s.wait_screen("Invalid contour interval"));
+    // Asked again with the refusal still on line 23.
+    ASSERT_TRUE(d.s.wait_screen("Enter contour interval <keyboard>"));
+    ASSERT_TRUE(d.s.wait_screen("] "));
+    expect_at(d.screen(), 23, 10, "Invalid contour interval", Terminal::kBlink);
+    // The next answer taken clears it.
+    d.s.type("7\n");
+    d.back_at_menu();
+    EXPECT_EQ(d.screen().line(23), "");
+}
+
 TEST_F(Settings, CommentLinesUpToTheBackslash) {
     d.pick_and_see(kComment, "COMMENT command");
     const std::vector<std::string> typed = {"first line   ", "  indented", "    ", "last\\ not this"};

@@ -54,8 +54,11 @@ void three_points(Tanor& t) {
 }
 
 // The end of the run the user asked for, with the tablet put back.
-void expect_user_end(const Tanor& t, const testkit::RunResult& r, const std::string& what) {
-    EXPECT_EQ(r.exit_status, 0) << what;
+// A run that ends before a section has been written ends as a failure
+// (status 1), whatever its text says; after one it has done its work.
+void expect_user_end(const Tanor& t, const testkit::RunResult& r, const std::string& what,
+                     bool sections_written = false) {
+    EXPECT_EQ(r.exit_status, sections_written ? 0 : 1) << what;
     EXPECT_TRUE(r.output.ends_with(kNormally)) << what << "\n" << r.output;
     const Terminal screen = t.screen();
     expect_at(screen, 5, 5, "User termination of program ");
@@ -71,7 +74,7 @@ TEST(Sections, FourPointsAreAFirstLineAndAContinuationLine) {
     t.scale();
     four_points(t);
     const auto r = t.end_run();
-    expect_user_end(t, r, "four points");
+    expect_user_end(t, r, "four points", true);
     EXPECT_EQ(r.files.at("SECT.DAT"), kFourPoints);
     // The stepped elevation matches the right point's as the file holds it.
     EXPECT_EQ(r.output.find("NO MATCH"), std::string::npos);

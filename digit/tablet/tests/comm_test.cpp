@@ -5,6 +5,7 @@
 
 #include "digit/tablet/comm.h"
 #include "digit/tablet/tests/port_fixture.h"
+#include "runtime/units.h"
 
 namespace {
 
@@ -92,6 +93,25 @@ TEST_F(Comm, BytesAreTakenAsValuesFrom0To255) {
 TEST_F(Comm, EveryCharacterOfTheTextIsSent) {
     tablet::CMMOUT(13, std::string("\x1b%P\r  ", 6));
     EXPECT_EQ(port_.sent, std::string("\x1b%P\r  ", 6));
+}
+
+TEST_F(Comm, ATabletWhoseLinesStayDownIsSaidToBeWaitedFor) {
+    // Each try that finds the lines down looks at them twice at a wait
+    // bound of 0; the notice comes with the 30th try and goes once the text
+    // has gone.
+    rt::set_serial_wait(0);
+    for (const int tries : {tablet::kLinesNoticeTries - 1, tablet::kLinesNoticeTries}) {
+        port_.sent.clear();
+        port_.handshake_down_for = 2 * tries;
+        testing::internal::CaptureStdout();
+        tablet::CMMOUT(13, "AB");
+        (void)rt::flush(rt::kScreen);
+        const std::string screen = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(port_.sent, "AB") << tries;
+        EXPECT_EQ(screen.find(tablet::kLinesNotice) != std::string::npos, tries == tablet::kLinesNoticeTries)
+            << tries << ": " << screen;
+    }
+    rt::set_serial_wait(100);
 }
 
 }  // namespace

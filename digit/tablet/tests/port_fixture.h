@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "digit/tablet/definition.h"
+#include "digit/tablet/reports.h"
 #include "runtime/serial.h"
 #include "runtime/serial_memory.h"
 
@@ -15,6 +16,7 @@ protected:
         tablet::DIGDCM = {};
         tablet::DSTRCM = {};
         tablet::DBUTCM = {};
+        tablet::REPLCM = {};
         rt::use_serial_device(&port_);
         rt::RS232(7, 0, 0, 1);
     }

@@ -149,7 +149,7 @@ TEST_F(Reports, BinaryRecordsFromTheirPieces) {
     // X = low six bits of byte 2 + 64 x those of byte 3; Y alike from bytes 4, 5.
     expect_picks({
         {bytes({0x41, 0x3F, 0x01, 0x05, 0x02}), {63 + 64 * 1, 5 + 64 * 2, 1, false}},
-        {bytes({0x42, 0xFF, 0xC0, 0x00, 0x3F}), {63, 64 * 63, 2, false}},              // bits outside the masks
+        {bytes({0x42, 0xBF, 0x80, 0x00, 0x3F}), {63, 64 * 63, 2, false}},              // bits outside the masks
         {bytes({0x53, 0x01, 0x00, 0x02, 0x00}), {-1, 2, 0, false}},                    // X sign
         {bytes({0x4B, 0x00, 0x02, 0x01, 0x01}), {128, -65, 0, false}},                 // Y sign
         {bytes({0x01, 0x22, 0x41, 0x01, 0x00, 0x00, 0x00}), {1, 0, 1, false}},         // bytes before the header skipped
@@ -169,15 +169,30 @@ TEST_F(Reports, AFailedSearchForTheHeaderTakesOneRecordsWorth) {
     EXPECT_FLOAT_EQ(p.x, 1);
 }
 
+TEST_F(Reports, AHeaderInsideARecordEndsItAndBeginsTheNext) {
+    binary_tablet();
+    // A report that lost its fifth byte, then a whole one: the first is a
+    // bad read, the second is read from its own header.
+    const Pick cut = next(bytes({0x41, 0x3F, 0x01, 0x05, 0x42, 0x07, 0x00, 0x09, 0x01, 0x41, 0x01, 0x00, 0x00, 0x00}));
+    EXPECT_TRUE(cut.bad);
+    Pick whole;
+    tablet::GETDIG(whole.x, whole.y, whole.button, whole.bad);
+    ASSERT_FALSE(whole.bad);
+    EXPECT_FLOAT_EQ(whole.x, 7);
+    EXPECT_FLOAT_EQ(whole.y, 9 + 64);
+    EXPECT_EQ(whole.button, 2);
+    EXPECT_EQ(rt::serial_ring_count(), 5);   // the report after them
+}
+
 TEST_F(Reports, ShiftsGoEitherWayAndTheButtonIsShiftedToo) {
     binary_tablet();
     DIGDCM.x = {};
     piece(DIGDCM.x, 2, 2, 7, -2);   // bits 2 to 7 moved right by 2
     piece(DIGDCM.x, 3, 0, 3, 6);
     DIGDCM.button_byte = 5, DIGDCM.button_mask = tablet::bit_mask(4, 5), DIGDCM.button_shift = -4;
-    const Pick p = next(bytes({0x40, 0xFD, 0x09, 0x00, 0x20}));
+    const Pick p = next(bytes({0x40, 0xBD, 0x09, 0x00, 0x20}));
     ASSERT_FALSE(p.bad);
-    EXPECT_FLOAT_EQ(p.x, (0xFC >> 2) + (0x09 << 6));
+    EXPECT_FLOAT_EQ(p.x, (0xBC >> 2) + (0x09 << 6));
     EXPECT_EQ(p.button, 2);   // (0x20 & 0x30) >> 4 = 2
 }
 
