@@ -171,7 +171,7 @@ TEST(OutputFile, TheDosRootIsNeverWritten) {
                   std::string::npos)
             << name;
         EXPECT_EQ(r.files.size(), 0u) << name;
-        EXPECT_EQ(r.exit_status, 0) << name;
+        EXPECT_EQ(r.exit_status, 1) << name;  // the input ended at the question: no work was done
     }
 }
 
