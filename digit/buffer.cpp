@@ -6,11 +6,15 @@
 
 #include "digit/entry.h"
 #include "digit/run.h"
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "runtime/checked.h"
 #include "services/screen.h"
 
 namespace digit {
+
+using tablet::show;
+using tablet::message;
+using tablet::formatted;
 
 struct PBUFCM PBUFCM;
 

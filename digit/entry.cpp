@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "digit/menu.h"
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "digit/settings.h"
 #include "services/answers.h"
 #include "services/screen.h"
 
 namespace digit {
+
+using tablet::show;
+using tablet::formatted;
 
 namespace {
 

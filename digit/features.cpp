@@ -5,12 +5,17 @@
 #include "digit/buffer.h"
 #include "digit/entry.h"
 #include "digit/menu.h"
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "digit/settings.h"
 #include "services/answers.h"
 #include "services/screen.h"
 
 namespace digit {
+
+using tablet::show;
+using tablet::message;
+using tablet::formatted;
+using tablet::ScreenText;
 
 namespace {
 

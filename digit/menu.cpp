@@ -4,13 +4,16 @@
 #include <string_view>
 
 #include "digit/entry.h"
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "digit/settings.h"
 #include "digit/tablet/reports.h"
 #include "services/answers.h"
 #include "services/screen.h"
 
 namespace digit {
+
+using tablet::show;
+using tablet::ScreenText;
 
 struct MENUCM MENUCM;
 struct MAPXCM MAPXCM;

@@ -7,7 +7,7 @@
 #include "digit/features.h"
 #include "digit/menu.h"
 #include "digit/settings.h"
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "digit/tablet/definition.h"
 #include "digit/tablet/program.h"
 #include "runtime/checked.h"
@@ -20,6 +20,9 @@
 #include "services/strings.h"
 
 namespace digit {
+
+using tablet::show;
+using tablet::ScreenText;
 
 struct DGUNCM DGUNCM;
 

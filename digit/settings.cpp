@@ -7,7 +7,7 @@
 #include "digit/entry.h"
 #include "digit/menu.h"
 #include "digit/run.h"
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "runtime/fixtext.h"
 #include "services/answers.h"
 #include "services/fileopen.h"
@@ -15,6 +15,10 @@
 #include "services/strings.h"
 
 namespace digit {
+
+using tablet::show;
+using tablet::message;
+using tablet::ScreenText;
 
 struct DSETCM DSETCM;
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "services/screen.h"
@@ -15,9 +15,9 @@ namespace tanor {
 
 namespace {
 
-using digit::formatted;
-using digit::show;
-using digit::ScreenText;
+using tablet::formatted;
+using tablet::show;
+using tablet::ScreenText;
 
 // Where the section goes after a dialog or its end.
 enum class Next { MorePoints, StartAgain, Write };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "digit/tablet/definition.h"
 #include "digit/tablet/reports.h"
 #include "runtime/stop.h"
@@ -14,7 +14,7 @@ namespace tanor {
 
 namespace {
 
-using digit::show;
+using tablet::show;
 
 // A complaint of TANOR's own about a typed answer, where the answer
 // routines' complaints stand: cleared with them when an answer is taken.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "digit/tablet/definition.h"
 #include "digit/tablet/program.h"
 #include "runtime/fixtext.h"
@@ -17,8 +17,8 @@ namespace tanor {
 
 namespace {
 
-using digit::show;
-using digit::ScreenText;
+using tablet::show;
+using tablet::ScreenText;
 
 constexpr std::size_t kNameWidth = 40;
 constexpr std::string_view kNameQuestion = "Name of cross section file to be created ?  ";

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "digit/screen_text.h"
+#include "digit/tablet/screen_text.h"
 #include "runtime/checked.h"
 #include "runtime/format.h"
 
@@ -12,7 +12,7 @@ namespace tanor {
 
 namespace {
 
-using digit::formatted;
+using tablet::formatted;
 
 constexpr std::string_view kValueField = "(F10.2)";
 

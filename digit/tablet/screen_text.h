@@ -1,6 +1,7 @@
 // Texts at their screen positions (line, column, from 1) in a SCRIBE
 // attribute, so that a fixed screen reads as the list of what stands where;
-// DIGIT's messages on line 23; a value laid out for the screen.
+// the messages on line 23; a value laid out for the screen. DIGIT and TANOR
+// lay out their screens with them.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 #include "runtime/format.h"
 #include "services/screen.h"
 
-namespace digit {
+namespace tablet {
 
 struct ScreenText {
     std::int16_t line;
@@ -46,4 +47,4 @@ inline std::string formatted(std::string_view layout, std::initializer_list<rt::
     return records.empty() ? std::string() : records.front();
 }
 
-}  // namespace digit
+}  // namespace tablet
