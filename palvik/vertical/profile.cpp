@@ -62,8 +62,9 @@ public:
 
     Got next(ProfilePoint& p) {
         for (;;) {
-            std::int16_t npt = 0, ind = 0;
-            KZFIG(loc_, npt, ind);
+            std::int16_t ind = 0;
+            KZFIG(loc_, npt_, ind);
+            const std::int16_t npt = npt_;
             if (npt >= LIMTCM.end_mark_base) return Got::end;
             if (ind < 0) continue;
             double x = 0, y = 0, el = 0, sta = 0, off = 0, vcl = 0;
@@ -87,6 +88,7 @@ public:
 
 private:
     std::int16_t loc_;
+    std::int16_t npt_ = 0;  // the point before: a run goes on from it
     std::string_view has_no_;
     bool null_offset_is_zero_;
     void (*tracer_)(std::int16_t, double, double, double, double) = nullptr;
@@ -507,9 +509,9 @@ void CPRF2(std::int16_t& LSTSW) {
         if (variant == 2) {
             one(0, D.rdata(2), offset * slope, nullptr);
         } else {
-            std::int16_t loc = D.integer(2);
+            std::int16_t loc = D.integer(2), npt = 0;  // the walk's own place in the list
             for (;;) {
-                std::int16_t npt = 0, ind = 0;
+                std::int16_t ind = 0;
                 KZFIG(loc, npt, ind);
                 if (npt >= LIMTCM.end_mark_base) break;
                 double v[6] = {};

@@ -260,6 +260,32 @@ TEST(StationTemplate, ProfileElevationsThroughTheTemplateMatchTheHandValues) {
     EXPECT_TRUE(has_line(r.output, "  SPECIFIED TEMPLATE FILE NOT FOUND")) << r.output;
 }
 
+// A run in the list of points walked (10 to 12) goes on from the point
+// before it while the profile's own figure is walked: on the level profile
+// at 100 every point of the run is listed once, at 100 (offset 0 is the
+// profile joint, so the template adds nothing), and the command ends.
+TEST(StationTemplate, ARunInTheListOfPointsIsWalkedOnce) {
+    std::string typed = four_lane_template();
+    typed += text({"CLOSE TEMPLATE FILE", "POINT 1 0 0; SET STATION 1 0; SET OFFSET 1 0",
+                   "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", "POINT 2 0 0; SET STATION 2 1000; SET OFFSET 2 0",
+                   "SET ELEVATION 2 100; SET CURVE LENGTH 2 0"});
+    for (int n = 10; n <= 12; ++n) {
+        const std::string p = std::to_string(n);
+        typed += text({"POINT " + p + " 0 0; SET STATION " + p + " " + std::to_string(100 * (n - 9)) + "; SET OFFSET " + p + " 0"});
+    }
+    typed += text({"PROFILE ELEVATIONS (1 2) (10-12)", "PROFILE TEMPLATE (1 2) (10 -12) 'T1'", "E O R", "E O S"});
+    auto spec = palvik_session::palvik_spec(typed);
+    spec.timeout_seconds = 10;
+    auto r = testkit::run(spec);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_status, 0);
+    for (const char* line : {"      10             1+00.000      100.000      100.000",
+                             "      11             2+00.000      100.000      100.000",
+                             "      12             3+00.000      100.000      100.000"})
+        EXPECT_EQ(palvik_session::count_of(r.output, std::string(line) + "\n"), 2) << line << "\n" << r.output.substr(0, 4000);
+    EXPECT_EQ(r.output.find("\n       1    "), std::string::npos) << r.output.substr(0, 4000);
+}
+
 // The four-lane template (stations 0 and 1000) generated along a profile
 // from 100 at 0+00 rising 1 % to 110 at 10+00: sections at 0, 15, 35, 55,
 // 75, 95 and the last station 100 (first step 15, then 20), each with the
