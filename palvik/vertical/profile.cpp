@@ -237,9 +237,7 @@ public:
             if (D.ND >= 5) {
                 const double n = std::trunc(D.rdata(5));
                 if (n > LIMTCM.highest_point) {
-                    PALER(0);
-                    rt::checked::write_formatted(LINECM.MOUT, "('  PT',I8,' INVALID (SET TO 0)')",
-                                                 {static_cast<int>(std::fmin(n, 99999999.0))});
+                    number_invalid(n);
                     start_field = 5;
                     end_field = 7;
                 } else if (n > 0) {
@@ -294,6 +292,12 @@ public:
         for (long k = 0;; ++k) {
             if (!take_events(c)) return;
             if (list_ended_ && !end_given_) break;  // the walk ends with the last point's line
+            if (storing_ && next_number > LIMTCM.highest_point) {
+                // The walk has passed the highest point number: storing
+                // goes off here, with the one warning.
+                number_invalid(next_number);
+                storing_ = false;
+            }
             walk_station(c, next_number);
             if (storing_) ++next_number;
             if (s_ * (c - end_) >= 0.0) break;
@@ -387,6 +391,14 @@ private:
                 break;
             }
         }
+    }
+
+    // A number for storing above the highest point number: a warning, and
+    // nothing is stored from it on.
+    static void number_invalid(double n) {
+        PALER(0);
+        rt::checked::write_formatted(LINECM.MOUT, "('  PT',I8,' INVALID (SET TO 0)')",
+                                     {static_cast<int>(std::fmin(n, 99999999.0))});
     }
 
     void walk_station(double c, std::int16_t number) {
