@@ -245,7 +245,9 @@ std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_
     }
     // Every point up to the highest keeps its station index within the
     // station records; none above it is defined.
-    for (int n = 0; record_there(crd, n + 1, point); ++n) {
+    int points = 0;  // the coordinate file's records
+    for (; record_there(crd, points + 1, point); ++points) {
+        const int n = points;
         CoordinateRecord r;
         rt::le::decode(point, coordinate_fields, r);
         if (n <= lcdad) {
@@ -254,6 +256,16 @@ std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_
         } else if (finite_value(r.x) || finite_value(r.y) || finite_value(r.elevation)) {
             return damaged(2, "POINT " + std::to_string(n) + " LIES ABOVE THE HIGHEST POINT " + std::to_string(lcdad));
         }
+    }
+    // Every station record names a point that the coordinate file holds
+    // (the end of a run looks its point up).
+    std::array<std::uint8_t, kStationRecordBytes> bytes{};
+    for (int i = 1; i <= lstad; ++i) {
+        StationRecord s;
+        if (!record_there(sta, i + 1, bytes)) break;  // the header's count was checked above
+        rt::le::decode(bytes, station_fields, s);
+        if (s.point >= points)
+            return damaged(3, "STATION RECORD " + std::to_string(i) + " NAMES POINT " + std::to_string(s.point));
     }
     return {};
 }

@@ -302,10 +302,11 @@ void run_executive(int NGOTO, std::int16_t IGOTO) {
 }
 
 // Fields from I on that are not given are set to zero; NXTSW := the
-// execution switch.
+// execution switch. The field is compared as the real it is: a null value
+// left in it by an earlier command is no integer.
 void fill(int I, std::int16_t& NXTSW) {
     auto& D = DATACM;
-    for (; I <= 12 && static_cast<int>(D.rdata(I)) != 0; ++I) D.rdata(I) = 0.0;
+    for (; I <= 12 && D.rdata(I) != 0.0; ++I) D.rdata(I) = 0.0;
     NXTSW = D.execution_switch;
 }
 

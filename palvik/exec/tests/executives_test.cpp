@@ -106,6 +106,19 @@ TEST_F(CheckerTest, AFieldHoldingTheNullValueLetsTheCommandRun) {
     EXPECT_EQ(DATACM.rdata(1), 0.0);
 }
 
+TEST_F(CheckerTest, ANullValueLeftInAFieldNotGivenIsSetToZero) {
+    keyboard("SHIFT\n");
+    std::int16_t nxt = 0, ihpsw = 0;
+    PALGC(nxt, ihpsw);
+    CDCMD();
+    // Left by an earlier command in the fields after the decoded ones.
+    for (int i = DATACM.ND + 1; i <= DATACM.ND + 2; ++i) DATACM.rdata(i) = 1.0E20;
+    KZEDA(nxt);
+    EXPECT_EQ(nxt, 1);
+    EXPECT_EQ(DATACM.rdata(DATACM.ND + 1), 0.0);
+    EXPECT_EQ(DATACM.rdata(DATACM.ND + 2), 0.0);
+}
+
 TEST_F(CheckerTest, CommandTwoWithBadDataNeverRuns) {
     EXPECT_EQ(check("NO EDIT 5\n"), 2);
     EXPECT_EQ(RUNCM.error_count, 1);  // and its report counts
