@@ -224,6 +224,23 @@ TEST(VerticalSession, TheLinkFileByteForByte) {
     EXPECT_EQ(r.files["LINK.TXT"], want) << r.output;
 }
 
+// The path's points are scratch: after the export the files hold the job
+// as it was, and the next start of a run opens the table with its two
+// points (the path along 1-2 from 10+00 to 10+50 at 10 ft spacing made
+// six points, numbered 3 to 8, which are gone).
+TEST(VerticalSession, AnOffsetPathLeavesTheTableAsItWas) {
+    auto r = palvik(text({"START OF RUN 1 2 1", "POINT 1 0 0", "POINT 2 0 50", profile_point(1, 1000, 50, 0),
+                          profile_point(2, 1050, 51, 0), "STORE FIGURE 1 (1 2)", "SAVE FILE 'LINK.TXT'",
+                          "EXPORT OFFSET PATH 1 1 10 -2 10", "LIST POINTS 1 9", "END OF RUN", "START OF RUN 1 2 1",
+                          "LIST POINTS 1 9", "END OF RUN", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_EQ(palvik_session::count_of(r.files["LINK.TXT"], "\n"), 6) << r.files["LINK.TXT"];
+    EXPECT_TRUE(palvik_session::has_line(r.output, "  ...TABLE    1 OPENED (HIGHEST NUMBERED PT IS    2)")) << r.output;
+    EXPECT_EQ(palvik_session::count_of(r.output, " FOR TABLE    1: HIGHEST NUMBERED PT =     2\n"), 2) << r.output;
+    EXPECT_EQ(r.output.find("DAMAGED"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\n       3 "), std::string::npos) << r.output;
+}
+
 TEST(VerticalSession, WithoutASaveFileTheLinkCommandsSaySo) {
     auto r = palvik(text({"SET MAXIMUM ERRORS 10", "START OF RUN 1 2 1", "POINT 1 0 0", "EXPORT GROUP (1)",
                           "EXPORT BOUNDARY (1)", "E O R", "E O S"}));
