@@ -94,13 +94,10 @@ bool open_named(bool is_template, int name_field) {
         file_line("(2X,33A1)", typed, " DOES NOT EXIST");
         return false;
     }
-    // Any file may be named: one too short for its first record is not of
-    // the kind either.
-    std::array<std::uint8_t, kSectionRecordBytes> bytes{};
-    const bool read = rt::read_direct(unit, 1, bytes) == 0;
+    // Any file may be named: one too short for its first record, or for
+    // the records its header counts, is not of the kind either.
     state.unit = unit;
-    if (read) rt::le::decode(bytes, section_header_fields, state);
-    if (!read || state.header[0] != a1_words<1>(is_template ? "T" : "S")[0]) {
+    if (!read_section_header(unit, is_template, state)) {
         close_section_file(state);
         error_line(is_template ? "(2X,'FILE IS NOT A TEMPLATE FILE')" : "(2X,'FILE IS NOT A SURFACE FILE')");
         return false;
@@ -346,6 +343,21 @@ std::vector<SectionRecord> read_section_records(const SectionFileState& state) {
         records.push_back(decode_section_record(bytes));
     }
     return records;
+}
+
+bool read_section_header(int unit, bool is_template, SectionFileState& state) {
+    std::array<std::uint8_t, kSectionRecordBytes> bytes{};
+    if (rt::read_direct(unit, 1, bytes) != 0) return false;
+    rt::le::decode(bytes, section_header_fields, state);
+    if (state.header[0] != a1_words<1>(is_template ? "T" : "S")[0]) return false;
+    // Every record counted is there and holds numbers: a NaN or an infinity
+    // makes the record damaged.
+    for (int i = 0; i < state.header[kCount]; ++i) {
+        if (rt::read_direct(unit, i + 2, bytes) != 0) return false;
+        const SectionRecord r = decode_section_record(bytes);
+        if (!std::isfinite(r.value) || !std::isfinite(r.second)) return false;
+    }
+    return true;
 }
 
 void PALTE() {

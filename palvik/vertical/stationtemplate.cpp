@@ -169,13 +169,10 @@ void PALTP(double STA, double OFFSET, double& DEL, std::int16_t& IERSW) {
         trace("(' +PALTP EXIT+ DEL=',F8.3,', IERSW=',I2)", {DEL, IERSW});
         return;
     }
-    std::array<std::uint8_t, kSectionRecordBytes> bytes{};
-    const bool read = rt::read_direct(unit, 1, bytes) == 0;
     TMPCM.unit = unit;
     TMPCM.name = D.text1;
     TMPCM.name_length = D.length1;
-    if (read) rt::le::decode(bytes, section_header_fields, TMPCM);
-    if (!read || TMPCM.header[0] != a1_words<1>("T")[0]) {
+    if (!read_section_header(unit, true, TMPCM)) {
         PALVC(4, {}, 0, TMPCM.unit, 0, ier);
         TMPCM.unit = -1;
         PALER(1);
@@ -285,11 +282,7 @@ void PALPI(std::int16_t& IGOSW) {
         TMPCM.unit = unit;
         TMPCM.name = D.text1;
         TMPCM.name_length = D.length1;
-        std::array<std::uint8_t, kSectionRecordBytes> bytes{};
-        if (rt::read_direct(unit, 1, bytes) == 0) {
-            rt::le::decode(bytes, section_header_fields, TMPCM);
-            is_template = TMPCM.header[0] == a1_words<1>("T")[0];
-        }
+        is_template = read_section_header(unit, true, TMPCM);
     }
     if (!is_template) {
         message(1, "(2X,'SPECIFIED TEMPLATE FILE NOT FOUND')");

@@ -5,6 +5,7 @@
 // record layout's own offsets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -186,6 +187,78 @@ TEST(SurfaceFile, TheCloseMergesARepeatedStationTheLaterPointWinning) {
     EXPECT_TRUE(has_line(r.output, "        0+20.000          -5.000      4.250           0.000      6.000          "))
         << r.output;
     EXPECT_EQ(r.files.count("KZSURFKZ"), 0u);
+}
+
+// The tests' own writer of a template or surface file: the header words,
+// then 20-byte records of a word and two reals (a station head's second
+// real stands where its joint and reserved words are: 0 there).
+std::string put_word(std::int16_t w) {
+    return {static_cast<char>(static_cast<std::uint16_t>(w) & 0xFF), static_cast<char>(static_cast<std::uint16_t>(w) >> 8)};
+}
+std::string put_real(double d) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof d);
+    std::string b;
+    for (int i = 0; i < 8; ++i) b += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    return b;
+}
+std::string section_file(std::initializer_list<std::int16_t> header, const std::vector<Rec>& records) {
+    std::string f;
+    for (std::int16_t w : header) f += put_word(w);
+    for (const Rec& r : records) {
+        f += put_word(r.word) + put_real(r.a);
+        f += r.word == kS ? put_word(static_cast<std::int16_t>(r.b)) + std::string(8, '\0') : put_real(r.b) + std::string(2, '\0');
+    }
+    return f;
+}
+
+// A file whose header counts records past its end, or whose records hold a
+// number that is not finite, is refused as no file of its kind by the
+// listing and by the template's use at a station; the points typed before
+// are kept and the session goes on to its end.
+TEST(SectionFiles, AFileThatDoesNotFitItsHeaderOrHoldsNoNumberIsRefused) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    auto lane_template = [](std::int16_t count, double width) {
+        return section_file({kT, 0, count, 1, 20, 2, 0, 0, 0, 0}, {{kS, 0, 1}, {2, width, -2}});
+    };
+    auto surface = [](std::int16_t count, double elevation) {
+        return section_file({kS, 0, count, 1, 20, 0, 0, 0, 0, 0}, {{kS, 20, 0}, {kTwoBlanks, 0, elevation}});
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* command;
+        const char* message;  // empty: the file is listed
+    } cases[] = {
+        {"a good template file", lane_template(2, 12), "LIST TEMPLATE FILE 'F'", ""},
+        {"a template lane width NaN", lane_template(2, nan), "LIST TEMPLATE FILE 'F'", "  FILE IS NOT A TEMPLATE FILE"},
+        {"a template count past the end", lane_template(9, 12), "LIST TEMPLATE FILE 'F'",
+         "  FILE IS NOT A TEMPLATE FILE"},
+        {"a template used at a station with a NaN width", lane_template(2, nan), "PROFILE TEMPLATE (1 2) (3) 'F'",
+         "  FILE IS NOT A TEMPLATE FILE"},
+        {"a good surface file", surface(2, 5), "LIST SURFACE FILE 'F'", ""},
+        {"a surface elevation infinite", surface(2, inf), "LIST SURFACE FILE 'F'", "  FILE IS NOT A SURFACE FILE"},
+        {"a surface count past the end", surface(3, 5), "LIST SURFACE FILE 'F'", "  FILE IS NOT A SURFACE FILE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto spec = palvik_session::palvik_spec(
+            text({"SET MAXIMUM ERRORS 50", "START OF RUN 1 2 1", "POINT 1 10 20; SET STATION 1 0; SET OFFSET 1 0",
+                  "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", "POINT 2 10 20; SET STATION 2 100; SET OFFSET 2 0",
+                  "SET ELEVATION 2 100; SET CURVE LENGTH 2 0", "POINT 3 10 25; SET STATION 3 50; SET OFFSET 3 5",
+                  c.command, "LIST POINTS 1 1", "E O R", "E O S"}),
+            {{"F", c.file}});
+        auto r = testkit::run(spec);
+        EXPECT_EQ(r.exit_status, 0) << r.output;
+        if (*c.message != '\0') {
+            EXPECT_TRUE(has_line(r.output, c.message)) << r.output;
+        } else {
+            EXPECT_NE(r.output.find("     FILE HAS    2 RECORDS COMPRISING    1 "), std::string::npos) << r.output;
+        }
+        EXPECT_TRUE(has_line(r.output, "       1         10.0000         20.0000      100.0000")) << r.output;
+        EXPECT_TRUE(has_line(r.output, " FOR TABLE    1: HIGHEST NUMBERED PT =     3")) << r.output;
+        EXPECT_EQ(r.files["F"], c.file);
+    }
 }
 
 // The first offset is negative: a number, not the file name.
