@@ -235,11 +235,19 @@ void write_section(const std::vector<TemplateStation>& stations, double STA, dou
             ++surface.header[2];
             rt::checked::write_direct(NSRFL, surface.header[2] + 1, encode_section_record(r), "surface file");
         };
+        std::vector<double> X, E;
+        template_section(t, X, E);
+        // A section whose records would pass the file's 16-bit record
+        // numbers is refused before any of it is written: the file stays
+        // whole with the sections before it.
+        if (surface.header[2] + 1 + static_cast<long>(X.size()) > kMostSectionRecords) {
+            message(1, "(2X,'SURFACE FILE FULL')");
+            trace("(' +PALIS EXIT+ IERSW=',I2,', STACN=',F9.5)", {IERSW, t.fraction});
+            return;
+        }
         SectionRecord head = SectionRecord::station(STA, surface.header[5]);
         for (std::size_t w = 0; w < 4; ++w) head.spare[w] = surface.header[6 + w];
         append(head);
-        std::vector<double> X, E;
-        template_section(t, X, E);
         for (std::size_t i = 0; i < X.size(); ++i) {
             double el = PREL + E[i];
             if (el > -0.001 && el < 0.0) el = 0.0;

@@ -359,6 +359,30 @@ TEST(StationTemplate, ARunInTheListOfPointsIsWalkedOnce) {
     EXPECT_EQ(r.output.find("\n       1    "), std::string::npos) << r.output.substr(0, 4000);
 }
 
+// A generation whose sections would pass the surface file's 16-bit record
+// numbers: every section is a head and five points, so 5,461 sections fill
+// 32,766 records, the most whose record numbers a word holds; the next is
+// refused with SURFACE FILE FULL (counted) before any of it is written, and
+// the file is closed whole with the sections before it.
+TEST(StationTemplate, AGenerationThatWouldPassTheRecordNumbersStopsWithTheFileWhole) {
+    std::string typed = four_lane_template();
+    typed += text({"CLOSE TEMPLATE FILE", "POINT 1 0 0; SET STATION 1 0; SET OFFSET 1 0",
+                   "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", "POINT 2 0 0; SET STATION 2 1000; SET OFFSET 2 0",
+                   "SET ELEVATION 2 110; SET CURVE LENGTH 2 0", "GENERATE SURFACE (1 2) 'T1' 'G5' 15 0.01 0 100",
+                   "LIST POINTS 2 2", "E O R", "E O S"});
+    auto r = palvik(typed);
+    EXPECT_EQ(r.exit_status, 0) << r.output.substr(0, 3000);
+    EXPECT_EQ(palvik_session::count_of(r.output, " ---------- ERROR\n  SURFACE FILE FULL\n"), 1) << r.output.substr(0, 3000);
+    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output.substr(0, 3000);
+    const std::string& f = r.files["G5"];
+    ASSERT_EQ(f.size(), (32766u + 1u) * 20u);
+    EXPECT_EQ(word_at(f, 4), 32766);  // the record count
+    EXPECT_EQ(word_at(f, 6), 5461);   // the sections
+    const std::size_t last = 20u * (1u + 6u * 5460u);  // the last section's head
+    EXPECT_EQ(word_at(f, last), kS);
+    EXPECT_NEAR(real_at(f, last + 2), 15.0 + 0.01 * 5459, 1e-6);
+}
+
 // The four-lane template (stations 0 and 1000) generated along a profile
 // from 100 at 0+00 rising 1 % to 110 at 10+00: sections at 0, 15, 35, 55,
 // 75, 95 and the last station 100 (first step 15, then 20), each with the
