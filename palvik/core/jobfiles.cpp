@@ -206,9 +206,6 @@ bool record_there(int unit, int record, std::span<std::uint8_t> bytes) {
     return true;
 }
 
-// The highest figure-list entry whose record number a 16-bit word holds.
-constexpr int kHighestEntry = 32767 - 11;
-
 // What keeps the table open in slot NPOS from being used (empty when it can
 // be): files that cannot be written, and sizes and counts that disagree with
 // the files (the figure file's entry count and highest point, the station
@@ -227,7 +224,7 @@ std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_
     std::int16_t lfgad = 0, lcdad = 0;
     PALD1(1, static_cast<std::int16_t>(fig), kRecLFGAD - 1, lfgad);
     PALD1(1, static_cast<std::int16_t>(fig), kRecLCDAD - 1, lcdad);
-    if (lfgad < 0 || lfgad > kHighestEntry || (lfgad > 0 && !record_there(fig, lfgad + 11, word)))
+    if (lfgad < 0 || lfgad > kLastFigureEntry || (lfgad > 0 && !record_there(fig, lfgad + 11, word)))
         return damaged(1, "RECORD 5 (FIGURE ENTRIES) IS " + std::to_string(lfgad));
     std::array<std::uint8_t, kCoordinateRecordBytes> point{};
     if (lcdad < -1 || lcdad > LIMTCM.highest_point || (lcdad >= 0 && !record_there(crd, lcdad + 1, point)))

@@ -190,24 +190,16 @@ TEST(SurfaceFile, TheCloseMergesARepeatedStationTheLaterPointWinning) {
 }
 
 // The tests' own writer of a template or surface file: the header words,
-// then 20-byte records of a word and two reals (a station head's second
-// real stands where its joint and reserved words are: 0 there).
-std::string put_word(std::int16_t w) {
-    return {static_cast<char>(static_cast<std::uint16_t>(w) & 0xFF), static_cast<char>(static_cast<std::uint16_t>(w) >> 8)};
-}
-std::string put_real(double d) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &d, sizeof d);
-    std::string b;
-    for (int i = 0; i < 8; ++i) b += static_cast<char>((bits >> (8 * i)) & 0xFF);
-    return b;
-}
+// then 20-byte records: a station head's word, station, joint and reserved
+// words, or a lane's or point's word, two reals and a reserved word.
 std::string section_file(std::initializer_list<std::int16_t> header, const std::vector<Rec>& records) {
     std::string f;
-    for (std::int16_t w : header) f += put_word(w);
+    using palvik_session::le_real;
+    using palvik_session::le_word;
+    for (std::int16_t w : header) f += le_word(w);
     for (const Rec& r : records) {
-        f += put_word(r.word) + put_real(r.a);
-        f += r.word == kS ? put_word(static_cast<std::int16_t>(r.b)) + std::string(8, '\0') : put_real(r.b) + std::string(2, '\0');
+        f += le_word(r.word) + le_real(r.a);
+        f += r.word == kS ? le_word(static_cast<std::int16_t>(r.b)) + std::string(8, '\0') : le_real(r.b) + std::string(2, '\0');
     }
     return f;
 }
