@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,25 @@ void delete_file(std::int16_t NUMTB, std::int16_t kind, std::int16_t& unit) {
     unit = -1;
 }
 
+// A job file left empty on disk (by a run that ended before it was written
+// out) holds nothing of a table: it is read as absent, and a create takes
+// its place.
+bool empty_job_file(std::int16_t unit) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(rt::unit_path(unit), ec);
+    return !ec && size == 0;
+}
+
+void delete_if_empty(std::int16_t NUMTB, std::int16_t kind) {
+    std::array<std::int16_t, 4> name{};
+    std::int16_t lrec = 0, ier = 0, unit = -1;
+    PALNM(NUMTB, kind, name, lrec);
+    PALVC(1, name, 8, unit, lrec, ier);
+    if (ier != 0) return;
+    if (empty_job_file(unit)) return delete_file(NUMTB, kind, unit);
+    PALVC(4, {}, 0, unit, 0, ier);
+}
+
 // Record RECORD of the unit into BYTES: true when it is there, false when
 // it lies beyond the end of the file; any other failure ends the run.
 bool record_there(int unit, int record, std::span<std::uint8_t> bytes) {
@@ -369,6 +389,7 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
             std::array<std::int16_t, 4> name{};
             std::int16_t lrec = 0, ier = 0;
             PALNM(NUMTB, kind, name, lrec);
+            delete_if_empty(NUMTB, kind);
             PALVC(3, name, 8, units[static_cast<std::size_t>(kind - 1)], lrec, ier);
             if (ier != 0) {
                 // A failed create takes back what it made, and says what
@@ -419,6 +440,11 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
         PALNM(NUMTB, kind, name, lrec);
         std::int16_t& unit = slot_unit(NPOS, kind);
         PALVC(1, name, 8, unit, lrec, ier);
+        if (ier == 0 && empty_job_file(unit)) {  // read as absent
+            std::int16_t closed = 0;
+            PALVC(4, {}, 0, unit, 0, closed);
+            ier = kNotFound;
+        }
         if (ier == 0) continue;
         unit = -1;
         if (op == 5) {
@@ -433,6 +459,7 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
             return;
         }
         if (kind == 3 && ier == kNotFound) {  // a missing station file is made anew
+            delete_if_empty(NUMTB, kind);
             PALVC(3, name, 8, unit, lrec, ier);
             if (ier == 0) {
                 IERSW = 3;
@@ -488,6 +515,11 @@ void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::i
         if (status != rt::IOS_OK) rt::io_failure("read", kJobFile);
         write_record(to, r, bytes);
     }
+}
+
+void put_table_on_disk(std::int16_t NPOS) {
+    for (std::int16_t kind = 1; kind <= 3; ++kind)
+        if (rt::flush_to_disk(job_unit(NPOS, kind)) != rt::IOS_OK) rt::io_failure("written", kJobFile);
 }
 
 void write_station_header(std::int16_t NPOS, std::int16_t LSTAD) {

@@ -169,6 +169,10 @@ inline constexpr auto station_header_fields = [](auto& io, auto& h) {
     for (auto& w : h.blanks) io.i16(w);  // 10 to 24
 };
 
+// Puts slot NPOS's three job files on the disk whole: the start of a run
+// does, so that a crash after it never leaves a table that cannot be opened.
+void put_table_on_disk(std::int16_t NPOS);
+
 // The station-file header of slot NPOS as the file holds it.
 StationHeader read_station_header(std::int16_t NPOS);
 // Writes the station-file header of slot NPOS: its table and owner, LSTAD.

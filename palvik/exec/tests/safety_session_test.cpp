@@ -11,8 +11,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
-#include <thread>
 
 #include "palvik/exec/tests/session_run.h"
 #include "tools/testkit/testkit.h"
@@ -90,6 +93,128 @@ TEST(PalvikSafety, AFigureFileNearItsLimitRefusesAListItCannotHoldAndOpensAgain)
             EXPECT_TRUE(has_line(r.output, "              3001 ( 1 2 3)")) << r.output;
         }
     }
+}
+
+// A file's size in the job folder (-1 when it is not there).
+long size_of(const std::string& path) {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<long>(n);
+}
+
+// The point line of LIST POINTS for point N of the command file below.
+std::string big_point_line(int n) {
+    char b[80];
+    std::snprintf(b, sizeof b, "%8d %15.4f %15.4f", n, n + 0.5, 2 * n + 0.25);
+    return b;
+}
+
+// A run killed (SIGKILL) while a command file of a million POINT lines
+// runs: the table it started is on the disk whole, and what the file's
+// commands did is written out at least once a second, so the next session
+// opens the table and finds the run's first points. The kill comes once
+// the coordinate file on the disk holds a hundred points (the program is
+// not waiting for input then: it is reading its command file).
+TEST(PalvikSafety, ARunKilledDuringACommandFileLeavesATableThatOpensWithItsFirstPoints) {
+    std::string big;
+    big.reserve(24u << 20);
+    char line[64];
+    for (int i = 0; i < 1000000; ++i) {
+        const int n = i % 9999 + 1;  // every pass gives a point the same place
+        std::snprintf(line, sizeof line, "POINT %d %d.5 %d.25\n", n, n, 2 * n);
+        big += line;
+    }
+    auto spec = palvik_session::palvik_spec(text({"START OF RUN 1 2 5", "EXECUTE 'BIG.CMD'"}), {{"BIG.CMD", big}});
+    spec.timeout_seconds = 120;
+    testkit::Process p(spec);
+    const std::string coordinates = p.folder() + "/KZ005KZC";
+    const auto start = std::chrono::steady_clock::now();
+    while (p.running() && size_of(coordinates) < 101 * 32 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(100))
+        p.pump(50);
+    ASSERT_TRUE(p.running());
+    ASSERT_GE(size_of(coordinates), 101 * 32) << "no points reached the disk while the command file ran";
+    p.signal(SIGKILL);
+    auto killed = p.finish(30);
+    EXPECT_EQ(killed.exit_status, 128 + SIGKILL);
+    // Killed inside the command file: the keyboard's prompt after its end
+    // (the third) never came.
+    ASSERT_EQ(count_of(killed.output, " >\n"), 2) << "the command file had ended before the kill";
+
+    std::map<std::string, std::string> table;
+    for (const char* name : {"KZ005KZF", "KZ005KZC", "KZ005KZS"}) {
+        ASSERT_TRUE(killed.files.count(name)) << name;
+        table[name] = killed.files[name];
+    }
+    auto r = testkit::run(palvik_session::palvik_spec(text({"START OF RUN 1 2 5", "LIST POINTS 1 3", "E O R", "E O S"}), table));
+    EXPECT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_NE(r.output.find("  ...TABLE    5 OPENED (HIGHEST NUMBERED PT IS"), std::string::npos) << r.output;
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(has_line(r.output, big_point_line(n))) << r.output;
+}
+
+// A job file of length 0 (a run that ended before it was written out) is
+// read as absent: three empty files are a table that is not there, made
+// anew; an empty station file is made anew beside a good table's files.
+TEST(PalvikSafety, AnEmptyJobFileIsReadAsAbsent) {
+    auto first = palvik_session::palvik(text({"START OF RUN 1024 3 7", "POINT 1 10 10", "POINT 2 20 20", "END OF RUN"}));
+    ASSERT_EQ(first.exit_status, 0) << first.output;
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;
+        const char* opened;
+    } cases[] = {
+        {"three empty files", {{"KZ007KZF", ""}, {"KZ007KZC", ""}, {"KZ007KZS", ""}}, "  ...TABLE    7 CREATED"},
+        {"an empty station file",
+         {{"KZ007KZF", first.files["KZ007KZF"]}, {"KZ007KZC", first.files["KZ007KZC"]}, {"KZ007KZS", ""}},
+         "  ...TABLE    7 OPENED (HIGHEST NUMBERED PT IS    2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = testkit::run(palvik_session::palvik_spec(
+            text({"START OF RUN 1024 3 7", "POINT 3 30 30", "SET STATION 3 100", "LIST POINTS 1 3", "END OF RUN", "E O S"}),
+            c.files));
+        EXPECT_EQ(r.exit_status, 0) << r.output;
+        EXPECT_TRUE(has_line(r.output, c.opened)) << r.output;
+        EXPECT_EQ(r.output.find("DAMAGED"), std::string::npos) << r.output;
+        EXPECT_TRUE(has_line(r.output, "       3         30.0000         30.0000")) << r.output;
+        EXPECT_TRUE(has_line(r.output, " FOR TABLE    7: HIGHEST NUMBERED PT =     3")) << r.output;
+        EXPECT_EQ(r.files["KZ007KZS"].size(), 3u * 26u);  // the header, point 0's record and point 3's
+    }
+}
+
+// The read and write system calls process PID has made so far, or -1
+// where the system does not keep the count.
+long io_calls_of(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+    long total = -1;
+    for (std::string key; in >> key;) {
+        long n = 0;
+        in >> n;
+        if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
+    }
+    return total;
+}
+
+// The job files stay buffered: ten thousand points typed through a pipe
+// (the keyboard's wait puts everything on the disk each time it asks for
+// more) cost fewer than 2,000 read and write calls in all.
+TEST(PalvikSafety, TenThousandPointsFromAPipeCostFewSystemCalls) {
+    std::string typed = text({"START OF RUN 1 2 1"});
+    for (int n = 1; n <= 10000; ++n) typed += "POINT " + std::to_string(n % 9999 + 1) + " " + std::to_string(n) + " 7\n";
+    typed += "LIST POINTS 1 1\n";
+    testkit::Process p(palvik_session::palvik_spec(typed));
+    const std::string done = " LIST POINTS\n" + std::string("       1         10000.0000         7.0000");
+    const auto start = std::chrono::steady_clock::now();
+    while (p.running() && p.output().find(" LIST POINTS\n") == std::string::npos &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        p.pump(50);
+    for (int i = 0; i < 20 && p.output().rfind(" >\n") + 3 != p.output().size(); ++i) p.pump(50);  // the next prompt
+    const long calls = io_calls_of(p.pid());
+    auto r = p.finish(30);
+    EXPECT_EQ(r.exit_status, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
+    if (calls < 0) GTEST_SKIP() << "the system keeps no count of read and write calls";
+    EXPECT_LT(calls, 2000);
+    EXPECT_GT(calls, 0);
 }
 
 }  // namespace
