@@ -608,25 +608,12 @@ TEST_F(Units, RecordsPutOnTheDiskAreInTheFiles) {
     EXPECT_EQ(rt::flush_to_disk(25), rt::IOS_NOT_OPEN);
 }
 
-// The read and write system calls this process has made so far (the
-// kernel's count), or -1 where the system does not keep it.
-long io_system_calls() {
-    std::ifstream in("/proc/self/io");
-    long total = -1;
-    for (std::string key; in >> key;) {
-        long n = 0;
-        in >> n;
-        if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
-    }
-    return total;
-}
-
 // Records cost memory, not system calls: ten thousand direct records
 // written and read back in any order, and ten thousand lines, take a handful
 // of calls in all; everything is on disk after the close.
 TEST_F(Units, TenThousandRecordsCostNoSystemCallEach) {
     constexpr int kRecords = 10000, kLength = 64;
-    const long before = io_system_calls();
+    const long before = testkit::io_system_calls();
     ASSERT_EQ(rt::open(26, direct("WORK.DA", kLength, Status::New)), rt::IOS_OK);
     ASSERT_EQ(rt::open(27, text("WORK.TXT", Status::New)), rt::IOS_OK);
     Bytes rec(kLength);
@@ -642,7 +629,7 @@ TEST_F(Units, TenThousandRecordsCostNoSystemCallEach) {
     }
     EXPECT_EQ(rt::close(26), rt::IOS_OK);
     EXPECT_EQ(rt::close(27), rt::IOS_OK);
-    const long after = io_system_calls();
+    const long after = testkit::io_system_calls();
     if (before >= 0) {
         EXPECT_LT(after - before, 20);
     }

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "palvik/exec/tests/session_run.h"
+#include "tools/testkit/bytes.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -30,9 +30,7 @@ using palvik_session::text;
 
 constexpr double kNullValue = 1.0E20;
 
-std::int16_t word_at(const std::string& f, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(f.at(at)) | static_cast<unsigned char>(f.at(at + 1)) << 8);
-}
+std::int16_t word_at(const std::string& f, std::size_t at) { return testkit::le_i16(f, at); }
 
 // Table 7 of job 1024 3 with points 0 to 11 (point N at N, N) and stored
 // figures 1 to FIGURES, each the points 1 to 11 and its end mark: 12
@@ -182,19 +180,6 @@ TEST(PalvikSafety, AnEmptyJobFileIsReadAsAbsent) {
     }
 }
 
-// The read and write system calls process PID has made so far, or -1
-// where the system does not keep the count.
-long io_calls_of(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/io");
-    long total = -1;
-    for (std::string key; in >> key;) {
-        long n = 0;
-        in >> n;
-        if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
-    }
-    return total;
-}
-
 // The job files stay buffered: ten thousand points typed through a pipe
 // (the keyboard's wait puts everything on the disk each time it asks for
 // more) cost fewer than 2,000 read and write calls in all.
@@ -209,7 +194,7 @@ TEST(PalvikSafety, TenThousandPointsFromAPipeCostFewSystemCalls) {
            std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
         p.pump(50);
     for (int i = 0; i < 20 && p.output().rfind(" >\n") + 3 != p.output().size(); ++i) p.pump(50);  // the next prompt
-    const long calls = io_calls_of(p.pid());
+    const long calls = testkit::io_system_calls(p.pid());
     auto r = p.finish(30);
     EXPECT_EQ(r.exit_status, 0) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
     if (calls < 0) GTEST_SKIP() << "the system keeps no count of read and write calls";
