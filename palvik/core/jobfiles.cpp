@@ -275,14 +275,17 @@ std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_
         }
     }
     // Every station record names a point that the coordinate file holds
-    // (the end of a run looks its point up).
+    // (the end of a run looks its point up) and holds numbers (a null value
+    // is one; a NaN or an infinity is none).
     std::array<std::uint8_t, kStationRecordBytes> bytes{};
     for (int i = 1; i <= lstad; ++i) {
         StationRecord s;
         if (!record_there(sta, i + 1, bytes)) break;  // the header's count was checked above
         rt::le::decode(bytes, station_fields, s);
-        if (s.point >= points)
-            return damaged(3, "STATION RECORD " + std::to_string(i) + " NAMES POINT " + std::to_string(s.point));
+        const std::string record = "STATION RECORD " + std::to_string(i);
+        if (s.point >= points) return damaged(3, record + " NAMES POINT " + std::to_string(s.point));
+        if (!std::isfinite(s.station) || !std::isfinite(s.offset) || !std::isfinite(s.vc_length))
+            return damaged(3, record + " HOLDS NO NUMBER");
     }
     return {};
 }
