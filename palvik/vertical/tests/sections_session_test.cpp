@@ -253,6 +253,25 @@ TEST(SectionFiles, AFileThatDoesNotFitItsHeaderOrHoldsNoNumberIsRefused) {
     }
 }
 
+// A surface file two records short of the most its 16-bit record numbers
+// hold (32,766): a station with one point fits; the next one is refused
+// whole with SURFACE FILE FULL (counted), and nothing of it is written.
+TEST(SectionFiles, AStationTheRecordNumbersCannotHoldIsRefusedWhole) {
+    std::vector<Rec> records(32763, Rec{kTwoBlanks, 0, 0});
+    records[0] = {kS, 1, 0};
+    const std::string file = section_file({kS, 0, 32763, 1, 20, 0, 0, 0, 0, 0}, records);
+    auto r = run({"SURFACE STATION 5 'F' 0 1", "SURFACE STATION 6 'F' 0 1", "LIST POINTS 1 1"}, {{"F", file}});
+    EXPECT_EQ(r.exit_status, 0) << r.output.substr(0, 3000);
+    EXPECT_EQ(palvik_session::count_of(r.output, " ---------- ERROR\n  SURFACE FILE FULL\n"), 1) << r.output.substr(0, 3000);
+    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output.substr(0, 3000);
+    const std::string& f = r.files["F"];
+    ASSERT_EQ(f.size(), (32765u + 1u) * 20u);
+    EXPECT_EQ(word_at(f, 4), 32765);  // the record count
+    EXPECT_EQ(word_at(f, 6), 2);      // the stations
+    EXPECT_EQ(word_at(f, 32764u * 20u), kS);
+    EXPECT_DOUBLE_EQ(real_at(f, 32764u * 20u + 2), 5.0);
+}
+
 // The first offset is negative: a number, not the file name.
 TEST(SurfaceFile, DeletingPointsAndStations) {
     auto r = run({"SURFACE FILE 'S2'", "SURFACE STATION 20 -5 1 0 2 5 3", "SURFACE STATION 30 0 7",
