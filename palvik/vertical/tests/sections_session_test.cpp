@@ -253,6 +253,21 @@ TEST(SectionFiles, AFileThatDoesNotFitItsHeaderOrHoldsNoNumberIsRefused) {
     }
 }
 
+// A session that filled surface file NAME to RECORDS records of STATIONS
+// sections, with the one counted SURFACE FILE FULL; the last head at HEAD.
+void expect_full_surface(const testkit::RunResult& r, const std::string& name, std::size_t records, int stations,
+                         std::size_t head, double station) {
+    EXPECT_EQ(r.exit_status, 0) << r.output.substr(0, 3000);
+    EXPECT_EQ(palvik_session::count_of(r.output, " ---------- ERROR\n  SURFACE FILE FULL\n"), 1) << r.output.substr(0, 3000);
+    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output.substr(0, 3000);
+    const std::string& f = r.files.at(name);
+    ASSERT_EQ(f.size(), (records + 1u) * 20u);
+    EXPECT_EQ(static_cast<std::size_t>(word_at(f, 4)), records);  // the record count
+    EXPECT_EQ(word_at(f, 6), stations);
+    EXPECT_EQ(word_at(f, 20u * head), kS);
+    EXPECT_NEAR(real_at(f, 20u * head + 2), station, 1e-6);
+}
+
 // A surface file two records short of the most its 16-bit record numbers
 // hold (32,766): a station with one point fits; the next one is refused
 // whole with SURFACE FILE FULL (counted), and nothing of it is written.
@@ -261,15 +276,7 @@ TEST(SectionFiles, AStationTheRecordNumbersCannotHoldIsRefusedWhole) {
     records[0] = {kS, 1, 0};
     const std::string file = section_file({kS, 0, 32763, 1, 20, 0, 0, 0, 0, 0}, records);
     auto r = run({"SURFACE STATION 5 'F' 0 1", "SURFACE STATION 6 'F' 0 1", "LIST POINTS 1 1"}, {{"F", file}});
-    EXPECT_EQ(r.exit_status, 0) << r.output.substr(0, 3000);
-    EXPECT_EQ(palvik_session::count_of(r.output, " ---------- ERROR\n  SURFACE FILE FULL\n"), 1) << r.output.substr(0, 3000);
-    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output.substr(0, 3000);
-    const std::string& f = r.files["F"];
-    ASSERT_EQ(f.size(), (32765u + 1u) * 20u);
-    EXPECT_EQ(word_at(f, 4), 32765);  // the record count
-    EXPECT_EQ(word_at(f, 6), 2);      // the stations
-    EXPECT_EQ(word_at(f, 32764u * 20u), kS);
-    EXPECT_DOUBLE_EQ(real_at(f, 32764u * 20u + 2), 5.0);
+    expect_full_surface(r, "F", 32765, 2, 32764, 5.0);
 }
 
 // The first offset is negative: a number, not the file name.
@@ -382,16 +389,7 @@ TEST(StationTemplate, AGenerationThatWouldPassTheRecordNumbersStopsWithTheFileWh
                    "SET ELEVATION 2 110; SET CURVE LENGTH 2 0", "GENERATE SURFACE (1 2) 'T1' 'G5' 15 0.01 0 100",
                    "LIST POINTS 2 2", "E O R", "E O S"});
     auto r = palvik(typed);
-    EXPECT_EQ(r.exit_status, 0) << r.output.substr(0, 3000);
-    EXPECT_EQ(palvik_session::count_of(r.output, " ---------- ERROR\n  SURFACE FILE FULL\n"), 1) << r.output.substr(0, 3000);
-    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output.substr(0, 3000);
-    const std::string& f = r.files["G5"];
-    ASSERT_EQ(f.size(), (32766u + 1u) * 20u);
-    EXPECT_EQ(word_at(f, 4), 32766);  // the record count
-    EXPECT_EQ(word_at(f, 6), 5461);   // the sections
-    const std::size_t last = 20u * (1u + 6u * 5460u);  // the last section's head
-    EXPECT_EQ(word_at(f, last), kS);
-    EXPECT_NEAR(real_at(f, last + 2), 15.0 + 0.01 * 5459, 1e-6);
+    expect_full_surface(r, "G5", 32766, 5461, 1u + 6u * 5460u, 15.0 + 0.01 * 5459);  // the last section's head
 }
 
 // The four-lane template (stations 0 and 1000) generated along a profile
