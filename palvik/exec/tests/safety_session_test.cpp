@@ -57,16 +57,20 @@ std::map<std::string, std::string> table_of_figures(int figures) {
 // exactly (32,656), and the figures can still be shown and deleted by
 // typed lists. A table whose figures reach further (2,729 figures, 32,748
 // entries) has no room for a list of ten points at all: the list is
-// refused as it is read. Either table opens again in the next run.
+// refused as it is read; a traverse course, whose figure would not fit
+// either, is refused before its point is stored. Either table opens again
+// in the next run.
 TEST(PalvikSafety, AFigureFileNearItsLimitRefusesAListItCannotHoldAndOpensAgain) {
     struct Case {
         int figures;
         const char* refused;  // a figure that does not fit
-        const char* stored;   // one that does ("" none)
+        const char* stored;   // one that does, or a traverse course that does not
         int stored_end;       // the stored figures' last entry at the end
+        int refusals;
     } cases[] = {
-        {2721, "STORE FIGURE 3000 (1 2 3 4 5)", "STORE FIGURE 3001 (1 2 3)", 32656},
-        {2729, "STORE FIGURE 3000 (1 2 3 4 5 6 7 8 9 10)", "", 32748},
+        {2721, "STORE FIGURE 3000 (1 2 3 4 5)", "STORE FIGURE 3001 (1 2 3)", 32656, 1},
+        {2729, "STORE FIGURE 3000 (1 2 3 4 5 6 7 8 9 10)", "BEGIN TRAVERSE\nTRAVERSE AZIMUTH 1 12 26-10-00 639.15 0 0 5 0.02",
+         32748, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refused);
@@ -77,6 +81,8 @@ TEST(PalvikSafety, AFigureFileNearItsLimitRefusesAListItCannotHoldAndOpensAgain)
         ASSERT_EQ(r.exit_status, 0) << r.output.substr(0, 3000);
         EXPECT_NE(r.output.find(" STORE FIGURE\n ---------- ERROR\n  FIGURE FILE FULL\n"), std::string::npos)
             << r.output.substr(0, 3000);
+        EXPECT_EQ(count_of(r.output, "FIGURE FILE FULL"), c.refusals) << r.output;
+        EXPECT_EQ(count_of(r.output, " FOR TABLE    7: HIGHEST NUMBERED PT =    11\n"), 2) << r.output;
         EXPECT_TRUE(has_line(r.output, "  ...TABLE    7 OPENED (HIGHEST NUMBERED PT IS   11)")) << r.output;
         EXPECT_EQ(r.output.find("DAMAGED"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("3000 ("), std::string::npos) << r.output;
@@ -85,9 +91,8 @@ TEST(PalvikSafety, AFigureFileNearItsLimitRefusesAListItCannotHoldAndOpensAgain)
         const std::string fig = r.files["KZ007KZF"];
         EXPECT_LE(word_at(fig, 8), 32756);  // record 5: the entries written, working lists included
         EXPECT_EQ(word_at(fig, (11u + static_cast<std::size_t>(c.stored_end) - 1u) * 2u),
-                  *c.stored != '\0' ? 13001 : 10000 + c.figures);  // the last stored figure's end mark
-        if (*c.stored != '\0') {
-            EXPECT_EQ(count_of(r.output, "FIGURE FILE FULL"), 1) << r.output;
+                  c.refusals == 1 ? 13001 : 10000 + c.figures);  // the last stored figure's end mark
+        if (c.refusals == 1) {
             EXPECT_TRUE(has_line(r.output, "              3001 ( 1 2 3)")) << r.output;
         }
     }
