@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "palvik/core/blocks.h"
@@ -321,7 +322,9 @@ void KZEDA(std::int16_t& NXTSW) {
     if (D.NMCMD == cmd::kEndOfRun || D.NMCMD == cmd::kEndOfSession) D.execution_switch = 1;
     int I = D.ND + 1;
     if (D.NMCMD == cmd::kDefine) return fill(I, NXTSW);
-    auto key = [&](int i) { return i > 12 ? 0 : static_cast<int>(D.rdata(i)); };
+    // A field's key digit; a value left there that is no integer (a null
+    // value) is no key digit at all.
+    auto key = [&](int i) { return i > 12 ? 0 : std::fabs(D.rdata(i)) < 32768.0 ? static_cast<int>(D.rdata(i)) : -1; };
 
     NXTSW = 2;
     bool separator_seen = false;
