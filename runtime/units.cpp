@@ -13,9 +13,11 @@
 // The console (units 5 and 6, and CON opened on any unit) shares one keyboard
 // buffer and one screen buffer, so that lines typed are taken in order
 // whichever unit reads them and screen output keeps its order. Every buffer
-// is flushed before the program waits for the keyboard, so prompts and file
-// records are out before it waits; a line already typed ahead is taken
-// without a flush. On a terminal the screen is also flushed at each line end.
+// is flushed before the program waits for the keyboard, and the files' records
+// are put on the disk, so prompts and file records are out before it waits
+// and a crash meanwhile loses nothing the program had done; a line already
+// typed ahead is taken without a flush. On a terminal the screen is also
+// flushed at each line end.
 //
 // Each unit counts its records (sequential: the records before its position,
 // the lines of a text opened for appending included), so that a failure
@@ -51,6 +53,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -134,6 +137,7 @@ struct Unit {
     std::string out;     // bytes written after pos - out.size()
     long out_records = 0;  // the records complete in `out`
     Image image;         // direct access
+    bool unsynced = false;  // records written to the file that the system may not yet have on the disk
     std::vector<std::uint8_t> scratch;
     IoFailure lost;      // a buffer that could not be written out (status IOS_OK: none)
     bool whole_lines = false;   // a text whose failed write-out keeps only whole lines
@@ -304,6 +308,7 @@ int flush_image(Unit& u) {
     std::size_t done = 0;
     int st = write_all(u.fd, reinterpret_cast<const char*>(im.bytes.data() + im.dirty_from), im.dirty_to - im.dirty_from,
                        static_cast<std::int64_t>(im.dirty_from), true, &done);
+    u.unsynced = u.unsynced || done > 0;
     if (st != IOS_OK) lose(u.lost, u.name, static_cast<long>((im.dirty_from + done) / static_cast<std::size_t>(u.recl)) + 1);
     im.dirty_from = im.dirty_to = 0;
     return st;
@@ -320,6 +325,7 @@ int flush_unit(Unit& u) {
         st = write_all(u.fd, u.out.data(), u.out.size(), 0, false, &done);
     else
         st = write_all(u.fd, u.out.data(), u.out.size(), u.pos - size, true, &done);
+    u.unsynced = u.unsynced || done > 0;
     if (st != IOS_OK) {
         // The unit stands after what reached the disk. A text that keeps
         // whole lines only has the part of a line that reached it cut off.
@@ -339,6 +345,17 @@ int flush_unit(Unit& u) {
     return st;
 }
 
+// Asks the system to put on the disk what was written to the unit's file
+// (a device or a pipe has nothing to keep). A disk that fails it fails the
+// unit as a write that could not be made does.
+int sync_unit(Unit& u) {
+    if (!u.unsynced || u.fd < 0) return u.lost.status;
+    u.unsynced = false;
+    if (::fdatasync(u.fd) == 0 || errno == EINVAL || errno == EROFS) return u.lost.status;
+    failed_errno = errno;
+    return lose(u.lost, u.name, u.records + 1);
+}
+
 struct Table {
     std::array<Unit, kMaxUnit + 1> units;
     Console console;
@@ -349,12 +366,18 @@ struct Table {
     // A program that ends without the stop still gets its output written.
     ~Table() { flush_everything(); }
     // The status of the first unit that failed; `first` receives its failure.
-    int flush_everything(IoFailure* first = nullptr) {
+    int flush_everything(IoFailure* first = nullptr, bool to_disk = false) {
         int st = IOS_OK;
-        for (Unit& u : units) note_first(flush_unit(u), u.lost, st, first);
+        for (Unit& u : units) {
+            int unit_status = flush_unit(u);
+            if (to_disk && unit_status == IOS_OK) unit_status = sync_unit(u);
+            note_first(unit_status, u.lost, st, first);
+        }
         note_first(flush_screen(console), console.lost, st, first);
+        if (to_disk) last_to_disk = std::chrono::steady_clock::now();
         return st;
     }
+    std::chrono::steady_clock::time_point last_to_disk = std::chrono::steady_clock::now();
     static void note_first(int status, const IoFailure& failure, int& st, IoFailure* first) {
         if (status == IOS_OK || st != IOS_OK) return;
         st = status;
@@ -694,6 +717,7 @@ int write_record(Unit& u, int record, std::span<const std::uint8_t> data) {
         u.scratch.resize(recl, 0);
         bytes = reinterpret_cast<const char*>(u.scratch.data());
     }
+    u.unsynced = true;
     return write_all(u.fd, bytes, recl, static_cast<std::int64_t>(at), true);
 }
 
@@ -888,6 +912,26 @@ int flush_all() {
     return table().flush_everything(&table().last);
 }
 
+int flush_to_disk(int unit) {
+    BreakDeferral hold_break;
+    Unit* u = nullptr;
+    int st = unit_of(unit, u);
+    if (st != IOS_OK) return done(unit, st);
+    if (u->kind == Kind::Console) return done(unit, flush_screen());
+    st = flush_unit(*u);
+    return done(unit, st != IOS_OK ? st : sync_unit(*u));
+}
+
+int flush_all_to_disk() {
+    BreakDeferral hold_break;
+    return table().flush_everything(&table().last, true);
+}
+
+int flush_all_when_due() {
+    if (std::chrono::steady_clock::now() - table().last_to_disk < std::chrono::seconds(1)) return IOS_OK;
+    return flush_all_to_disk();
+}
+
 int flush_and_forget() {
     BreakDeferral hold_break;
     int st = table().flush_everything(&table().last);
@@ -971,7 +1015,7 @@ int read_line(int unit, std::string& line) {
             // typed ahead is taken at once. A buffer that fails here stays
             // failed on its unit and is reported by the unit's next write,
             // its close or the stop.
-            if (!line_ready(console().keyboard)) (void)flush_all();
+            if (!line_ready(console().keyboard)) (void)flush_all_to_disk();
             st = next_line(console().keyboard, STDIN_FILENO, false, line);
             {
                 BreakDeferral after_wait;  // the break writes failures too

@@ -17,7 +17,8 @@
 // buffer (16 MiB), so that reading or writing a record costs no system call;
 // screen output is written when the program waits for the keyboard, or at
 // each line end on a terminal. Every record written is on disk after a flush,
-// a close, every stop, the pause, Ctrl-Break, SIGTERM and SIGHUP. A buffer
+// a close, every stop, the pause, Ctrl-Break, SIGTERM and SIGHUP; before the
+// keyboard's wait the files are also put on the disk itself. A buffer
 // that cannot be written out fails the unit: the operation that met the
 // failure returns it, and every later write, flush or close of the unit
 // returns it again, so that no lost record goes unreported.
@@ -78,6 +79,18 @@ std::string unit_name(int unit);
 // Writes out every unit's buffered records and the screen; the status of the
 // first unit that failed.
 [[nodiscard]] int flush_all();
+// The same, and the system is asked to put the files' records on the disk
+// (fdatasync of the files written since they were last put there): what is
+// done survives a crash or a power failure. The keyboard's wait does this
+// before it asks for more input.
+[[nodiscard]] int flush_all_to_disk();
+// One unit's buffered records, written out and put on the disk.
+[[nodiscard]] int flush_to_disk(int unit);
+// flush_all_to_disk when the last was a second ago or more (a clock read,
+// no system call, when it is not): a program that works through a command
+// file calls it between commands, so that a crash loses at most the last
+// second's work.
+[[nodiscard]] int flush_all_when_due();
 // Writes out every buffer, then forgets what was read ahead from files, so
 // that the next operations see the files as another program left them (the
 // pause runs one). Typed-ahead keyboard lines are kept.

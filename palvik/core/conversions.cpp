@@ -90,7 +90,9 @@ void RLTA1(double VALUE, std::int16_t N1, std::int16_t N2, std::span<std::int16_
     const std::int16_t blank = CHARCM(kChBlank);
     auto at = [&](int pos) -> std::int16_t& { return a1[static_cast<std::size_t>(pos - 1)]; };
     double magnitude = std::fabs(VALUE) + 0.5;
-    if (magnitude >= std::pow(10.0, N1)) {
+    // A test that a NaN fails as well: a value that is not finite gets the
+    // stars, as one too large does.
+    if (!(magnitude < std::pow(10.0, N1))) {
         for (int i = J; i <= J + N1; ++i) at(i) = CHARCM(kChStar);
         return;
     }

@@ -7,6 +7,8 @@
 #include "palvik/core/blocks.h"
 #include "palvik/core/command_numbers.h"
 #include "palvik/core/jobfiles.h"
+#include "palvik/core/reports.h"
+#include "runtime/checked.h"
 
 namespace palvik {
 
@@ -106,6 +108,10 @@ std::int16_t find_figure(std::int16_t KFG, std::int16_t NPOS, std::int16_t LAST)
 }
 
 std::int16_t append_working_entry(std::int16_t value) {
+    if (JOBCM.last_working_entry >= kLastFigureEntry) {
+        JOBCM.entries_refused = true;
+        return JOBCM.last_working_entry;
+    }
     const std::int16_t pos = static_cast<std::int16_t>(JOBCM.last_working_entry + 1);
     if (pos > JOBCM.LFGAD) {
         std::int16_t size = 0;
@@ -114,6 +120,17 @@ std::int16_t append_working_entry(std::int16_t value) {
     put_entry(pos, value);
     JOBCM.last_working_entry = pos;
     return pos;
+}
+
+void figure_file_full() {
+    PALER(1);
+    rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIGURE FILE FULL')", {});
+}
+
+bool figure_entries_fit(int LAST, int COUNT) {
+    if (LAST + COUNT <= kLastFigureEntry) return true;
+    figure_file_full();
+    return false;
 }
 
 void KZDEL() {

@@ -42,7 +42,19 @@ std::int16_t find_figure(std::int16_t KFG);
 std::int16_t find_figure(std::int16_t KFG, std::int16_t NPOS, std::int16_t LAST);
 
 // Appends one entry after the working area's last entry (growing the figure
-// file when needed) and returns its position.
+// file when needed) and returns its position. An entry past the last the
+// figure file holds is not written: JOBCM's entries_refused is set, and
+// the working area is left as it was.
 std::int16_t append_working_entry(std::int16_t value);
+
+// Whether COUNT more entries after entry LAST fit the figure file; when
+// they do not, the counted error "FIGURE FILE FULL" is reported.
+bool figure_entries_fit(int LAST, int COUNT);
+// The entries past the stored figures that storing leaves to the working
+// lists, so that a full file's figures can still be listed and deleted by
+// typed lists of their numbers.
+constexpr int kWorkingRoom = 100;
+// Reports that counted error.
+void figure_file_full();
 
 }  // namespace palvik

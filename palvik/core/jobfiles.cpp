@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,25 @@ void delete_file(std::int16_t NUMTB, std::int16_t kind, std::int16_t& unit) {
     unit = -1;
 }
 
+// A job file left empty on disk (by a run that ended before it was written
+// out) holds nothing of a table: it is read as absent, and a create takes
+// its place.
+bool empty_job_file(std::int16_t unit) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(rt::unit_path(unit), ec);
+    return !ec && size == 0;
+}
+
+void delete_if_empty(std::int16_t NUMTB, std::int16_t kind) {
+    std::array<std::int16_t, 4> name{};
+    std::int16_t lrec = 0, ier = 0, unit = -1;
+    PALNM(NUMTB, kind, name, lrec);
+    PALVC(1, name, 8, unit, lrec, ier);
+    if (ier != 0) return;
+    if (empty_job_file(unit)) return delete_file(NUMTB, kind, unit);
+    PALVC(4, {}, 0, unit, 0, ier);
+}
+
 // Record RECORD of the unit into BYTES: true when it is there, false when
 // it lies beyond the end of the file; any other failure ends the run.
 bool record_there(int unit, int record, std::span<std::uint8_t> bytes) {
@@ -205,9 +225,6 @@ bool record_there(int unit, int record, std::span<std::uint8_t> bytes) {
     if (status != rt::IOS_OK) rt::io_failure("read", kJobFile);
     return true;
 }
-
-// The highest figure-list entry whose record number a 16-bit word holds.
-constexpr int kHighestEntry = 32767 - 11;
 
 // What keeps the table open in slot NPOS from being used (empty when it can
 // be): files that cannot be written, and sizes and counts that disagree with
@@ -227,7 +244,7 @@ std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_
     std::int16_t lfgad = 0, lcdad = 0;
     PALD1(1, static_cast<std::int16_t>(fig), kRecLFGAD - 1, lfgad);
     PALD1(1, static_cast<std::int16_t>(fig), kRecLCDAD - 1, lcdad);
-    if (lfgad < 0 || lfgad > kHighestEntry || (lfgad > 0 && !record_there(fig, lfgad + 11, word)))
+    if (lfgad < 0 || lfgad > kLastFigureEntry || (lfgad > 0 && !record_there(fig, lfgad + 11, word)))
         return damaged(1, "RECORD 5 (FIGURE ENTRIES) IS " + std::to_string(lfgad));
     std::array<std::uint8_t, kCoordinateRecordBytes> point{};
     if (lcdad < -1 || lcdad > LIMTCM.highest_point || (lcdad >= 0 && !record_there(crd, lcdad + 1, point)))
@@ -245,7 +262,9 @@ std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_
     }
     // Every point up to the highest keeps its station index within the
     // station records; none above it is defined.
-    for (int n = 0; record_there(crd, n + 1, point); ++n) {
+    int points = 0;  // the coordinate file's records
+    for (; record_there(crd, points + 1, point); ++points) {
+        const int n = points;
         CoordinateRecord r;
         rt::le::decode(point, coordinate_fields, r);
         if (n <= lcdad) {
@@ -254,6 +273,19 @@ std::string table_fault(std::int16_t NPOS, std::int16_t NUMTB, bool new_station_
         } else if (finite_value(r.x) || finite_value(r.y) || finite_value(r.elevation)) {
             return damaged(2, "POINT " + std::to_string(n) + " LIES ABOVE THE HIGHEST POINT " + std::to_string(lcdad));
         }
+    }
+    // Every station record names a point that the coordinate file holds
+    // (the end of a run looks its point up) and holds numbers (a null value
+    // is one; a NaN or an infinity is none).
+    std::array<std::uint8_t, kStationRecordBytes> bytes{};
+    for (int i = 1; i <= lstad; ++i) {
+        StationRecord s;
+        if (!record_there(sta, i + 1, bytes)) break;  // the header's count was checked above
+        rt::le::decode(bytes, station_fields, s);
+        const std::string record = "STATION RECORD " + std::to_string(i);
+        if (s.point >= points) return damaged(3, record + " NAMES POINT " + std::to_string(s.point));
+        if (!std::isfinite(s.station) || !std::isfinite(s.offset) || !std::isfinite(s.vc_length))
+            return damaged(3, record + " HOLDS NO NUMBER");
     }
     return {};
 }
@@ -360,6 +392,7 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
             std::array<std::int16_t, 4> name{};
             std::int16_t lrec = 0, ier = 0;
             PALNM(NUMTB, kind, name, lrec);
+            delete_if_empty(NUMTB, kind);
             PALVC(3, name, 8, units[static_cast<std::size_t>(kind - 1)], lrec, ier);
             if (ier != 0) {
                 // A failed create takes back what it made, and says what
@@ -410,6 +443,11 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
         PALNM(NUMTB, kind, name, lrec);
         std::int16_t& unit = slot_unit(NPOS, kind);
         PALVC(1, name, 8, unit, lrec, ier);
+        if (ier == 0 && empty_job_file(unit)) {  // read as absent
+            std::int16_t closed = 0;
+            PALVC(4, {}, 0, unit, 0, closed);
+            ier = kNotFound;
+        }
         if (ier == 0) continue;
         unit = -1;
         if (op == 5) {
@@ -424,6 +462,7 @@ void PALTB(std::int16_t ISWOP, std::int16_t NPOS, std::int16_t NUMTB, std::int16
             return;
         }
         if (kind == 3 && ier == kNotFound) {  // a missing station file is made anew
+            delete_if_empty(NUMTB, kind);
             PALVC(3, name, 8, unit, lrec, ier);
             if (ier == 0) {
                 IERSW = 3;
@@ -479,6 +518,11 @@ void copy_job_file(std::int16_t FROM, std::int16_t TO, std::int16_t KIND, std::i
         if (status != rt::IOS_OK) rt::io_failure("read", kJobFile);
         write_record(to, r, bytes);
     }
+}
+
+void put_table_on_disk(std::int16_t NPOS) {
+    for (std::int16_t kind = 1; kind <= 3; ++kind)
+        if (rt::flush_to_disk(job_unit(NPOS, kind)) != rt::IOS_OK) rt::io_failure("written", kJobFile);
 }
 
 void write_station_header(std::int16_t NPOS, std::int16_t LSTAD) {

@@ -49,6 +49,7 @@ struct JOBCM {
     std::int16_t last_stored_entry = 0;     // last entry of the stored figures
     std::int16_t last_working_entry = 0;    // last entry of the working lists
     double HI = kNull;                      // stored instrument height
+    bool entries_refused = false;           // a working entry did not fit the figure file
 };
 extern struct JOBCM JOBCM;
 
@@ -64,6 +65,9 @@ constexpr std::int16_t kStationRecordBytes = 26;
 
 // Figure-file records of the table's state.
 constexpr std::int16_t kRecOwner1 = 2, kRecOwner2 = 3, kRecPage = 4, kRecLFGAD = 5, kRecLCDAD = 6, kRecErase = 7;
+// The last figure-list entry whose record number (the entry + 11) a 16-bit
+// word holds.
+constexpr std::int16_t kLastFigureEntry = 32767 - 11;
 
 // A table number as the tables hold it: 1000 is table 0 (the scratch
 // table); any other number is itself.
@@ -164,6 +168,10 @@ inline constexpr auto station_header_fields = [](auto& io, auto& h) {
     io.i16(h.record_words);              // 8
     for (auto& w : h.blanks) io.i16(w);  // 10 to 24
 };
+
+// Puts slot NPOS's three job files on the disk whole: the start of a run
+// does, so that a crash after it never leaves a table that cannot be opened.
+void put_table_on_disk(std::int16_t NPOS);
 
 // The station-file header of slot NPOS as the file holds it.
 StationHeader read_station_header(std::int16_t NPOS);

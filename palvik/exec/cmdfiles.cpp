@@ -329,6 +329,7 @@ void PALXQ() {
     std::int16_t S = -1;
     PALVC(6, XEQCM.scratch_name, 8, S, 0, ier);
     PALVC(3, XEQCM.scratch_name, 8, S, 0, ier);
+    if (ier == 0) XEQCM.copy_made = true;
     if (ier != 0) {
         PALER(1);
         file_message(name_characters(XEQCM.scratch_name), " CAN NOT BE CREATED");
@@ -393,6 +394,13 @@ int first_typed_column() {
     const auto& L = LINECM;
     if (L.input_unit == L.keyboard) return 1;
     return rt::unit_name(L.input_unit) == rt::fixtext::unpack2(XEQCM.scratch_name, 8) ? 2 : 1;
+}
+
+void delete_execute_copy() {
+    if (!XEQCM.copy_made) return;
+    std::int16_t unit = -1, ier = 0;
+    PALVC(6, XEQCM.scratch_name, 8, unit, 0, ier);
+    XEQCM.copy_made = false;
 }
 
 std::string command_file_name(std::int16_t UNIT) {

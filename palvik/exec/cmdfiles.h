@@ -34,6 +34,7 @@ struct XEQCM {
     std::array<std::int16_t, 6> last_name = a1_words<6>("");      // name of the record read last
     std::array<std::int16_t, 40> definition = a1_words<40>("");   // the definition found
     std::array<std::int16_t, 10> copy_source = packed<10>("");    // the file the copy was made from (20 characters)
+    bool copy_made = false;                                       // this session made the copy
 };
 extern struct XEQCM XEQCM;
 
@@ -41,6 +42,10 @@ extern struct XEQCM XEQCM;
 // as its user wrote it: 2 in the copy of an execute (each line of the copy
 // begins with the blank it is written with), else 1.
 int first_typed_column();
+
+// The end of the session: the copy this session made for its executes is
+// deleted (a file of that name the session did not make is left alone).
+void delete_execute_copy();
 
 // The name of the command file that UNIT reads, for the user: the file
 // named when it was opened, or, for the copy of an execute, the file that

@@ -642,6 +642,17 @@ void CDFIG(std::int16_t& KFG, std::int16_t& LFPRM, std::int16_t& IER) {
     const bool first_field = DATACM.ND == 0;
     std::int16_t c = due();
     if (command_at_scan()) return;
+    // A list the figure file cannot hold is refused whole: nothing of it
+    // stays in the working area.
+    const std::int16_t working = JOBCM.last_working_entry;
+    JOBCM.entries_refused = false;
+    auto refused = [&] {
+        if (!JOBCM.entries_refused) return false;
+        JOBCM.last_working_entry = working;
+        figure_file_full();
+        LINECM.scan_state = 2;  // reported: the checker adds no message
+        return true;
+    };
     bool ok = false;
     if (c == CHARCM(kChLParen)) {
         step();
@@ -653,10 +664,11 @@ void CDFIG(std::int16_t& KFG, std::int16_t& LFPRM, std::int16_t& IER) {
             ok = point_list(false, LFPRM);
         }
     }
-    if (!ok) return;
+    if (refused() || !ok) return;
     if (ahead() == letter('T')) {
         step();
         KZFTR(LFPRM);  // a stored figure into a new list, a typed one in place
+        if (refused()) return;
     }
     IER = 1;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "palvik/core/blocks.h"
@@ -302,10 +303,11 @@ void run_executive(int NGOTO, std::int16_t IGOTO) {
 }
 
 // Fields from I on that are not given are set to zero; NXTSW := the
-// execution switch.
+// execution switch. The field is compared as the real it is: a null value
+// left in it by an earlier command is no integer.
 void fill(int I, std::int16_t& NXTSW) {
     auto& D = DATACM;
-    for (; I <= 12 && static_cast<int>(D.rdata(I)) != 0; ++I) D.rdata(I) = 0.0;
+    for (; I <= 12 && D.rdata(I) != 0.0; ++I) D.rdata(I) = 0.0;
     NXTSW = D.execution_switch;
 }
 
@@ -320,7 +322,9 @@ void KZEDA(std::int16_t& NXTSW) {
     if (D.NMCMD == cmd::kEndOfRun || D.NMCMD == cmd::kEndOfSession) D.execution_switch = 1;
     int I = D.ND + 1;
     if (D.NMCMD == cmd::kDefine) return fill(I, NXTSW);
-    auto key = [&](int i) { return i > 12 ? 0 : static_cast<int>(D.rdata(i)); };
+    // A field's key digit; a value left there that is no integer (a null
+    // value) is no key digit at all.
+    auto key = [&](int i) { return i > 12 ? 0 : std::fabs(D.rdata(i)) < 32768.0 ? static_cast<int>(D.rdata(i)) : -1; };
 
     NXTSW = 2;
     // The line read on for a datum still due begins a command: the command

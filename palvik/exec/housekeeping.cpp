@@ -385,11 +385,17 @@ void copy_figures(std::int16_t target, std::int16_t source_list) {
             PALER(1);
             rt::checked::write_formatted(LINECM.MOUT, "(2X,'UNDEFINED FIGURE',I6)", {n});
         } else {
+            const std::int16_t working = JOBCM.last_working_entry;
+            JOBCM.entries_refused = false;
             for (std::int16_t k = start;; ++k) {
                 std::int16_t e = 0;
                 PALFA(kOther, 1, k, e);
                 append_working_entry(e >= kEndMark ? kEndMark : e);
                 if (e >= kEndMark) break;
+            }
+            if (JOBCM.entries_refused) {  // the figure is not copied, nor any after it
+                JOBCM.last_working_entry = working;
+                return figure_file_full();
             }
             DATACM.rdata(1) = m;
             KZSLF(1);

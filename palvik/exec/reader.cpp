@@ -168,6 +168,11 @@ static void read_line() {
             }
             if (status == rt::IOS_OK) {
                 if (from_keyboard) L.keyboard_ends = 0;
+                // While a command file runs, what its commands did goes to
+                // the disk once a second. A buffer that fails here stays
+                // failed on its unit and is reported by its next write, its
+                // close or the stop.
+                if (!from_keyboard) (void)rt::flush_all_when_due();
                 keyboard_line = from_keyboard;
                 typed_line = typed;
                 break;

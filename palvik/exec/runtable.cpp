@@ -233,6 +233,7 @@ void PALSR() {
     }
 
     load_job_state();
+    put_table_on_disk(1);
     ++SESSCM.runs_started;
 
     set_page_heads(job, table);

@@ -301,6 +301,7 @@ void end_of_program(bool started) {
     if (TRAVCM.NTVFL >= 0) PALVC(6, TRAVCM.NAMTV, TRAVCM.NCTVN, TRAVCM.NTVFL, 0, ier);
     std::int16_t none = -1;
     PALVC(5, {}, 0, none, 0, ier);
+    delete_execute_copy();
     rt::stop(0, started);
 }
 

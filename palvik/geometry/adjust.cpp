@@ -358,6 +358,10 @@ void CTRV3(std::int16_t& IERSW) {
     const auto courses = traverse_courses();
     const auto adjusted = adjust_courses(courses, s, method);
 
+    // A new figure the figure file cannot hold is refused before anything
+    // is stored: its points, the first again, and the end mark.
+    const int planned = std::abs(plan.last - plan.first) / std::max(1, std::abs(static_cast<int>(plan.step))) + 3;
+    if (plan.new_figure && !figure_entries_fit(JOBCM.last_stored_entry, planned + kWorkingRoom)) return done();
     const std::int16_t position = plan.new_figure ? write_planned_figure() : static_cast<std::int16_t>(D.rdata(1));
     const auto numbers = figure_points(position, courses.size() + 1);
 

@@ -192,6 +192,11 @@ void CTCRS() {
         return course_failure();
     }
 
+    // A course whose figure the figure file cannot hold is refused before
+    // anything is written (a first course adds its start, its point and the
+    // end mark; a later one its point).
+    if (!figure_entries_fit(JOBCM.last_stored_entry, 3 + kWorkingRoom)) return done();
+
     // The start of the course and the course before it.
     const bool first = T.NPTS == 0;
     double sx = 0, sy = 0, back_distance = 0, previous_az = 0, perimeter = 0;

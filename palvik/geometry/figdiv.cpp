@@ -13,14 +13,6 @@
 
 namespace palvik {
 
-namespace {
-
-// The last figure-list entry the figure file's 16-bit record numbers reach
-// (entry k is record k + 11).
-constexpr int kLastEntry = 32767 - 11;
-
-}  // namespace
-
 std::vector<DivisionPoint> divide_path(const Path& path, int parts) {
     std::vector<DivisionPoint> points;
     if (path.pieces.empty()) return points;
@@ -70,6 +62,12 @@ void KZDVF(std::int16_t ISW) {
     if (parts == 1 || !division_numbers(parts, first)) return;
 
     const std::vector<DivisionPoint> points = divide_path(path, parts);
+    // A new figure that the figure file cannot hold is refused before any
+    // point is stored.
+    const bool storing = D.ND >= 5;
+    const std::vector<std::int16_t> entries = storing ? divided_list(path, points, first) : std::vector<std::int16_t>{};
+    if (storing && !figure_entries_fit(JOBCM.last_working_entry, static_cast<int>(entries.size()) + 1 + kWorkingRoom))
+        return;
     const bool listing = (LINECM.listing_switch >= 0 && ISW == 1) || (ISW == 2 && tracing());
     for (std::size_t k = 0; k < points.size(); ++k) {
         const DivisionPoint& p = points[k];
@@ -83,11 +81,7 @@ void KZDVF(std::int16_t ISW) {
                                      {n, user[0], user[1], piece.start.number, piece.end.number});
     }
 
-    if (D.ND < 5) return;
-    const std::vector<std::int16_t> entries = divided_list(path, points, first);
-    if (JOBCM.last_working_entry + static_cast<int>(entries.size()) + 1 > kLastEntry) {
-        return error_line("(2X,'FIGURE FILE FULL')");
-    }
+    if (!storing) return;
     for (std::int16_t e : entries) append_working_entry(e);
     append_working_entry(kEndMark);
     D.rdata(1) = D.NMCMD == cmd::kDivideFigure ? D.rdata(5) : D.rdata(4);

@@ -154,6 +154,7 @@ void store(std::int16_t ISW) {
     FigureArea area{read_entries(JOBCM.last_working_entry), JOBCM.last_stored_entry, JOBCM.last_working_entry};
     const std::vector<std::int16_t> before = area.entries;
     const StoreOutcome out = store_figure(area, n, compact);
+    if (area.S > JOBCM.last_stored_entry && !figure_entries_fit(area.S, kWorkingRoom)) return;  // nothing written
     if (out.result == StoreResult::changed) {
         PALER(0);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIGURE',I5,' CHANGED')", {n});

@@ -184,7 +184,15 @@ void path() {
         if (ier != 1) break;
         line(k == h0 + 1 ? "('PATH   ',3F12.2)" : "('*      ',3F12.2)", px, py, prel + drop);
     }
-    JOBCM.LCDAD = h0;
+    // The scratch points are no longer part of the job: they are erased and
+    // the highest point is H0 again, in the files as in the job.
+    std::int16_t iex = 0;
+    for (std::int16_t k = static_cast<std::int16_t>(h0 + 1); k <= n; ++k) {
+        PNTCM.NBF = k;
+        PALPD(3, 1, JOBCM.slot, iex);
+    }
+    std::int16_t size = 0;
+    PALSZ(2, JOBCM.slot, h0, size);
 }
 
 void boundary_or_alignment(bool alignment) {

@@ -49,7 +49,10 @@ bool open_request_file() {
         PALVC(6, kRequestName, 8, unit, 0, ier);
         PALVC(3, kRequestName, 8, unit, kRequestRecordBytes, ier);
         if (ier != 0) {
-            plot_file_full();
+            // Nothing is stored: an error, so that no plot is drawn
+            // without the requests while the user thinks them kept.
+            PALER(1);
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,4A2,' CAN NOT BE CREATED')", {rt::Item::words(kRequestName)});
             return false;
         }
         P.request_file = unit;

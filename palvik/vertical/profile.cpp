@@ -62,8 +62,9 @@ public:
 
     Got next(ProfilePoint& p) {
         for (;;) {
-            std::int16_t npt = 0, ind = 0;
-            KZFIG(loc_, npt, ind);
+            std::int16_t ind = 0;
+            KZFIG(loc_, npt_, ind);
+            const std::int16_t npt = npt_;
             if (npt >= LIMTCM.end_mark_base) return Got::end;
             if (ind < 0) continue;
             double x = 0, y = 0, el = 0, sta = 0, off = 0, vcl = 0;
@@ -87,6 +88,7 @@ public:
 
 private:
     std::int16_t loc_;
+    std::int16_t npt_ = 0;  // the point before: a run goes on from it
     std::string_view has_no_;
     bool null_offset_is_zero_;
     void (*tracer_)(std::int16_t, double, double, double, double) = nullptr;
@@ -235,9 +237,7 @@ public:
             if (D.ND >= 5) {
                 const double n = std::trunc(D.rdata(5));
                 if (n > LIMTCM.highest_point) {
-                    PALER(0);
-                    rt::checked::write_formatted(LINECM.MOUT, "('  PT',I8,' INVALID (SET TO 0)')",
-                                                 {static_cast<int>(std::fmin(n, 99999999.0))});
+                    number_invalid(n);
                     start_field = 5;
                     end_field = 7;
                 } else if (n > 0) {
@@ -292,6 +292,12 @@ public:
         for (long k = 0;; ++k) {
             if (!take_events(c)) return;
             if (list_ended_ && !end_given_) break;  // the walk ends with the last point's line
+            if (storing_ && next_number > LIMTCM.highest_point) {
+                // The walk has passed the highest point number: storing
+                // goes off here, with the one warning.
+                number_invalid(next_number);
+                storing_ = false;
+            }
             walk_station(c, next_number);
             if (storing_) ++next_number;
             if (s_ * (c - end_) >= 0.0) break;
@@ -395,6 +401,14 @@ private:
                 break;
             }
         }
+    }
+
+    // A number for storing above the highest point number: a warning, and
+    // nothing is stored from it on.
+    static void number_invalid(double n) {
+        PALER(0);
+        rt::checked::write_formatted(LINECM.MOUT, "('  PT',I8,' INVALID (SET TO 0)')",
+                                     {static_cast<int>(std::fmin(n, 99999999.0))});
     }
 
     void walk_station(double c, std::int16_t number) {
@@ -517,9 +531,9 @@ void CPRF2(std::int16_t& LSTSW) {
         if (variant == 2) {
             one(0, D.rdata(2), offset * slope, nullptr);
         } else {
-            std::int16_t loc = D.integer(2);
+            std::int16_t loc = D.integer(2), npt = 0;  // the walk's own place in the list
             for (;;) {
-                std::int16_t npt = 0, ind = 0;
+                std::int16_t ind = 0;
                 KZFIG(loc, npt, ind);
                 if (npt >= LIMTCM.end_mark_base) break;
                 double v[6] = {};

@@ -94,13 +94,10 @@ bool open_named(bool is_template, int name_field) {
         file_line("(2X,33A1)", typed, " DOES NOT EXIST");
         return false;
     }
-    // Any file may be named: one too short for its first record is not of
-    // the kind either.
-    std::array<std::uint8_t, kSectionRecordBytes> bytes{};
-    const bool read = rt::read_direct(unit, 1, bytes) == 0;
+    // Any file may be named: one too short for its first record, or for
+    // the records its header counts, is not of the kind either.
     state.unit = unit;
-    if (read) rt::le::decode(bytes, section_header_fields, state);
-    if (!read || state.header[0] != a1_words<1>(is_template ? "T" : "S")[0]) {
+    if (!read_section_header(unit, is_template, state)) {
         close_section_file(state);
         error_line(is_template ? "(2X,'FILE IS NOT A TEMPLATE FILE')" : "(2X,'FILE IS NOT A SURFACE FILE')");
         return false;
@@ -125,6 +122,14 @@ void append(bool is_template, const SectionRecord& r) {
     if (r.head()) ++state.header[kStations];
     if (is_template) TMPCM.last_joint = r.head() ? r.joint : r.word;
     write_header(state, is_template);
+}
+
+// Appends a command's records, or none of them when the file's 16-bit
+// record numbers cannot hold them all (a counted error that names the file).
+void append_all(bool is_template, const std::vector<SectionRecord>& records) {
+    if (state_of(is_template).header[kCount] + static_cast<long>(records.size()) > kMostSectionRecords)
+        return error_line(is_template ? "(2X,'TEMPLATE FILE FULL')" : "(2X,'SURFACE FILE FULL')");
+    for (const SectionRecord& r : records) append(is_template, r);
 }
 
 void station_message(std::string_view layout, double sta) {
@@ -348,6 +353,21 @@ std::vector<SectionRecord> read_section_records(const SectionFileState& state) {
     return records;
 }
 
+bool read_section_header(int unit, bool is_template, SectionFileState& state) {
+    std::array<std::uint8_t, kSectionRecordBytes> bytes{};
+    if (rt::read_direct(unit, 1, bytes) != 0) return false;
+    rt::le::decode(bytes, section_header_fields, state);
+    if (state.header[0] != a1_words<1>(is_template ? "T" : "S")[0]) return false;
+    // Every record counted is there and holds numbers: a NaN or an infinity
+    // makes the record damaged.
+    for (int i = 0; i < state.header[kCount]; ++i) {
+        if (rt::read_direct(unit, i + 2, bytes) != 0) return false;
+        const SectionRecord r = decode_section_record(bytes);
+        if (!std::isfinite(r.value) || !std::isfinite(r.second)) return false;
+    }
+    return true;
+}
+
 void PALTE() {
     auto& D = DATACM;
     trace("(' +PALTE ENTRY+ NMCMD=',I4)", {D.NMCMD});
@@ -363,19 +383,21 @@ void PALTE() {
                 out_of_range(jt);
                 D.NCDSV = 0;
             } else {
-                append(true, SectionRecord::station(D.rdata(1), jt));
+                append_all(true, {SectionRecord::station(D.rdata(1), jt)});
             }
         }
     } else if (D.NMCMD == cmd::kLanes) {
         if (choose_file(true, false, 0, kNotSpecified)) {
+            std::vector<SectionRecord> lanes;
             for (int i = 1; i <= 9 && (i == 1 || D.ND >= i + 2); i += 4) {
                 const std::int16_t jt = static_cast<std::int16_t>(std::clamp(D.rdata(i + 2), -32768.0, 32767.0));
                 if (jt < 0 || jt >= kJointLimit) {
                     out_of_range(jt);
                     continue;
                 }
-                append(true, SectionRecord::lane(jt, std::fabs(D.rdata(i)), D.rdata(i + 1)));
+                lanes.push_back(SectionRecord::lane(jt, std::fabs(D.rdata(i)), D.rdata(i + 1)));
             }
+            append_all(true, lanes);
         }
     } else if (D.NMCMD == cmd::kCloseTemplateFile) {
         if (choose_file(true, false, 0, "(2X,'NO TEMPLATE FILE IS OPEN')")) template_close(nullptr);
@@ -396,19 +418,19 @@ void PALSE() {
     trace("(' +PALSE ENTRY+ NMCMD=',I4)", {D.NMCMD});
     constexpr std::string_view kNotSpecified = "(2X,'NO SURFACE FILE WAS SPECIFIED')";
     int found_record = 0;
-    const auto add_points = [&](int first) {
-        for (int i = first; i <= 10 && D.ND >= i + 1; i += 3)
-            append(false, SectionRecord::point(D.rdata(i), D.rdata(i + 1)));
+    // The station head when given, and the points from field FIRST on.
+    const auto add_points = [&](std::vector<SectionRecord> records, int first) {
+        for (int i = first; i <= 10 && D.ND >= i + 1; i += 3) records.push_back(SectionRecord::point(D.rdata(i), D.rdata(i + 1)));
+        append_all(false, records);
     };
     if (D.NMCMD == cmd::kSurfaceStation && D.NCDSV == -cmd::kSurfaceStation) {
         // A data line continuing the station entered last; with no file
         // open (the station line failed) nothing is written.
         D.NCDSV = cmd::kSurfaceStation;
-        if (SRFCM.unit >= 0) add_points(1);
+        if (SRFCM.unit >= 0) add_points({}, 1);
     } else if (D.NMCMD == cmd::kSurfaceStation) {
         if (choose_file(false, name_given(2), 2, kNotSpecified)) {
-            append(false, SectionRecord::station(D.rdata(1), 0));
-            add_points(4);
+            add_points({SectionRecord::station(D.rdata(1), 0)}, 4);
         }
     } else if (D.NMCMD == cmd::kDeleteSurfacePoint) {
         // Point mode: field 3 holds the offset (a name there is a text).

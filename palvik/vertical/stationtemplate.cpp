@@ -169,13 +169,10 @@ void PALTP(double STA, double OFFSET, double& DEL, std::int16_t& IERSW) {
         trace("(' +PALTP EXIT+ DEL=',F8.3,', IERSW=',I2)", {DEL, IERSW});
         return;
     }
-    std::array<std::uint8_t, kSectionRecordBytes> bytes{};
-    const bool read = rt::read_direct(unit, 1, bytes) == 0;
     TMPCM.unit = unit;
     TMPCM.name = D.text1;
     TMPCM.name_length = D.length1;
-    if (read) rt::le::decode(bytes, section_header_fields, TMPCM);
-    if (!read || TMPCM.header[0] != a1_words<1>("T")[0]) {
+    if (!read_section_header(unit, true, TMPCM)) {
         PALVC(4, {}, 0, TMPCM.unit, 0, ier);
         TMPCM.unit = -1;
         PALER(1);
@@ -238,11 +235,19 @@ void write_section(const std::vector<TemplateStation>& stations, double STA, dou
             ++surface.header[2];
             rt::checked::write_direct(NSRFL, surface.header[2] + 1, encode_section_record(r), "surface file");
         };
+        std::vector<double> X, E;
+        template_section(t, X, E);
+        // A section whose records would pass the file's 16-bit record
+        // numbers is refused before any of it is written: the file stays
+        // whole with the sections before it.
+        if (surface.header[2] + 1 + static_cast<long>(X.size()) > kMostSectionRecords) {
+            message(1, "(2X,'SURFACE FILE FULL')");
+            trace("(' +PALIS EXIT+ IERSW=',I2,', STACN=',F9.5)", {IERSW, t.fraction});
+            return;
+        }
         SectionRecord head = SectionRecord::station(STA, surface.header[5]);
         for (std::size_t w = 0; w < 4; ++w) head.spare[w] = surface.header[6 + w];
         append(head);
-        std::vector<double> X, E;
-        template_section(t, X, E);
         for (std::size_t i = 0; i < X.size(); ++i) {
             double el = PREL + E[i];
             if (el > -0.001 && el < 0.0) el = 0.0;
@@ -285,11 +290,7 @@ void PALPI(std::int16_t& IGOSW) {
         TMPCM.unit = unit;
         TMPCM.name = D.text1;
         TMPCM.name_length = D.length1;
-        std::array<std::uint8_t, kSectionRecordBytes> bytes{};
-        if (rt::read_direct(unit, 1, bytes) == 0) {
-            rt::le::decode(bytes, section_header_fields, TMPCM);
-            is_template = TMPCM.header[0] == a1_words<1>("T")[0];
-        }
+        is_template = read_section_header(unit, true, TMPCM);
     }
     if (!is_template) {
         message(1, "(2X,'SPECIFIED TEMPLATE FILE NOT FOUND')");

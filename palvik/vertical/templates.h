@@ -68,6 +68,17 @@ SectionRecord decode_section_record(std::span<const std::uint8_t> bytes);
 // NTREC + 1 by its header image).
 std::vector<SectionRecord> read_section_records(const SectionFileState& state);
 
+// Reads the header of the file open on UNIT into STATE's header: true when
+// the file is a template file (IS_TEMPLATE) or a surface file that can be
+// used: its header is there with the kind's letter, the records its count
+// gives lie within the file, and every number they hold is finite. A file
+// that fails is taken as no file of the kind.
+bool read_section_header(int unit, bool is_template, SectionFileState& state);
+
+// The most data records a template or surface file holds: the record
+// number of the last (the count + 1) stays within a 16-bit word.
+constexpr int kMostSectionRecords = 32766;
+
 // The commands of the template file (163 to 166), the surface file (173 to
 // 175) and the listing of either (170, 171), on the decoded command.
 void PALTE();

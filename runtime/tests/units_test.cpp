@@ -587,17 +587,26 @@ TEST_F(Units, DirectRecordsSitAtFixedOffsetsWithPadding) {
     EXPECT_EQ(rec, Bytes(8, 1));  // nothing taken from the partial record
 }
 
-// The read and write system calls this process has made so far (the
-// kernel's count), or -1 where the system does not keep it.
-long io_system_calls() {
-    std::ifstream in("/proc/self/io");
-    long total = -1;
-    for (std::string key; in >> key;) {
-        long n = 0;
-        in >> n;
-        if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
-    }
-    return total;
+// The forms that put records on the disk write them out first: a direct
+// record and a line held in memory are in the files afterwards, one unit's
+// alone or every unit's.
+TEST_F(Units, RecordsPutOnTheDiskAreInTheFiles) {
+    ASSERT_EQ(rt::open(25, direct("D.DA", 4, Status::New)), rt::IOS_OK);
+    ASSERT_EQ(rt::open(26, text("T.TXT", Status::New)), rt::IOS_OK);
+    ASSERT_EQ(rt::write_direct(25, 2, bytes("BBBB")), rt::IOS_OK);
+    ASSERT_EQ(rt::write_line(26, "LINE 1"), rt::IOS_OK);
+    EXPECT_EQ(read("D.DA"), "");  // held in memory
+    EXPECT_EQ(rt::flush_to_disk(25), rt::IOS_OK);
+    EXPECT_EQ(read("D.DA"), std::string(4, '\0') + "BBBB");
+    EXPECT_EQ(read("T.TXT"), "");  // the other unit's line is not yet out
+    ASSERT_EQ(rt::write_direct(25, 1, bytes("AAAA")), rt::IOS_OK);
+    EXPECT_EQ(rt::flush_all_to_disk(), rt::IOS_OK);
+    EXPECT_EQ(read("D.DA"), "AAAABBBB");
+    EXPECT_EQ(read("T.TXT"), "LINE 1\n");
+    EXPECT_EQ(rt::flush_to_disk(rt::kScreen), rt::IOS_OK);
+    EXPECT_EQ(rt::close(25), rt::IOS_OK);
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
+    EXPECT_EQ(rt::flush_to_disk(25), rt::IOS_NOT_OPEN);
 }
 
 // Records cost memory, not system calls: ten thousand direct records
@@ -605,7 +614,7 @@ long io_system_calls() {
 // of calls in all; everything is on disk after the close.
 TEST_F(Units, TenThousandRecordsCostNoSystemCallEach) {
     constexpr int kRecords = 10000, kLength = 64;
-    const long before = io_system_calls();
+    const long before = testkit::io_system_calls();
     ASSERT_EQ(rt::open(26, direct("WORK.DA", kLength, Status::New)), rt::IOS_OK);
     ASSERT_EQ(rt::open(27, text("WORK.TXT", Status::New)), rt::IOS_OK);
     Bytes rec(kLength);
@@ -621,7 +630,7 @@ TEST_F(Units, TenThousandRecordsCostNoSystemCallEach) {
     }
     EXPECT_EQ(rt::close(26), rt::IOS_OK);
     EXPECT_EQ(rt::close(27), rt::IOS_OK);
-    const long after = io_system_calls();
+    const long after = testkit::io_system_calls();
     if (before >= 0) {
         EXPECT_LT(after - before, 20);
     }

@@ -221,6 +221,17 @@ RunResult Process::finish(int timeout_seconds) {
     return result_;
 }
 
+long io_system_calls(pid_t pid) {
+    std::ifstream in(pid == 0 ? std::string("/proc/self/io") : "/proc/" + std::to_string(pid) + "/io");
+    long total = -1;
+    for (std::string key; in >> key;) {
+        long n = 0;
+        in >> n;
+        if (key == "syscr:" || key == "syscw:") total = (total < 0 ? 0 : total) + n;
+    }
+    return total;
+}
+
 RunResult run(const RunSpec& spec) {
     Process p(spec);
     p.end_input();

@@ -86,4 +86,8 @@ void write_file(const std::string& path, const std::string& bytes);
 // A fresh empty temporary folder, removed at process end (unless KEEP_TEST_DIRS).
 std::string make_temp_dir();
 
+// The read and write system calls process PID (0: this process) has made
+// so far, as the kernel counts them, or -1 where the system keeps no count.
+long io_system_calls(pid_t pid = 0);
+
 }  // namespace testkit

@@ -272,6 +272,10 @@ TEST(ConversionTest, RealsAsCharacters) {
         {7.0, 2, 2, 1, " .07........"},
         {-5.0, 3, 1, 2, ". -0.5......"},
         {12.5, 3, -1, 1, "  13........"},
+        // A value that is not finite gets the stars of one too large.
+        {std::nan(""), 8, 3, 1, "*********..."},
+        {HUGE_VAL, 8, 3, 1, "*********..."},
+        {-HUGE_VAL, 4, -1, 3, "..*****....."},
     };
     for (const auto& c : cases) {
         auto array = a1_words<12>("............");

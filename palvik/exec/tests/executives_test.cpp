@@ -138,6 +138,22 @@ TEST_F(CheckerTest, TheEchoAndMarkerOfBadData) {
     EXPECT_EQ(screen_lines(), expected);
 }
 
+TEST_F(CheckerTest, ANullValueLeftInAFieldNotGivenIsSetToZero) {
+    // SHIFT's first field may be left out (key digit 9), so the fields from
+    // there on are set to zero; the null values are left by an earlier
+    // command in the fields after it.
+    keyboard("SHIFT\n");
+    std::int16_t nxt = 0, ihpsw = 0;
+    PALGC(nxt, ihpsw);
+    CDCMD();
+    ASSERT_EQ(DATACM.ND, 0);
+    ASSERT_EQ(DATACM.rdata(1), 9.0);
+    for (int i = 2; i <= 3; ++i) DATACM.rdata(i) = 1.0E20;
+    KZEDA(nxt);
+    EXPECT_EQ(nxt, 1);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(DATACM.rdata(i), 0.0) << i;
+}
+
 TEST_F(CheckerTest, CommandTwoWithBadDataNeverRuns) {
     EXPECT_EQ(check("NO EDIT 5\n"), 2);
     EXPECT_EQ(RUNCM.error_count, 1);  // and its report counts

@@ -35,15 +35,21 @@ std::string point_line(int n, const std::string& north, const std::string& east)
 }
 
 const std::string kLot = text({"POINT 1 0 0", "POINT 2 0 [W]", "POINT 3 [D] [W]", "POINT 4 [D] 0", "AREA 1 2 3 4 1"});
+// The operator's pause, with a line for the shell that keeps a copy of the
+// execute's work copy: the end of the session deletes the work copy.
+const std::string kSeeCopy = text({"OPERATOR PAUSE", "cp KZTXEQKZ SEEN.CPY", ""});
+
 const std::string kArea20000 = "              AREA=     20000.0000 SQ.FT.=    0.459136823 ACRES";
 
 TEST(FilesSession, CommandFileWithVariablesFromTheKeyboard) {
-    auto r = palvik(text({"START OF RUN 1 2 1", "DEFINE W = 200", "DEFINE D = 100", "EXECUTE 'LOT'", "LIST POINTS 1 4",
-                          "END OF RUN", "E O S"}),
+    auto r = palvik(text({"START OF RUN 1 2 1", "DEFINE W = 200", "DEFINE D = 100", "EXECUTE 'LOT'", "LIST POINTS 1 4"}) +
+                        kSeeCopy + text({"END OF RUN", "E O S"}),
                     {{"LOT", kLot}});
     ASSERT_EQ(r.exit_status, 0) << r.output;
-    // The copy holds the lines with their variables replaced, each after a blank.
-    EXPECT_EQ(r.files["KZTXEQKZ"],
+    // The copy holds the lines with their variables replaced, each after a
+    // blank; the end of the session has deleted it.
+    EXPECT_EQ(r.files.count("KZTXEQKZ"), 0u);
+    EXPECT_EQ(r.files["SEEN.CPY"],
               text({" POINT 1 0 0", " POINT 2 0 200", " POINT 3 100 200", " POINT 4 100 0", " AREA 1 2 3 4 1"}));
     EXPECT_TRUE(has_line(r.output, kArea20000)) << r.output;
     for (auto [n, north, east] : {std::tuple{1, "0.0000", "0.0000"}, std::tuple{2, "0.0000", "200.0000"},
@@ -61,13 +67,14 @@ TEST(FilesSession, CommandFileWithVariablesFromAnotherCommandFile) {
         {"MAIN", text({"START OF RUN 1 2 1", "DEFINE W = 200", "DEFINE D = 100", "EXECUTE 'LOT'", "LIST POINTS 3 3"})},
         {"SELF", text({"DEFINE N = 7", "DEFINE E = 55.5", "EXECUTE", "POINT [N] 10 [E]", "LIST POINTS [N] [N]"})},
     };
-    auto r = palvik(text({"READ FILE 'MAIN'", "READ FILE 'SELF'", "LIST POINTS 1 1", "END OF RUN", "E O S"}), files);
+    auto r = palvik(text({"READ FILE 'MAIN'", "READ FILE 'SELF'", "LIST POINTS 1 1"}) + kSeeCopy + text({"END OF RUN", "E O S"}),
+                    files);
     ASSERT_EQ(r.exit_status, 0) << r.output;
     EXPECT_TRUE(has_line(r.output, kArea20000)) << r.output;
     EXPECT_TRUE(has_line(r.output, point_line(3, "100.0000", "200.0000")));
     EXPECT_TRUE(has_line(r.output, point_line(7, "10.0000", "55.5000")));
     EXPECT_TRUE(has_line(r.output, point_line(1, "0.0000", "0.0000")));  // back at the keyboard
-    EXPECT_EQ(r.files["KZTXEQKZ"], text({" POINT 7 10 55.5", " LIST POINTS 7 7"}));
+    EXPECT_EQ(r.files["SEEN.CPY"], text({" POINT 7 10 55.5", " LIST POINTS 7 7"}));
     EXPECT_TRUE(has_line(r.output, " FOR TABLE    1: HIGHEST NUMBERED PT =     7"));
     EXPECT_TRUE(has_line(r.output, "        0 ERROR(S) DURING RUN"));
 }
@@ -304,13 +311,13 @@ TEST(FilesSession, ReportsToAFullPrinterEndTheSessionWithAFailure) {
 TEST(FilesSession, ACommandFileThatCannotBeReadIsReportedAndNotRun) {
     testkit::RunSpec spec = palvik_session::palvik_spec(
         text({"START OF RUN 1 2 1", "SET MAXIMUM ERRORS 9", "DEFINE Q = 1", "EXECUTE 'BAD'", "POINT 1 10 20",
-              "LIST POINTS 1 1", "END OF RUN", "E O S"}));
+              "LIST POINTS 1 1"}) + kSeeCopy + text({"END OF RUN", "E O S"}));
     spec.links["BAD"] = "/proc/self/mem";  // a file whose every read is an error
     auto r = testkit::run(spec);
     if (has_line(r.output, " ...FILE \"BAD     \" CAN NOT BE OPENED")) GTEST_SKIP() << "no /proc/self/mem here";
     ASSERT_EQ(r.exit_status, 0) << r.output;
     EXPECT_TRUE(has_line(r.output, " ...FILE \"BAD     \" CAN NOT BE READ")) << r.output;
-    EXPECT_EQ(r.files["KZTXEQKZ"], "");
+    EXPECT_EQ(r.files["SEEN.CPY"], "");
     EXPECT_EQ(r.files.count("KZDEFLKZ"), 0u);
     EXPECT_TRUE(has_line(r.output, point_line(1, "10.0000", "20.0000")));
     EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -418,7 +419,20 @@ TEST(PalvikMends, ADamagedTableIsRefusedAndLeftAsItIs) {
              put_i16(f["KZ007KZC"], 3 * 32 + 24, 7);
          },
          "JOB FILE KZ007KZC IS DAMAGED: POINT 3 HAS STATION RECORD 7"},
-        {"an empty station file", [](Files& f) { f["KZ007KZS"] = ""; }, "JOB FILE KZ007KZS IS DAMAGED: NO HEADER"},
+        {"a station file cut short in its header", [](Files& f) { f["KZ007KZS"] = station_file(1, 1).substr(0, 10); },
+         "JOB FILE KZ007KZS IS DAMAGED: NO HEADER"},
+        {"a station record whose point lies past the coordinate file",
+         [](Files& f) {
+             f["KZ007KZS"] = station_file(2, 2);
+             put_i16(f["KZ007KZS"], 2 * 26, 13797);
+         },
+         "JOB FILE KZ007KZS IS DAMAGED: STATION RECORD 2 NAMES POINT 13797"},
+        {"a station record whose offset is not a number",
+         [](Files& f) {
+             f["KZ007KZS"] = station_file(2, 2);
+             put_f64(f["KZ007KZS"], 2 * 26 + 10, std::nan(""));
+         },
+         "JOB FILE KZ007KZS IS DAMAGED: STATION RECORD 2 HOLDS NO NUMBER"},
         {"a station count past the station file", [](Files& f) { f["KZ007KZS"] = station_file(9, 1); },
          "JOB FILE KZ007KZS IS DAMAGED: HEADER WORD 4 (STATION RECORDS) IS 9"},
         {"a coordinate file cut short", [](Files& f) { f["KZ007KZC"].resize(3 * 32 + 10); },

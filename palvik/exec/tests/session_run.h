@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -60,6 +62,19 @@ inline std::vector<std::string> lines_of(const std::string& s) {
 inline bool has_line(const std::string& output, const std::string& line) {
     const auto all = lines_of(output);
     return std::find(all.begin(), all.end(), line) != all.end();
+}
+
+// The tests' own little-endian writers, for job, template and surface
+// files built or damaged at their layouts' offsets.
+inline std::string le_word(std::int16_t w) {
+    const auto u = static_cast<std::uint16_t>(w);
+    return {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+}
+inline std::string le_real(double d) {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    std::string b;
+    for (int i = 0; i < 8; ++i) b += static_cast<char>((bits >> (8 * i)) & 0xFF);
+    return b;
 }
 
 // How often PIECE stands in the output.

@@ -349,3 +349,23 @@ TEST(PlotSession, PlottingNeedsAPlotFileAndOnePlotAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A request file that cannot be made (a folder stands where it would be) is
+// a counted error that names it: the requests are not taken for stored,
+// and the plot started after them has nothing to fit.
+TEST(PlotSession, ARequestFileThatCannotBeCreatedIsACountedError) {
+    auto spec = palvik_session::palvik_spec(text({"PLOT FILE 'P.PIC'", "START OF RUN 1 2 1", "SET MAXIMUM ERRORS 9",
+                                                  "POINT 1 0 0", "POINT 2 0 200", "PLOT POINTS 1 2",
+                                                  "PLOT START 20 24 18", "PLOT END", "E O R", "E O S"}));
+    spec.links["KZPFTEMP"] = testkit::make_temp_dir();
+    auto r = testkit::run(spec);
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_NE(r.output.find(" PLOT POINTS\n ---------- ERROR\n  KZPFTEMP CAN NOT BE CREATED\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("PLOT FILE FULL"), std::string::npos) << r.output;
+    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output;
+    EXPECT_NE(r.output.find("  NO FITTING DATA SUPPLIED\n"), std::string::npos) << r.output;
+}
+
+}  // namespace

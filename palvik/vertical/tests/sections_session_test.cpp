@@ -5,6 +5,7 @@
 // record layout's own offsets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -188,6 +189,96 @@ TEST(SurfaceFile, TheCloseMergesARepeatedStationTheLaterPointWinning) {
     EXPECT_EQ(r.files.count("KZSURFKZ"), 0u);
 }
 
+// The tests' own writer of a template or surface file: the header words,
+// then 20-byte records: a station head's word, station, joint and reserved
+// words, or a lane's or point's word, two reals and a reserved word.
+std::string section_file(std::initializer_list<std::int16_t> header, const std::vector<Rec>& records) {
+    std::string f;
+    using palvik_session::le_real;
+    using palvik_session::le_word;
+    for (std::int16_t w : header) f += le_word(w);
+    for (const Rec& r : records) {
+        f += le_word(r.word) + le_real(r.a);
+        f += r.word == kS ? le_word(static_cast<std::int16_t>(r.b)) + std::string(8, '\0') : le_real(r.b) + std::string(2, '\0');
+    }
+    return f;
+}
+
+// A file whose header counts records past its end, or whose records hold a
+// number that is not finite, is refused as no file of its kind by the
+// listing and by the template's use at a station; the points typed before
+// are kept and the session goes on to its end.
+TEST(SectionFiles, AFileThatDoesNotFitItsHeaderOrHoldsNoNumberIsRefused) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    auto lane_template = [](std::int16_t count, double width) {
+        return section_file({kT, 0, count, 1, 20, 2, 0, 0, 0, 0}, {{kS, 0, 1}, {2, width, -2}});
+    };
+    auto surface = [](std::int16_t count, double elevation) {
+        return section_file({kS, 0, count, 1, 20, 0, 0, 0, 0, 0}, {{kS, 20, 0}, {kTwoBlanks, 0, elevation}});
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* command;
+        const char* message;  // empty: the file is listed
+    } cases[] = {
+        {"a good template file", lane_template(2, 12), "LIST TEMPLATE FILE 'F'", ""},
+        {"a template lane width NaN", lane_template(2, nan), "LIST TEMPLATE FILE 'F'", "  FILE IS NOT A TEMPLATE FILE"},
+        {"a template count past the end", lane_template(9, 12), "LIST TEMPLATE FILE 'F'",
+         "  FILE IS NOT A TEMPLATE FILE"},
+        {"a template used at a station with a NaN width", lane_template(2, nan), "PROFILE TEMPLATE (1 2) (3) 'F'",
+         "  FILE IS NOT A TEMPLATE FILE"},
+        {"a good surface file", surface(2, 5), "LIST SURFACE FILE 'F'", ""},
+        {"a surface elevation infinite", surface(2, inf), "LIST SURFACE FILE 'F'", "  FILE IS NOT A SURFACE FILE"},
+        {"a surface count past the end", surface(3, 5), "LIST SURFACE FILE 'F'", "  FILE IS NOT A SURFACE FILE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto spec = palvik_session::palvik_spec(
+            text({"SET MAXIMUM ERRORS 50", "START OF RUN 1 2 1", "POINT 1 10 20; SET STATION 1 0; SET OFFSET 1 0",
+                  "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", "POINT 2 10 20; SET STATION 2 100; SET OFFSET 2 0",
+                  "SET ELEVATION 2 100; SET CURVE LENGTH 2 0", "POINT 3 10 25; SET STATION 3 50; SET OFFSET 3 5",
+                  c.command, "LIST POINTS 1 1", "E O R", "E O S"}),
+            {{"F", c.file}});
+        auto r = testkit::run(spec);
+        EXPECT_EQ(r.exit_status, 0) << r.output;
+        if (*c.message != '\0') {
+            EXPECT_TRUE(has_line(r.output, c.message)) << r.output;
+        } else {
+            EXPECT_NE(r.output.find("     FILE HAS    2 RECORDS COMPRISING    1 "), std::string::npos) << r.output;
+        }
+        EXPECT_TRUE(has_line(r.output, "       1         10.0000         20.0000      100.0000")) << r.output;
+        EXPECT_TRUE(has_line(r.output, " FOR TABLE    1: HIGHEST NUMBERED PT =     3")) << r.output;
+        EXPECT_EQ(r.files["F"], c.file);
+    }
+}
+
+// A session that filled surface file NAME to RECORDS records of STATIONS
+// sections, with the one counted SURFACE FILE FULL; the last head at HEAD.
+void expect_full_surface(const testkit::RunResult& r, const std::string& name, std::size_t records, int stations,
+                         std::size_t head, double station) {
+    EXPECT_EQ(r.exit_status, 0) << r.output.substr(0, 3000);
+    EXPECT_EQ(palvik_session::count_of(r.output, " ---------- ERROR\n  SURFACE FILE FULL\n"), 1) << r.output.substr(0, 3000);
+    EXPECT_TRUE(has_line(r.output, "        1 ERROR(S) DURING RUN")) << r.output.substr(0, 3000);
+    const std::string& f = r.files.at(name);
+    ASSERT_EQ(f.size(), (records + 1u) * 20u);
+    EXPECT_EQ(static_cast<std::size_t>(word_at(f, 4)), records);  // the record count
+    EXPECT_EQ(word_at(f, 6), stations);
+    EXPECT_EQ(word_at(f, 20u * head), kS);
+    EXPECT_NEAR(real_at(f, 20u * head + 2), station, 1e-6);
+}
+
+// A surface file two records short of the most its 16-bit record numbers
+// hold (32,766): a station with one point fits; the next one is refused
+// whole with SURFACE FILE FULL (counted), and nothing of it is written.
+TEST(SectionFiles, AStationTheRecordNumbersCannotHoldIsRefusedWhole) {
+    std::vector<Rec> records(32763, Rec{kTwoBlanks, 0, 0});
+    records[0] = {kS, 1, 0};
+    const std::string file = section_file({kS, 0, 32763, 1, 20, 0, 0, 0, 0, 0}, records);
+    auto r = run({"SURFACE STATION 5 'F' 0 1", "SURFACE STATION 6 'F' 0 1", "LIST POINTS 1 1"}, {{"F", file}});
+    expect_full_surface(r, "F", 32765, 2, 32764, 5.0);
+}
+
 // The first offset is negative: a number, not the file name.
 TEST(SurfaceFile, DeletingPointsAndStations) {
     auto r = run({"SURFACE FILE 'S2'", "SURFACE STATION 20 -5 1 0 2 5 3", "SURFACE STATION 30 0 7",
@@ -258,6 +349,47 @@ TEST(StationTemplate, ProfileElevationsThroughTheTemplateMatchTheHandValues) {
     EXPECT_TRUE(has_line(r.output, "  STA        3+00.000 HAS NO TEMPLATE(S)   ")) << r.output;
     EXPECT_EQ(r.output.find("      14 "), std::string::npos) << r.output;
     EXPECT_TRUE(has_line(r.output, "  SPECIFIED TEMPLATE FILE NOT FOUND")) << r.output;
+}
+
+// A run in the list of points walked (10 to 12) goes on from the point
+// before it while the profile's own figure is walked: on the level profile
+// at 100 every point of the run is listed once, at 100 (offset 0 is the
+// profile joint, so the template adds nothing), and the command ends.
+TEST(StationTemplate, ARunInTheListOfPointsIsWalkedOnce) {
+    std::string typed = four_lane_template();
+    typed += text({"CLOSE TEMPLATE FILE", "POINT 1 0 0; SET STATION 1 0; SET OFFSET 1 0",
+                   "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", "POINT 2 0 0; SET STATION 2 1000; SET OFFSET 2 0",
+                   "SET ELEVATION 2 100; SET CURVE LENGTH 2 0"});
+    for (int n = 10; n <= 12; ++n) {
+        const std::string p = std::to_string(n);
+        typed += text({"POINT " + p + " 0 0; SET STATION " + p + " " + std::to_string(100 * (n - 9)) + "; SET OFFSET " + p + " 0"});
+    }
+    typed += text({"PROFILE ELEVATIONS (1 2) (10-12)", "PROFILE TEMPLATE (1 2) (10 -12) 'T1'", "E O R", "E O S"});
+    auto spec = palvik_session::palvik_spec(typed);
+    spec.timeout_seconds = 10;
+    auto r = testkit::run(spec);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_status, 0);
+    for (const char* line : {"      10             1+00.000      100.000      100.000",
+                             "      11             2+00.000      100.000      100.000",
+                             "      12             3+00.000      100.000      100.000"})
+        EXPECT_EQ(palvik_session::count_of(r.output, std::string(line) + "\n"), 2) << line << "\n" << r.output.substr(0, 4000);
+    EXPECT_EQ(r.output.find("\n       1    "), std::string::npos) << r.output.substr(0, 4000);
+}
+
+// A generation whose sections would pass the surface file's 16-bit record
+// numbers: every section is a head and five points, so 5,461 sections fill
+// 32,766 records, the most whose record numbers a word holds; the next is
+// refused with SURFACE FILE FULL (counted) before any of it is written, and
+// the file is closed whole with the sections before it.
+TEST(StationTemplate, AGenerationThatWouldPassTheRecordNumbersStopsWithTheFileWhole) {
+    std::string typed = four_lane_template();
+    typed += text({"CLOSE TEMPLATE FILE", "POINT 1 0 0; SET STATION 1 0; SET OFFSET 1 0",
+                   "SET ELEVATION 1 100; SET CURVE LENGTH 1 0", "POINT 2 0 0; SET STATION 2 1000; SET OFFSET 2 0",
+                   "SET ELEVATION 2 110; SET CURVE LENGTH 2 0", "GENERATE SURFACE (1 2) 'T1' 'G5' 15 0.01 0 100",
+                   "LIST POINTS 2 2", "E O R", "E O S"});
+    auto r = palvik(typed);
+    expect_full_surface(r, "G5", 32766, 5461, 1u + 6u * 5460u, 15.0 + 0.01 * 5459);  // the last section's head
 }
 
 // The four-lane template (stations 0 and 1000) generated along a profile

@@ -135,6 +135,27 @@ TEST(VerticalSession, TheSameCurveWalkedWithDecreasingStations) {
     EXPECT_EQ(got, want) << listing;
 }
 
+// A walk that stores from point 9995 at every hundredth of a foot from 8+00
+// to 11+00 (30,001 stations) stores 9995 to 9999 at 8+00.00 to 8+00.04;
+// at the station that would be point 10000 storing goes off with the one
+// warning, which counts no error, and no number past 9999 is ever used.
+TEST(VerticalSession, AWalkThatPassesTheHighestPointNumberStopsStoringWithOneWarning) {
+    auto r = palvik(text({"START OF RUN 1 2 1"}) + kCrestPoints +
+                    text({"PROFILE WALK (1 2 3) 0 0.01 9995 800 1100", "LIST POINTS 9999 9999", "E O R", "E O S"}));
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(palvik_session::count_of(r.output, "  PT   10000 INVALID (SET TO 0)\n"), 1) << r.output.substr(0, 3000);
+    EXPECT_EQ(palvik_session::count_of(r.output, "INVALID"), 1);
+    EXPECT_TRUE(palvik_session::has_line(r.output, "        0 ERROR(S) DURING RUN")) << r.output.substr(r.output.size() - 2000);
+    EXPECT_TRUE(palvik_session::has_line(r.output, " FOR TABLE    1: HIGHEST NUMBERED PT =  9999"))
+        << r.output.substr(r.output.size() - 2000);
+    // The last stored station is shown with its number, the next without.
+    // (On the tangent the profile elevation field stays blank.)
+    EXPECT_NE(r.output.find(rtrim(listing_line("9999", "", "8+00.040", 96.0 + 0.02 * 0.04, "", "")) + " "),
+              std::string::npos);
+    EXPECT_NE(r.output.find(rtrim(listing_line("", "", "8+00.050", 96.0 + 0.02 * 0.05, "", "")) + " "),
+              std::string::npos);
+}
+
 TEST(VerticalSession, TheSagCurvesLowPointAndAnElevationOnIt) {
     auto b = session(text({"POINT 1 0 0", "POINT 2 0 0", "POINT 3 0 0", profile_point(1, 11000, 767.5, 0),
                            profile_point(2, 12200, 725.5, 1400), profile_point(3, 13000, 777.5, 0),
@@ -201,6 +222,23 @@ TEST(VerticalSession, TheLinkFileByteForByte) {
                              "RIGHT_CURVE      90    0  0.00\n" + inverse(200, -100) + inverse(200, -200) +
                              "CUT_SECTIONS\n" + path;
     EXPECT_EQ(r.files["LINK.TXT"], want) << r.output;
+}
+
+// The path's points are scratch: after the export the files hold the job
+// as it was, and the next start of a run opens the table with its two
+// points (the path along 1-2 from 10+00 to 10+50 at 10 ft spacing made
+// six points, numbered 3 to 8, which are gone).
+TEST(VerticalSession, AnOffsetPathLeavesTheTableAsItWas) {
+    auto r = palvik(text({"START OF RUN 1 2 1", "POINT 1 0 0", "POINT 2 0 50", profile_point(1, 1000, 50, 0),
+                          profile_point(2, 1050, 51, 0), "STORE FIGURE 1 (1 2)", "SAVE FILE 'LINK.TXT'",
+                          "EXPORT OFFSET PATH 1 1 10 -2 10", "LIST POINTS 1 9", "END OF RUN", "START OF RUN 1 2 1",
+                          "LIST POINTS 1 9", "END OF RUN", "E O S"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    EXPECT_EQ(palvik_session::count_of(r.files["LINK.TXT"], "\n"), 6) << r.files["LINK.TXT"];
+    EXPECT_TRUE(palvik_session::has_line(r.output, "  ...TABLE    1 OPENED (HIGHEST NUMBERED PT IS    2)")) << r.output;
+    EXPECT_EQ(palvik_session::count_of(r.output, " FOR TABLE    1: HIGHEST NUMBERED PT =     2\n"), 2) << r.output;
+    EXPECT_EQ(r.output.find("DAMAGED"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("\n       3 "), std::string::npos) << r.output;
 }
 
 TEST(VerticalSession, WithoutASaveFileTheLinkCommandsSaySo) {
