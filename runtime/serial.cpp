@@ -288,10 +288,11 @@ void RSGETC(std::int16_t& byte, std::int16_t& status) {
     act_on_hangup();
     if (serial_ring_count() == 0) RSINTR();
     if (serial_ring_count() == 0) {
-        // As before a keyboard read: everything is out before the wait; a
-        // buffer that fails stays failed on its unit and is reported by its
-        // next write, its close or the stop.
-        (void)flush_all();
+        // As before a keyboard read: everything is on the disk before the
+        // wait (only what was written since it last went there); a buffer
+        // that fails stays failed on its unit and is reported by its next
+        // write, its close or the stop.
+        (void)flush_all_to_disk();
         const SerialWait w = active->wait_received(wait_bound_ms);
         if (w == SerialWait::Failed) port_failure("cannot be read");
         if (w == SerialWait::Ready) RSINTR();
@@ -307,7 +308,7 @@ void RSPUTC(std::int16_t byte, std::int16_t& status) {
     if (!active) return;
     act_on_hangup();
     if (!active->handshake_up()) {
-        (void)flush_all();
+        (void)flush_all_to_disk();
         if (!handshake_within(*active, wait_bound_ms)) return;
     }
     const SerialWait w = active->send(static_cast<std::uint8_t>(byte & 0xFF), wait_bound_ms);
