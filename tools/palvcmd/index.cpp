@@ -1,11 +1,12 @@
 #include "tools/palvcmd/index.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "palvik/exec/executives.h"
 
@@ -14,6 +15,23 @@ namespace palvcmd {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The routine a line starts to define: "void NAME(" at the line's start
+// (after "inline " or "static "), the line not ending as a declaration
+// does (");"); empty otherwise.
+std::string defined_routine(std::string_view line) {
+    for (const std::string_view prefix : {"inline ", "static "})
+        if (line.starts_with(prefix)) line.remove_prefix(prefix.size());
+    if (!line.starts_with("void ")) return {};
+    line.remove_prefix(5);
+    std::size_t n = 0;
+    while (n < line.size() && (std::isalnum(static_cast<unsigned char>(line[n])) || line[n] == '_')) ++n;
+    if (n == 0 || n == line.size() || line[n] != '(') return {};
+    std::string_view rest = line;
+    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
+    if (rest.ends_with(");")) return {};
+    return std::string(line.substr(0, n));
+}
 
 // Where each routine is defined: the first line that starts "void NAME("
 // (inline or static allowed) and does not end as a declaration does (");"),
@@ -31,16 +49,14 @@ std::map<std::string, std::string> definitions(const std::string& source_dir) {
         const bool ha = a.extension() == ".h", hb = b.extension() == ".h";
         return ha != hb ? hb : a < b;
     });
-    static const std::regex definition(R"(^(?:inline |static )?void (\w+)\(.*)");
-    static const std::regex declaration(R"(.*\);\s*$)");
     std::map<std::string, std::string> found;
     for (const auto& path : files) {
         std::ifstream in(path);
         std::string line;
-        std::smatch m;
-        while (std::getline(in, line))
-            if (std::regex_match(line, m, definition) && !std::regex_match(line, declaration))
-                found.emplace(m[1].str(), fs::relative(path, source_dir).generic_string());
+        while (std::getline(in, line)) {
+            const std::string name = defined_routine(line);
+            if (!name.empty()) found.emplace(name, fs::relative(path, source_dir).generic_string());
+        }
     }
     return found;
 }
