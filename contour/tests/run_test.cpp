@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/tests/surfaces.h"
 #include "contour/tests/testfiles.h"
 #include "tools/testkit/testkit.h"
 
@@ -701,6 +702,37 @@ TEST(ContourRun, IntervalsOfFeaturesSwitchedOffAreNotChecked) {
     files["OK.FMT"] = format_file(b);
     testkit::RunResult r = contour_run(files, "HILL\nOK.FMT\n");
     EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + kUserAbort);
+}
+
+// ---- Runs that stop on a limit ----
+// A run that stops on one of its limits ends as its normal end does: no work
+// file is left in the job folder, the scratch copy of the points stays, and
+// the picture file is whole as far as it was drawn (its picture ended, the
+// end of the file written).
+TEST(ContourRun, ARunStoppedByALimitDeletesItsWorkFilesAndEndsItsPicture) {
+    // A strip of 250 cells of 1 foot rising by 4 feet across its width, no
+    // point near a level: each of its 500 triangles is cut at every one of
+    // the 80 levels at an interval of 0.05, 40000 segments in all.
+    Surface strip;
+    strip.nx = 251;
+    strip.ny = 2;
+    strip.h = 1.0;
+    strip.f = [](double, double y) { return 100.03 + 4.0 * y; };
+    const Model m = grid_model(strip);
+    std::string blocks = format_blocks();
+    putf(blocks, fmt::interval, 0.05f);
+    const std::map<std::string, std::string> files = {{"M.HED", header_file(m)}, {"T.PNT", point_file(m)},
+                                                      {"T.TRI", triangle_file(m)}, {"M.FMT", format_file(blocks)}};
+    testkit::RunResult r = contour_run(files, "M\nM.FMT\nM.PIC\nN\n4990\n7990\n0\n0\n0\nNE\n25\n");
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
+                                   " Cutting contours\n"
+                                   " ***ERROR*** more than 32767 contour segments - the map cannot be drawn\n"
+                                   "Execution terminated : 0\n");
+    EXPECT_EQ(r.exit_status, 1);
+    std::vector<std::string> names;
+    for (auto& [name, bytes] : r.files) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"M.FMT", "M.HED", "M.PIC", "SCRATCH.PNT", "T.PNT", "T.TRI"}));
+    expect_picture_shape(read_picture(r.files["M.PIC"]));
 }
 
 }  // namespace
