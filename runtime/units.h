@@ -55,6 +55,10 @@ constexpr int kMaxUnit = 99;
 // Connecting and disconnecting.
 [[nodiscard]] int open(int unit, const OpenSpec& spec);
 [[nodiscard]] int close(int unit, bool delete_file = false);
+// The system's error number for the last open that failed (0 when the
+// system gave none, as for a name that is not there), for a message that
+// tells the user why.
+int open_error_number();
 bool is_open(int unit);
 // Whether the unit's file takes writes: false for a closed unit and for a
 // read-only file opened as old (an open as old of a read-only file connects

@@ -4,6 +4,9 @@
 // the one the printer's codes give for the dots the picture must set.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 
 #include "relbow/tests/epson_stream.h"
@@ -219,15 +222,27 @@ TEST(PrinterStream, PagesAreAppendedToThePrinter) {
     EXPECT_EQ(r.files.count("PRN.OUT"), 0u);
 }
 
+// The page is lost: the menu comes back, and the run, whose end is its
+// normal one, exits 1 (also when a later page is printed).
 TEST(PrinterStream, APrinterThatCannotBeOpenedIsReportedAndTheMenuComesBack) {
     const testkit::RunResult r =
         relbow(job(fit_picture([] {})), kFitFirst, {{"DOS_PRN", "/nonexistent-folder/printer"}});
     const Screen s = read_screen(r.output);
     EXPECT_TRUE(shows_in_order(s, {{5, 25, "PLOTTING PICTURE       1"},
-                                   {23, 5, "***ERROR*** could not open printer"},
+                                   {23, 5, std::string("***ERROR*** could not open printer (") + std::strerror(ENOENT) + ")"},
                                    {15, 8, "Enter selection ?"}}));
     EXPECT_EQ(s.rest, kNormalEnd);
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+// A printer that takes nothing: the run ends at the page, naming the printer
+// and the system's reason.
+TEST(PrinterStream, APageThatCannotBeWrittenEndsTheRunWithTheReason) {
+    const testkit::RunResult r = relbow(job(fit_picture([] {})), kFitFirst, {{"DOS_PRN", "/dev/full"}});
+    const Screen s = read_screen(r.output);
+    EXPECT_EQ(s.rest, std::string("Execution terminated : ***ERROR*** printer PRN record 1 cannot be written: write error (") +
+                          std::strerror(ENOSPC) + ")\n");
+    EXPECT_EQ(r.exit_status, 1);
 }
 
 TEST(PrinterStream, ThreeDimensionalModePausesAndReadsPointsOfThreeWords) {
