@@ -205,7 +205,11 @@ std::string open_picture_file() {
         bool failed = false;
         svc::BFOPEN(MVSTCM.picture, name, kRecordBytes, false, false, failed);
         if (!failed) return name;
-        complain("***ERROR*** could not open file");
+        // The line names the file as typed, its leading blanks aside: from
+        // column 5, the text and a name of 40 characters fill the 80 columns.
+        std::string typed(kNameWidth, ' ');
+        svc::RMVBNK(name, typed);
+        complain("***ERROR*** could not open file " + std::string(rt::fixtext::trim(typed)));
     }
 }
 

@@ -117,9 +117,46 @@ TEST(RelbowRun, MenuAnswers) {
 TEST(RelbowRun, ANameThatDoesNotOpenIsAskedAgain) {
     const testkit::RunResult r = relbow(job(two_pictures()), "NOPE.PIC\npic\nY\nF\nQ\n");
     const Screen s = read_screen(r.output);
-    EXPECT_TRUE(shows_in_order(s, {kAskName, complaint("***ERROR*** could not open file"), kAskName, kAskScale}));
+    EXPECT_TRUE(shows_in_order(s, {kAskName, complaint("***ERROR*** could not open file NOPE.PIC"), kAskName, kAskScale}));
     EXPECT_GE(s.bells, 2);
     EXPECT_EQ(printed(r), std::vector<int>{1});
+}
+
+// Every name the suite writes can be printed: a name is never cut to 16
+// characters (nor is a file named by its first 16 printed instead), and a
+// logical name maps to a value of up to 40 characters.
+TEST(RelbowRun, LongNamesAreNotCut) {
+    struct Case {
+        const char* what;
+        std::string eviron;  // besides the terminal's entry
+        std::string typed;
+        std::string file;    // the picture's file
+    };
+    const Case cases[] = {
+        {"a name of 19 characters", "", "MAPSHEETNORTH-A.PIC", "MAPSHEETNORTH-A.PIC"},
+        {"a name of 40 characters", "", std::string(36, 'M') + ".PIC", std::string(36, 'M') + ".PIC"},
+        {"a logical name of 20 characters", "SHEETS-OF-THE-NORTH1=" + std::string(36, 'N') + ".PIC\n",
+         "sheets-of-the-north1", std::string(36, 'N') + ".PIC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = job(two_pictures());
+        files.erase("PIC");
+        files["EVIRON"] = std::string(kTestEviron) + c.eviron;
+        files[c.file] = two_pictures();
+        files[c.typed.substr(0, 16)] = fit_picture([] { dot(3); });  // what cutting the name would open
+        const testkit::RunResult r = relbow(files, c.typed + "\nY\nF\nQ\n");
+        EXPECT_EQ(printed(r), std::vector<int>{1});
+        EXPECT_EQ(read_screen(r.output).rest, kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+    }
+    // A name that opens nothing is named whole on the message line.
+    const std::string missing = "MAPSHEETNORTH-B.PIC";
+    auto files = job(two_pictures());
+    files[missing.substr(0, 16)] = two_pictures();
+    const testkit::RunResult r = relbow(files, missing + "\n");
+    EXPECT_TRUE(shows_in_order(read_screen(r.output), {complaint("***ERROR*** could not open file " + missing)}));
+    EXPECT_EQ(printed(r), std::vector<int>{});
 }
 
 TEST(RelbowRun, ANameLongerThanItsFortyCharactersIsRefused) {
