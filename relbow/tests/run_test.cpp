@@ -339,23 +339,33 @@ TEST(RelbowRun, FaultsOfThePictureFile) {
         return p;
     };
     std::vector<FileFault> cases = {
-        {"a 32-bit file", raw_file({{0x8001, 2, 0xA000}, {0x9001, 1}}), "PIC\n", kMetafileError, 0,
+        {"a 32-bit file", raw_file({{0x8001, 2, 0xA000}, {0x9001, 1}}), "PIC\n",
+         metafile_error(1, "a 32 bit metafile"), 0,
          {complaint("***ERROR*** 32 bit metafiles not supported")}},
-        {"no picture", raw_file({with({0x8100})}), "PIC\n", kMetafileError, 0, {}},
+        {"no picture", raw_file({with({0x8100})}), "PIC\n", metafile_error(1, "no picture before the end of the file"), 0,
+         {}},
+        // A picture file whose writer stopped before its first picture: the
+        // opening record alone.
+        {"the opening record alone", raw_file({with({0x8203, 100, 100, 0})}), "PIC\n",
+         metafile_error(1, "no picture before the end of the file"), 0, {}},
         {"a zero extent where the picture must be fitted", raw_file({with({0x8203, 0, 30000, 0}), {0x9001, 1}}),
-         "PIC\n", kMetafileError, 0, {}},
+         "PIC\n", metafile_error(1, "picture extents of no size"), 0, {}},
         {"a zero up vector", raw_file({opening, in_picture({0xB403, 0, 0, 0, 0x9100})}), "PIC\nF\n",
-         kMetafileError, 1, {plotting("     1")}},
+         metafile_error(2, "a character up vector of no length"), 1, {plotting("     1")}},
         {"an unknown function in a picture", raw_file({opening, in_picture({0x9200, 0x9100})}), "PIC\nF\n",
-         kMetafileError, 1, {}},
+         metafile_error(2, "unknown command 9200"), 1, {}},
         {"the end of the file inside a picture", raw_file({opening, in_picture({})}), "PIC\nF\nQ\n", kNormalEnd,
          1, {plotting("     1"), kAskSelection}},
         {"the end of the file at the end command of a picture", raw_file({opening, in_picture({0x8100})}),
          "PIC\nF\nN\nQ\n", kNormalEnd, 1, {complaint("***ERROR*** picture not found")}},
     };
     // Commands of classes 5 to 7, and functions no class knows.
-    for (int word : {0xD000, 0xE000, 0xF000, 0x8900, 0x8F00, 0x9F00, 0xA800, 0xBA00, 0xCC00})
-        cases.push_back({"an invalid command", raw_file({with({word}), {0x9001, 1}}), "PIC\n", kMetafileError, 0, {}});
+    for (int word : {0xD000, 0xE000, 0xF000, 0x8900, 0x8F00, 0x9F00, 0xA800, 0xBA00, 0xCC00}) {
+        char cause[40];
+        std::snprintf(cause, sizeof cause, "unknown command %04X", static_cast<unsigned>(word));
+        cases.push_back(
+            {"an invalid command", raw_file({with({word}), {0x9001, 1}}), "PIC\n", metafile_error(1, cause), 0, {}});
+    }
     for (const FileFault& c : cases) {
         SCOPED_TRACE(c.what);
         const testkit::RunResult r = relbow(job(c.file), c.input);
