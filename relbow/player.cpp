@@ -331,11 +331,15 @@ void YVSLCT(std::int16_t& number, std::int16_t keyboard, bool& end) {
         svc::SCRIBE(15, 8, "Enter selection ?    ", 2);
         svc::CLRLIN();
         svc::DMPBUF();
-        std::string answer(10, ' ');
-        if (!read_keyboard(keyboard, answer)) {
+        std::string line;
+        if (!read_keyboard(keyboard, line)) {
             end = true;
             return;
         }
+        // The first 10 columns are the answer; a number with more typed
+        // after it is no number of a picture.
+        std::string answer = rt::fixtext::fit(line, 10);
+        const bool more = line.size() > 10 && line.find_first_not_of(" \t", 10) != std::string::npos;
         svc::CVCASE(answer, answer);
         if (svc::LSCAN4(answer, "F")) {
             number = 1;
@@ -346,7 +350,7 @@ void YVSLCT(std::int16_t& number, std::int16_t keyboard, bool& end) {
             return;
         } else {
             float value = 0.0f;
-            if (!svc::LCRACK(answer, value)) {
+            if (more || !svc::sole_number(answer, value)) {
                 menu_complaint("***ERROR*** unknown response");
                 continue;
             }

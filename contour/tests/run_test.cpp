@@ -312,6 +312,42 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
     EXPECT_EQ(r.exit_status, 0);
 }
 
+// A question that asks for one number takes an answer with nothing but
+// blanks after its value; "10,000" is never read as 10, nor "10000 20000"
+// as 10000.
+TEST(ContourRun, AnswersWithMoreThanTheirNumberAreAskedAgain) {
+    const std::string bearing = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
+    struct Case {
+        const char* what;
+        std::string window;  // answers from X to the scale
+        std::string screen;  // the window questions and their complaints
+    };
+    const Case cases[] = {
+        {"X with a thousands comma", "10,000\n10000\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kBadEntry + kAskX + kAskY + bearing + kAskScale},
+        {"Y with a second value", "10000\n20000 30000\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kAskY + kBadEntry + kAskY + bearing + kAskScale},
+        {"degrees with minutes on the line", "10000\n20000\n0 30\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kAskY + kBearingHead + kAskDeg + kBadEntry + kAskDeg + kAskMin + kAskSec + kAskDir +
+             kAskScale},
+        {"scale with its unit", "10000\n20000\n0\n0\n0\nNE\n10 ft/in\n10/\n10   \n",
+         kWindowHead + kAskX + kAskY + bearing + kAskScale + kBadEntry + kAskScale + kBadEntry + kAskScale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
+        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+    }
+    // The existing-file menu: "1 2" is no selection.
+    auto files = hill_files();
+    files["OLD.PIC"] = "old";
+    testkit::RunResult r = contour_run(files, "HILL\nHILL.FMT\nOLD.PIC\n1 2\n3\n");
+    EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + menu("OLD.PIC") + " ***ERROR*** invalid response\a\n" +
+                                   menu("OLD.PIC") + kUserAbort);
+    EXPECT_EQ(r.files["OLD.PIC"], "old");
+}
+
 // ---- A whole run on the sample hill ----
 TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
     testkit::RunResult r = contour_run(hill_files(), kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");

@@ -98,6 +98,11 @@ TEST(RelbowRun, MenuAnswers) {
         {"0\nQ\n", {}, {complaint("***ERROR*** invalid picture"), kAskSelection}},
         {"   \nQ\n", {}, {complaint("***ERROR*** invalid picture"), kAskSelection}},
         {"xyz\nQ\n", {}, {complaint("***ERROR*** unknown response"), kAskSelection}},
+        // A number stands alone on its line.
+        {"2 1\n1\nQ\n", {1}, {complaint("***ERROR*** unknown response"), kAskSelection, plotting("     1")}},
+        {"2,1\nQ\n", {}, {complaint("***ERROR*** unknown response"), kAskSelection}},
+        {"2         1\nQ\n", {}, {complaint("***ERROR*** unknown response"), kAskSelection}},
+        {"2         \nQ\n", {2}, {plotting("     2")}},
         {"99999\nQ\n", {}, {plotting(" 32767"), complaint("***ERROR*** picture not found")}},
         {"", {}, {}},  // the end of the keyboard input
     };
