@@ -290,6 +290,27 @@ TEST(ContourRun, InputsNamedLikeFilesTheRunCreatesAreRefused) {
 }
 
 // ---- Answers that are asked again ----
+
+// Window answers that are asked again, then a map drawn on the sample hill:
+// the answers from X to the scale, and the window questions with their
+// complaints.
+struct WindowCase {
+    const char* what;
+    std::string window;
+    std::string screen;
+};
+const std::string kBearingQuestions = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
+
+void expect_window_asked_again(const std::vector<WindowCase>& cases) {
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
+        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+        expect_picture_shape(read_picture(r.files["HILL.PIC"]));
+    }
+}
+
 TEST(ContourRun, BadAnswersAreAskedAgain) {
     const std::string input = "HILL\nHILL.FMT\nHILL.PIC\n"
                               "q\nyes\n"                 // model points: "yes" counts by its "y"
@@ -316,13 +337,8 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
 // blanks after its value; "10,000" is never read as 10, nor "10000 20000"
 // as 10000.
 TEST(ContourRun, AnswersWithMoreThanTheirNumberAreAskedAgain) {
-    const std::string bearing = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
-    struct Case {
-        const char* what;
-        std::string window;  // answers from X to the scale
-        std::string screen;  // the window questions and their complaints
-    };
-    const Case cases[] = {
+    const std::string bearing = kBearingQuestions;
+    expect_window_asked_again({
         {"X with a thousands comma", "10,000\n10000\n20000\n0\n0\n0\nNE\n10\n",
          kWindowHead + kAskX + kBadEntry + kAskX + kAskY + bearing + kAskScale},
         {"Y with a second value", "10000\n20000 30000\n20000\n0\n0\n0\nNE\n10\n",
@@ -332,13 +348,7 @@ TEST(ContourRun, AnswersWithMoreThanTheirNumberAreAskedAgain) {
              kAskScale},
         {"scale with its unit", "10000\n20000\n0\n0\n0\nNE\n10 ft/in\n10/\n10   \n",
          kWindowHead + kAskX + kAskY + bearing + kAskScale + kBadEntry + kAskScale + kBadEntry + kAskScale},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
-        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
-        EXPECT_EQ(r.exit_status, 0);
-    }
+    });
     // The existing-file menu: "1 2" is no selection.
     auto files = hill_files();
     files["OLD.PIC"] = "old";
@@ -491,13 +501,8 @@ TEST(ContourRun, PictureFileThatCannotBeCreatedEndsTheRun) {
 // number), are asked for again.
 TEST(ContourRun, CornersAndScalesThatCannotBeUsedAreAskedAgain) {
     const std::string cannot = " ***ERROR*** the map window cannot be drawn at this scale\a\a\n";
-    struct Case {
-        const char* what;
-        std::string window;  // answers from X to the scale
-        std::string screen;  // the window questions and their complaints
-    };
-    const std::string bearing = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
-    const Case cases[] = {
+    const std::string bearing = kBearingQuestions;
+    expect_window_asked_again({
         {"X far beyond 32 bits", "1e300\n10000\n20000\n0\n0\n0\nNE\n10\n",
          kWindowHead + kAskX + kBadEntry + kAskX + kAskY + bearing + kAskScale},
         {"Y far beyond 32 bits", "10000\n-4e38\n20000\n0\n0\n0\nNE\n10\n",
@@ -506,15 +511,7 @@ TEST(ContourRun, CornersAndScalesThatCannotBeUsedAreAskedAgain) {
          kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
         {"a far corner needs a larger scale", "1e30\n20000\n0\n0\n0\nNE\n10\n1e28\n",
          kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
-        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
-        EXPECT_EQ(r.exit_status, 0);
-        Picture pic = read_picture(r.files["HILL.PIC"]);
-        expect_picture_shape(pic);
-    }
+    });
 }
 
 // ---- Corrupt models and format files ----
