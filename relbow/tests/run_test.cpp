@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "relbow/tests/epson_stream.h"
 #include "relbow/tests/support.h"
+#include "tools/prnview/pages.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ std::string two_pictures() {
 
 // The pictures printed, known by their dots.
 std::vector<int> printed(const testkit::RunResult& r) {
-    const eptest::Stream s = eptest::decode(file_of(r, "PRN.OUT"));
+    const prn::Stream s = prn::decode(file_of(r, "PRN.OUT"));
     EXPECT_TRUE(s.ok) << s.error;
     std::vector<int> numbers;
-    for (const eptest::Page& page : s.pages) {
+    for (const prn::Page& page : s.pages) {
         const Dots d = dots_of(page);
         numbers.push_back(d.size() == 1 && d.begin()->first == d.begin()->second ? d.begin()->first : -1);
     }
@@ -377,7 +377,7 @@ TEST(RelbowRun, FaultsOfThePictureFile) {
         const Screen s = read_screen(r.output);
         EXPECT_EQ(s.rest, c.rest) << r.output;
         EXPECT_EQ(r.exit_status != 0, c.rest != kNormalEnd);
-        EXPECT_EQ(eptest::decode(file_of(r, "PRN.OUT")).pages.size(), c.pages);
+        EXPECT_EQ(prn::decode(file_of(r, "PRN.OUT")).pages.size(), c.pages);
         EXPECT_TRUE(shows_in_order(s, c.screen)) << r.output;
     }
 }

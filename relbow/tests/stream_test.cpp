@@ -9,8 +9,8 @@
 
 #include <cmath>
 
-#include "relbow/tests/epson_stream.h"
 #include "relbow/tests/support.h"
+#include "tools/prnview/pages.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ std::string repeat(const std::string& s, int n) {
 
 TEST(PrinterStream, TheTestReaderTakesOnlyThePrintersCodes) {
     const std::string white = kOpening + repeat("\r\n", 90) + kClosing;
-    EXPECT_TRUE(eptest::decode(white + white).ok);
-    EXPECT_EQ(eptest::decode(white + white).pages.size(), 2u);
+    EXPECT_TRUE(prn::decode(white + white).ok);
+    EXPECT_EQ(prn::decode(white + white).pages.size(), 2u);
     const std::string faulty[] = {
         "x" + white,                                                  // a stray byte before the page
         kOpening + "\r\nA" + repeat("\r\n", 89) + kClosing,          // a stray byte in a line
@@ -38,7 +38,7 @@ TEST(PrinterStream, TheTestReaderTakesOnlyThePrintersCodes) {
         kOpening + std::string("\x1bK\x30\0", 4) + "cut",            // a bit image cut short
         kOpening + repeat("\r\n", 90) + "\f",                         // no reset after the form feed
     };
-    for (const std::string& bytes : faulty) EXPECT_FALSE(eptest::decode(bytes).ok);
+    for (const std::string& bytes : faulty) EXPECT_FALSE(prn::decode(bytes).ok);
 }
 
 TEST(PrinterStream, AnAllWhitePageIs190Bytes) {
@@ -174,7 +174,7 @@ TEST(PrinterStream, TinyPictures) {
         c.dots(want);
         const std::string got = file_of(r, "PRN.OUT");
         EXPECT_EQ(got, page_of(want));
-        const eptest::Stream s = eptest::decode(got);
+        const prn::Stream s = prn::decode(got);
         ASSERT_TRUE(s.ok) << s.error;
         ASSERT_EQ(s.pages.size(), 1u);
         EXPECT_EQ(dots_of(s.pages[0]), want);
