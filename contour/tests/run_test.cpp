@@ -99,6 +99,13 @@ std::string after_banner(const testkit::RunResult& r) {
 const std::string kHillAnswers = "HILL\nHILL.FMT\nHILL.PIC\nN\n";
 const std::string kHillQuestions = kAskModel + kAskFormat + kAskPlot + kAskPoints;
 
+// The names of the files the run left in its folder, in order.
+std::vector<std::string> file_names(const testkit::RunResult& r) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : r.files) names.push_back(name);
+    return names;
+}
+
 // ---- The picture file ----
 const PictureItem* last_of(const Picture& pic, int command) {
     const PictureItem* found = nullptr;
@@ -368,9 +375,7 @@ TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
     EXPECT_EQ(r.files["HILL.PNT"], sample("HILL.PNT"));
     EXPECT_EQ(r.files["SCRATCH.PNT"], sample("HILL.PNT"));
     // No work file is left behind.
-    std::vector<std::string> names;
-    for (auto& [name, bytes] : r.files) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"HILL.FMT", "HILL.HED", "HILL.PIC", "HILL.PNT", "HILL.TRI",
+    EXPECT_EQ(file_names(r), (std::vector<std::string>{"HILL.FMT", "HILL.HED", "HILL.PIC", "HILL.PNT", "HILL.TRI",
                                                 "SCRATCH.PNT"}));
 }
 
@@ -738,6 +743,18 @@ TEST(ContourRun, IntervalsOfFeaturesSwitchedOffAreNotChecked) {
 }
 
 // ---- Runs that stop on a limit ----
+
+// A run stopped in its phases after every question was answered: the phases
+// shown up to the stop's line, status 1, no work file left beside the inputs,
+// the picture and the scratch copy, and the picture whole as far as drawn.
+void expect_stopped_whole(testkit::RunResult& r, const std::string& phases, const std::vector<std::string>& files,
+                          const std::string& picture) {
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + phases + "Execution terminated : 0\n");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(file_names(r), files);
+    expect_picture_shape(read_picture(r.files[picture]));
+}
+
 // A run that stops on one of its limits ends as its normal end does: no work
 // file is left in the job folder, the scratch copy of the points stays, and
 // the picture file is whole as far as it was drawn (its picture ended, the
@@ -757,15 +774,42 @@ TEST(ContourRun, ARunStoppedByALimitDeletesItsWorkFilesAndEndsItsPicture) {
     const std::map<std::string, std::string> files = {{"M.HED", header_file(m)}, {"T.PNT", point_file(m)},
                                                       {"T.TRI", triangle_file(m)}, {"M.FMT", format_file(blocks)}};
     testkit::RunResult r = contour_run(files, "M\nM.FMT\nM.PIC\nN\n4990\n7990\n0\n0\n0\nNE\n25\n");
-    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics +
-                                   " Cutting contours\n"
-                                   " ***ERROR*** more than 32767 contour segments - the map cannot be drawn\n"
-                                   "Execution terminated : 0\n");
-    EXPECT_EQ(r.exit_status, 1);
-    std::vector<std::string> names;
-    for (auto& [name, bytes] : r.files) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"M.FMT", "M.HED", "M.PIC", "SCRATCH.PNT", "T.PNT", "T.TRI"}));
-    expect_picture_shape(read_picture(r.files["M.PIC"]));
+    expect_stopped_whole(r, " Cutting contours\n ***ERROR*** more than 32767 contour segments - the map cannot be drawn\n",
+                         {"M.FMT", "M.HED", "M.PIC", "SCRATCH.PNT", "T.PNT", "T.TRI"}, "M.PIC");
+}
+
+// ---- Scales too small for the model's triangles ----
+
+// The square's longest chord is the contour 102 in its second triangle, from
+// (25, 25) on the diagonal to (0, 98.52) on the west side (corner 4 at 102 is
+// raised to 102.015 off the level): 77.6 feet. The smoothing puts a point
+// every 0.2 inch of the map, so at a scale below 77.6 / (0.2 * 32767) =
+// 0.01184 that chord alone passes 32767 segments and the scale is refused at
+// its question. At 0.012 each chord fits, but the contour 102 runs on
+// through the first triangle's chord of 35.4 feet: 113 feet make some 47000
+// segments, and the run stops when it stores them, naming the scale, its
+// work files deleted and its picture whole.
+TEST(ContourRun, ScalesTooSmallForTheTrianglesAreRefused) {
+    auto files = square_files();
+    files["T.FMT"] = format_file(format_blocks());
+    const std::string answers = "T\nT.FMT\nT.PIC\nN\n1000\n2000\n0\n0\n0\nNE\n";
+    testkit::RunResult r = contour_run(files, answers + "0.011\n0.001\n10\n");
+    const std::string refused = " ***ERROR*** scale %s is too small: the contour at elevation 102 would pass 32767 segments\a\a\n";
+    auto refusal = [&](const std::string& scale) {
+        std::string line = refused;
+        return line.replace(line.find("%s"), 2, scale);
+    };
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + refusal("0.011") + kAskScale + refusal("0.001") +
+                                   kAskScale + kPhases + kNormalEnd);
+    EXPECT_EQ(r.exit_status, 0);
+    expect_picture_shape(read_picture(r.files["T.PIC"]));
+
+    r = contour_run(files, answers + "0.012\n");
+    expect_stopped_whole(r,
+                         " Cutting contours\n Sorting contours\n"
+                         " ***ERROR*** more than 32767 segments in one contour - the map cannot be drawn"
+                         " at scale 0.012; a larger scale gives it fewer\n",
+                         {"SCRATCH.PNT", "T.FMT", "T.HED", "T.PIC", "T.PNT", "T.TRI"}, "T.PIC");
 }
 
 }  // namespace
