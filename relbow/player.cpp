@@ -85,7 +85,7 @@ void fault(bool& error, std::string_view cause) {
 void unknown_command(int cls, int function, int count, bool& error) {
     char text[40];
     std::snprintf(text, sizeof text, "unknown command %04X",
-                  static_cast<unsigned>(0x8000 | cls << 12 | function << 8 | count));
+                  static_cast<unsigned>(0x8000 | (cls << 12) | (function << 8) | count));
     fault(error, text);
 }
 

@@ -54,7 +54,7 @@ Dots pbm_dots(const std::string& image) {
     for (int x = 0; x < kDown; ++x)
         for (int y = 0; y < kAcross; ++y) {
             const std::size_t at = head.size() + static_cast<std::size_t>(60 * x + y / 8);
-            if (at < image.size() && (static_cast<unsigned char>(image[at]) >> (7 - y % 8) & 1)) dots.insert({x, y});
+            if (at < image.size() && ((static_cast<unsigned char>(image[at]) >> (7 - y % 8)) & 1)) dots.insert({x, y});
         }
     return dots;
 }
@@ -128,7 +128,7 @@ Dots png_dots(const std::string& image) {
         EXPECT_EQ(raw[static_cast<std::size_t>(61 * x)], '\0') << "row " << x;  // no filter
         for (int y = 0; y < kAcross; ++y) {
             const std::size_t at_byte = static_cast<std::size_t>(61 * x + 1 + y / 8);
-            if (at_byte < raw.size() && !(static_cast<unsigned char>(raw[at_byte]) >> (7 - y % 8) & 1))
+            if (at_byte < raw.size() && !((static_cast<unsigned char>(raw[at_byte]) >> (7 - y % 8)) & 1))
                 dots.insert({x, y});
         }
     }
