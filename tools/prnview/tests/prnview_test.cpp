@@ -111,8 +111,11 @@ Dots png_dots(const std::string& image) {
     for (bool last = false; !last && p + 5 <= idat.size();) {
         last = idat[p] & 1;
         EXPECT_EQ(idat[p] & 6, 0);  // stored
-        const unsigned len = static_cast<unsigned char>(idat[p + 1]) | static_cast<unsigned char>(idat[p + 2]) << 8;
-        const unsigned nlen = static_cast<unsigned char>(idat[p + 3]) | static_cast<unsigned char>(idat[p + 4]) << 8;
+        auto le16 = [&](std::size_t at_byte) {
+            return static_cast<unsigned>(static_cast<unsigned char>(idat[at_byte])) |
+                   static_cast<unsigned>(static_cast<unsigned char>(idat[at_byte + 1])) << 8u;
+        };
+        const unsigned len = le16(p + 1), nlen = le16(p + 3);
         EXPECT_EQ(len ^ nlen, 0xFFFFu);
         raw += idat.substr(p + 5, len);
         p += 5 + len;
