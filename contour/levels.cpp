@@ -58,6 +58,11 @@ bool segment_record_ok(std::int16_t record, const char* routine) {
     return false;
 }
 
+float level_from(float first, int k) { return static_cast<float>(first + double(k - 1) * CINTCM.interval); }
+
+// The first level of the list for the model's elevations.
+float first_level() { return ELVBEG(static_cast<float>(DTMCM.ZMIN + DTMCM.Z0 - 0.1)); }
+
 bool crosses(const CutPoint& a, const CutPoint& b, float e) {
     return (a.z >= e && b.z <= e) || (a.z <= e && b.z >= e);
 }
@@ -106,7 +111,7 @@ void CRELST(std::int16_t header_unit, std::int16_t segment_unit) {
     headers.clear();
     LEVLCM.header_unit = header_unit;
     LEVLCM.segment_unit = segment_unit;
-    LEVLCM.first = ELVBEG(static_cast<float>(DTMCM.ZMIN + DTMCM.Z0 - 0.1));
+    LEVLCM.first = first_level();
     const double top = DTMCM.ZMAX + DTMCM.Z0;
     for (int k = 1; level_elevation(k) <= top; ++k) {
         LEVLCM.nlevels = grown(LEVLCM.nlevels, "contour levels");
@@ -123,7 +128,7 @@ float ELVBEG(float z) {
     return e;
 }
 
-float level_elevation(int k) { return static_cast<float>(LEVLCM.first + double(k - 1) * CINTCM.interval); }
+float level_elevation(int k) { return level_from(LEVLCM.first, k); }
 
 void CONTRI(const CutTriangle& t) {
     const float zmin = std::min({t[0].z, t[1].z, t[2].z});
@@ -157,6 +162,51 @@ void CUTTRI(const CutTriangle& t, float e, float& xa, float& ya, float& xb, floa
         if (crossings == 2) crossing(a, b, e, xb, yb);
     }
     found = crossings == 2;
+}
+
+bool chords_fit_scale(float& elevation) {
+    // A chord is one span of its smoothed contour, which gets a point at
+    // every step along it (one vertex at either end may be dropped within a
+    // tenth of a step): a chord longer than this makes more than 32767 points
+    // however its contour runs on. A chord is never longer than its
+    // triangle's longest side, so other triangles are passed over unread.
+    const double step = 0.2 * double(MAPWCM.scale);
+    const double longest = 32769.0 * step;
+    TRIWND();
+    const float first = first_level();
+    const double top = DTMCM.ZMAX + DTMCM.Z0;
+    for (int t = 1; t <= DTMCM.ntriangles; ++t) {
+        std::array<std::int16_t, 7> words{static_cast<std::int16_t>(t)};
+        GTRIRC(words);
+        CutTriangle tri;
+        for (std::size_t i = 0; i < 3; ++i) {
+            std::int16_t triangle = 0, flag = 0;
+            CutPoint& c = tri[i];
+            c.number = words[i + 1];
+            GETPNT(c.number, c.x, c.y, c.z, triangle, flag);
+            c.z = static_cast<float>(nudged_elevation(c.z) + DTMCM.Z0);
+        }
+        if (!(INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y))) continue;
+        auto side = [&](std::size_t a, std::size_t b) {
+            return std::hypot(double(tri[a].x) - tri[b].x, double(tri[a].y) - tri[b].y);
+        };
+        if (std::max({side(0, 1), side(1, 2), side(0, 2)}) <= longest) continue;
+        const float zmin = std::min({tri[0].z, tri[1].z, tri[2].z});
+        const float zmax = std::max({tri[0].z, tri[1].z, tri[2].z});
+        const double from = std::floor((double(zmin) - first) / CINTCM.interval);
+        for (int k = static_cast<int>(std::clamp(from, 1.0, 32768.0)); k <= 32768; ++k) {
+            const float e = level_from(first, k);
+            if (e >= zmax || e > top) break;
+            float xa, ya, xb, yb;
+            bool found = false;
+            CUTTRI(tri, e, xa, ya, xb, yb, found);
+            if (found && std::hypot(double(xb) - xa, double(yb) - ya) > longest) {
+                elevation = e;
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void PUTLIN(float xa, float ya, float xb, float yb, float e) {

@@ -42,6 +42,16 @@ float ELVBEG(float z);
 // Level k of the list: first + (k - 1) * interval.
 float level_elevation(int k);
 void CUTTRI(const CutTriangle& t, float e, float& xa, float& ya, float& xb, float& yb, bool& found);
+
+// Whether the map's contours can be smoothed at the scale of MAPWCM, as far
+// as that can be known before the map is cut and threaded: false when one
+// chord of the cut alone (a triangle that the cutting takes, at one level) is
+// so long against the smoothing step, 0.2 plot inch, that its contour would
+// pass 32767 segments; `elevation` is then the chord's level. A contour that
+// passes the limit over many shorter chords still ends the run when it is
+// stored. Asked at the scale question, before anything is cut: it reads the
+// model, and leaves the window test set to the cutting's rectangle.
+bool chords_fit_scale(float& elevation);
 void PUTLIN(float xa, float ya, float xb, float yb, float e);
 void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record);
 void WRTHED(std::int16_t level, float elevation, std::int16_t first);

@@ -382,7 +382,6 @@ void NEWPTF(std::int16_t scratch_unit) {
     bool failed = false;
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
-    const double interval = CINTCM.interval;
     std::vector<std::uint8_t> bytes;
     model_z.assign(static_cast<std::size_t>(DTMCM.npoints), 0.0f);
     std::vector<PointRecord> copied;
@@ -391,11 +390,7 @@ void NEWPTF(std::int16_t scratch_unit) {
         PointRecord p;
         GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
         model_z[static_cast<std::size_t>(n - 1)] = p.z;
-        // The remainder is taken in [0, interval), so an elevation below zero
-        // is nudged only when it lies near a level, like one above zero.
-        double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
-        if (r < 0.0) r += interval;
-        if (r <= 0.02) p.z += 0.015f;
+        p.z = nudged_elevation(p.z);
         rt::checked::write_direct(scratch_unit, n, encode_point(p, bytes));
         copied.push_back(p);
     }
@@ -405,6 +400,14 @@ void NEWPTF(std::int16_t scratch_unit) {
     model_z_unit = scratch_unit;
     model_points = std::move(copied);
     model_points_unit = scratch_unit;
+}
+
+float nudged_elevation(float z) {
+    // The remainder is taken in [0, interval), so an elevation below zero is
+    // nudged only when it lies near a level, like one above zero.
+    double r = std::fmod(static_cast<double>(z) + DTMCM.Z0 + 0.01, CINTCM.interval);
+    if (r < 0.0) r += CINTCM.interval;
+    return r <= 0.02 ? z + 0.015f : z;
 }
 
 float model_elevation(std::int16_t n) {

@@ -64,6 +64,10 @@ void GETFMT(std::int16_t message_unit, std::int16_t format_unit, std::string_vie
 // point file is read on.
 void NEWPTF(std::int16_t scratch_unit);
 
+// An elevation (relative to Z0) as the scratch copy holds it: raised by 0.015
+// when it lies within 0.01 of a contour level.
+float nudged_elevation(float z);
+
 // Point n's elevation as the model holds it (relative to Z0): the copy the
 // phases read may have raised it off a level for the cutting, and the texts
 // of the map show the model's own value.

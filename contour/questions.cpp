@@ -5,8 +5,10 @@
 #include <numbers>
 #include <string>
 
+#include "contour/levels.h"
 #include "contour/model.h"
 #include "contour/run.h"
+#include "contour/workfiles.h"
 #include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -159,9 +161,21 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
             continue;
         }
         window_corners();
-        if (window_usable()) break;
-        rt::checked::write_formatted(screen_unit,
-                                     "(1X,'***ERROR*** the map window cannot be drawn at this scale',A)", {kTwoBells});
+        if (!window_usable()) {
+            rt::checked::write_formatted(screen_unit,
+                                         "(1X,'***ERROR*** the map window cannot be drawn at this scale',A)",
+                                         {kTwoBells});
+            continue;
+        }
+        // A scale so small against the model's triangles that a contour
+        // could not hold its smoothed points is refused here, before the
+        // map is begun, rather than ending the run in its phases.
+        float elevation = 0.0f;
+        if (chords_fit_scale(elevation)) break;
+        rt::checked::write_formatted(
+            screen_unit,
+            "(1X,'***ERROR*** scale ',A,' is too small: the contour at elevation ',A,' would pass 32767 segments',A)",
+            {list_text(MAPWCM.scale), list_text(elevation), kTwoBells});
     }
 }
 

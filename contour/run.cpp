@@ -14,6 +14,7 @@
 #include "contour/spots.h"
 #include "contour/threading.h"
 #include "graphics/kernel.h"
+#include "graphics/picwriter.h"
 #include "runtime/checked.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -44,6 +45,18 @@ std::string ask_text(std::string_view question, std::size_t length) {
 
 // A phase is announced by a list-directed line before it runs.
 void announce(std::string_view phase) { rt::checked::write_list(unit::screen, {phase}); }
+
+// A run that stops on a limit or an error ends as its normal end does: the
+// work files closed and deleted (the scratch copy of the points stays), and
+// the picture file ended whole, as far as it was drawn.
+void end_files_at_stop() {
+    bool failed = false;
+    svc::FLCLOS(unit::header, file::header, true, failed);
+    svc::FLCLOS(unit::segments, file::segments, true, failed);
+    svc::FLCLOS(unit::sorter, file::sorter, true, failed);
+    CLSFIL();
+    gfx::end_open_picture_file();
+}
 
 }  // namespace
 
@@ -79,6 +92,7 @@ void CONTOUR() {
     }
     MAPWDO(unit::keyboard, unit::screen);
 
+    rt::add_stop_step(end_files_at_stop);
     announce("Initializing graphics");
     GRFNIT(unit::picture, picture, unit::font);
     NEWPTF(unit::scratch);

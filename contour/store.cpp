@@ -63,7 +63,7 @@ void CONPNT(float x, float y) {
         c.nrecords = grown(c.nrecords, "contour point records");
         rt::checked::write_direct(c.conpnt_unit, c.nrecords, rt::le::encode(contour_points_fields, c.buffer));
     }
-    c.nsegments = grown(c.nsegments, "segments in one contour");
+    c.nsegments = grown_at_scale(c.nsegments, "segments in one contour");
     if (y > c.ymax) {
         c.ymax = y;
         c.top = c.nsegments;

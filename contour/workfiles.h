@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace contour {
@@ -11,5 +12,13 @@ namespace contour {
 // The count plus one; past 32767 the run stops with a line naming what
 // overflowed ("contour segments", "contour levels", ...).
 std::int16_t grown(std::int16_t count, std::string_view what);
+
+// The same for the segments of one contour, which its smoothing makes at a
+// step of 0.2 plot inch: the line names the scale, as a larger one makes
+// fewer.
+std::int16_t grown_at_scale(std::int16_t count, std::string_view what);
+
+// A value as list-directed output writes it, without its leading blank.
+std::string list_text(float v);
 
 }  // namespace contour

@@ -75,6 +75,7 @@ void MFDMP() {
                 if (!started_path.empty()) failure.file = started_path;
                 failure.record = MFSTCM.records;
             }
+            MFSTCM.file_open = false;  // nothing more can reach the file
             rt::stop(rt::failure_text(failure, "written", kPictureFile), false);
         }
         ++MFSTCM.records;
@@ -114,6 +115,10 @@ void MFEND() {
     append1(0x8100);
     MFDMP();
     MFCLOS();
+}
+
+void end_open_picture_file() {
+    if (MFSTCM.file_open && rt::is_open(MFSTCM.unit)) MFEND();
 }
 
 void MFCLOS() {

@@ -49,6 +49,11 @@ void mf_start(bool restart_numbers);
 
 void MFEND();
 void MFCLOS();
+// For a run that stops before it has ended its picture file: when the file
+// is still open, ends it as MFEND does (the open picture ended, the end of
+// the file written, the last record out, the file closed), so that it is a
+// whole picture file as far as it was drawn.
+void end_open_picture_file();
 void MFBPIC();
 void MFEPIC();
 void MFBEGN();

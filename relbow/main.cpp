@@ -8,7 +8,9 @@
 
 int main() {
     rt::install_break_handler();
-    svc::select_name_form(svc::NameForm::Short);
+    // Every picture the suite writes can be named: the long form's 40
+    // characters.
+    svc::select_name_form(svc::NameForm::Long);
     relbow::select_service_forms();
     relbow::use_device(relbow::printer_driver());
     relbow::RELBOW();

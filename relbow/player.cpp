@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "relbow/service_forms.h"
@@ -59,17 +60,38 @@ void complain(std::string_view text) {
     rt::stop("NORMALLY", true);
 }
 
+// The picture file's name as the folder holds it.
+std::string picture_file_name() {
+    std::string path = rt::unit_path(MVSTCM.picture);
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) path.erase(0, slash + 1);
+    return path;
+}
+
+// The picture file holds what the player cannot play: the run ends naming
+// the file, the record and the cause.
 [[noreturn]] void metafile_error() {
     svc::DMPBUF();
-    rt::stop("***ERROR*** error in metafile", false);
+    rt::stop("***ERROR*** error in metafile " + picture_file_name() + " " + MVSTCM.fault, false);
+}
+
+// An error in the picture file: the first cause found is the one reported.
+void fault(bool& error, std::string_view cause) {
+    error = true;
+    if (MVSTCM.fault.empty()) MVSTCM.fault = "record " + std::to_string(MVBFCM.record) + ": " + std::string(cause);
+}
+
+// A command word of a class or function the player does not know.
+void unknown_command(int cls, int function, int count, bool& error) {
+    char text[40];
+    std::snprintf(text, sizeof text, "unknown command %04X",
+                  static_cast<unsigned>(0x8000 | (cls << 12) | (function << 8) | count));
+    fault(error, text);
 }
 
 [[noreturn]] void picture_failure(int status) {
     svc::DMPBUF();
-    std::string path = rt::unit_path(MVSTCM.picture);
-    const std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos) path.erase(0, slash + 1);
-    rt::stop("***ERROR*** picture file " + path + " record " + std::to_string(MVBFCM.record + 1) +
+    rt::stop("***ERROR*** picture file " + picture_file_name() + " record " + std::to_string(MVBFCM.record + 1) +
                  " cannot be read: " + rt::iostat_text(status),
              false);
 }
@@ -101,7 +123,7 @@ void run_command(std::int16_t word, bool& error, bool& end) {
         case 2: YVC3(function, count, error, end); break;
         case 3: YVC4(function, count, error, end); break;
         case 4: YVC5(function, count, error, end); break;
-        default: error = true; break;
+        default: unknown_command(cls, function, count, error); break;
     }
 }
 
@@ -153,7 +175,7 @@ void size_check(bool& error, bool& end) {
     dev->DVSIZE(width, height, xres, yres);
     if (!(MVSTCM.extent_y / kWordsPerCm > height || MVSTCM.extent_x / kWordsPerCm > width)) return;
     if (!(MVSTCM.extent_x > 0.0f && MVSTCM.extent_y > 0.0f)) {
-        error = true;
+        fault(error, "picture extents of no size");
         return;
     }
     for (;;) {
@@ -205,7 +227,11 @@ std::string open_picture_file() {
         bool failed = false;
         svc::BFOPEN(MVSTCM.picture, name, kRecordBytes, false, false, failed);
         if (!failed) return name;
-        complain("***ERROR*** could not open file");
+        // The line names the file as typed, its leading blanks aside: from
+        // column 5, the text and a name of 40 characters fill the 80 columns.
+        std::string typed(kNameWidth, ' ');
+        svc::RMVBNK(name, typed);
+        complain("***ERROR*** could not open file " + std::string(rt::fixtext::trim(typed)));
     }
 }
 
@@ -258,6 +284,7 @@ void RELBOW() {
 void YVINIT(bool& error) {
     MVSTCM.message_row = kFirstMessageRow;
     MVSTCM.user_end = false;
+    MVSTCM.fault.clear();
     error = false;
     MVSTCM.two_dimensional = true;
     MVSTCM.picture_open = false;
@@ -271,13 +298,14 @@ void YVINIT(bool& error) {
     for (;;) {
         ++MVBFCM.pointer;
         if (end || error) {
+            if (end && !MVSTCM.user_end) fault(error, "no picture before the end of the file");
             error = true;
             return;
         }
         if (MVBFCM.pointer > kRecordWords) {
             YVGET(end);
             if (end) {
-                error = true;
+                fault(error, "no picture before the end of the file");
                 return;
             }
             if (MVBFCM.buffer[0] == kBeginPicture) return;
@@ -303,11 +331,15 @@ void YVSLCT(std::int16_t& number, std::int16_t keyboard, bool& end) {
         svc::SCRIBE(15, 8, "Enter selection ?    ", 2);
         svc::CLRLIN();
         svc::DMPBUF();
-        std::string answer(10, ' ');
-        if (!read_keyboard(keyboard, answer)) {
+        std::string line;
+        if (!read_keyboard(keyboard, line)) {
             end = true;
             return;
         }
+        // The first 10 columns are the answer; a number with more typed
+        // after it is no number of a picture.
+        std::string answer = rt::fixtext::fit(line, 10);
+        const bool more = line.size() > 10 && line.find_first_not_of(" \t", 10) != std::string::npos;
         svc::CVCASE(answer, answer);
         if (svc::LSCAN4(answer, "F")) {
             number = 1;
@@ -318,7 +350,7 @@ void YVSLCT(std::int16_t& number, std::int16_t keyboard, bool& end) {
             return;
         } else {
             float value = 0.0f;
-            if (!svc::LCRACK(answer, value)) {
+            if (more || !svc::sole_number(answer, value)) {
                 menu_complaint("***ERROR*** unknown response");
                 continue;
             }
@@ -400,6 +432,7 @@ void YVDRAW(std::int16_t& pointer, std::array<std::int16_t, kRecordWords>& buffe
 
 void YVDSPL(bool& error) {
     MVSTCM.message_row = kFirstMessageRow;
+    MVSTCM.fault.clear();
     error = false;
     bool end = false;
     MVBFCM.pointer = 0;
@@ -433,7 +466,7 @@ void YVC1(int function, int count, bool& error, bool& end) {
             if (p[0] == 1) return;
             dev->DOEND();
             svc::SCRIBE(kMessageLine, kMessageColumn, "***ERROR*** 32 bit metafiles not supported", 1);
-            error = true;
+            fault(error, "a 32 bit metafile");
             return;
         case 1:  // end file
             MVSTCM.file_begun = false;
@@ -459,7 +492,7 @@ void YVC1(int function, int count, bool& error, bool& end) {
             message_and_wait(count, end);
             return;
         default:
-            error = true;
+            unknown_command(0, function, count, error);
             return;
     }
 }
@@ -477,7 +510,7 @@ void YVC2(int function, int count, bool& error, bool& end) {
             MVSTCM.picture_open = false;
             return;
         default:
-            error = true;
+            unknown_command(1, function, count, error);
             return;
     }
 }
@@ -509,7 +542,7 @@ void YVC3(int function, int count, bool& error, bool& end) {
             parameters(count, p, end);
             return;
         default:
-            error = true;
+            unknown_command(2, function, count, error);
             return;
     }
 }
@@ -518,7 +551,7 @@ void YVC3(int function, int count, bool& error, bool& end) {
 void YVC4(int function, int count, bool& error, bool& end) {
     Parameters p{};
     if (function >= 10) {
-        error = true;
+        unknown_command(3, function, count, error);
         return;
     }
     if (!parameters(count, p, end)) return;
@@ -540,7 +573,7 @@ void YVC4(int function, int count, bool& error, bool& end) {
                         uz = static_cast<float>(p[2]) * sx;
             const float length = std::sqrt(ux * ux + uy * uy + uz * uz);
             if (!(length > 0.0f) || !std::isfinite(length)) {
-                error = true;
+                fault(error, "a character up vector of no length");
                 return;
             }
             dev->DOCHDR(ux / length, uy / length, uz / length);
@@ -567,7 +600,7 @@ void YVC4(int function, int count, bool& error, bool& end) {
 void YVC5(int function, int count, bool& error, bool& end) {
     Parameters p{};
     if (function >= 10) {
-        error = true;
+        unknown_command(4, function, count, error);
         return;
     }
     if (!parameters(count, p, end)) return;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "graphics/device.h"
 
@@ -33,6 +34,9 @@ struct MVSTCM {
     // The last end came from the keyboard (Q at a wait, the end of the
     // keyboard input), not from the picture file.
     bool user_end = false;
+    // What is wrong with the picture file when a play ends in error: the
+    // record and the cause ("record 1: no picture before the end of the file").
+    std::string fault;
 };
 extern struct MVSTCM MVSTCM;
 

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "relbow/printtext.h"
+#include "runtime/checked.h"
 #include "runtime/iostat.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -67,9 +70,9 @@ void set_dot(int x, int y) {
     bitmap.bytes[static_cast<std::size_t>((x / 8) * kBandBytes + y)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
 }
 
-void printer_failure(int status) {
-    rt::stop(std::string("***ERROR*** printer PRN cannot be written: ") + rt::iostat_text(status), false);
-}
+// A page that cannot be written to the printer ends the run, naming the
+// printer and the system's reason.
+[[noreturn]] void printer_failure() { rt::io_failure("written", "printer"); }
 
 }  // namespace
 
@@ -171,8 +174,8 @@ bool print_bitmap() {
         printer_channel.open = true;
     }
     const int status = rt::write_bytes(kPrinterUnit, page_bytes());
-    if (status != rt::IOS_OK) printer_failure(status);
-    if (const int flushed = rt::flush(kPrinterUnit); flushed != rt::IOS_OK) printer_failure(flushed);
+    if (status != rt::IOS_OK) printer_failure();
+    if (rt::flush(kPrinterUnit) != rt::IOS_OK) printer_failure();
     return true;
 }
 
@@ -218,7 +221,13 @@ void DOERAS(float, float, float, float, std::int16_t) { clear_bitmap(); }
 
 void DOFLSH() {
     if (print_bitmap()) return;
-    svc::SCRIBE(23, 5, "***ERROR*** could not open printer", 1);
+    // The page is lost: the user is told why, and the run, which goes on
+    // to its menu, no longer ends as a success.
+    rt::note_work_lost();
+    std::string text = "***ERROR*** could not open printer";
+    if (const int error_number = rt::open_error_number(); error_number != 0)
+        text += std::string(" (") + std::strerror(error_number) + ")";
+    svc::SCRIBE(23, 5, text, 1);
     svc::BELL(2);
     svc::DMPBUF();
 }

@@ -12,7 +12,9 @@
 //
 // The printer is the device PRN, opened when the first page is printed,
 // appended to in binary and flushed after every page. When it cannot be
-// opened the driver says so on the screen and the page is not printed.
+// opened the driver says so on the screen with the system's reason, the page
+// is not printed, and the run, which goes on, ends with status 1. A page
+// that cannot be written ends the run naming the printer and the reason.
 #pragma once
 
 #include <array>

@@ -150,6 +150,13 @@ int parse_list_value(std::string_view record, double& v);
 int parse_list_value(std::string_view record, std::int16_t& v);
 int parse_list_value(std::string_view record, std::int32_t& v);
 int parse_list_value(std::string_view record, float& v);
+// The same for a record that must hold its value alone (a typed answer to a
+// question that asks for one number): anything but blanks after the value
+// is IOS_BAD_VALUE, so that "10,000" or "10000 20000" is never taken as 10
+// or 10000.
+int parse_sole_list_value(std::string_view record, double& v);
+int parse_sole_list_value(std::string_view record, std::int16_t& v);
+int parse_sole_list_value(std::string_view record, float& v);
 
 // The layout engine that formatted output and input share: it parses the
 // layout (IOS_BAD_LAYOUT before anything is done), then walks it, handling

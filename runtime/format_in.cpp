@@ -257,33 +257,45 @@ int give_one_record(void* context, std::string& record) {
     return IOS_OK;
 }
 
-// The first value of a list-directed record, or IOS_END for none.
-int list_token(std::string_view record, std::string_view& token) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+bool list_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The first value of a list-directed record, or IOS_END for none; `alone`
+// asks for a record that holds the value and nothing but blanks after it.
+int list_token(std::string_view record, std::string_view& token, bool alone) {
     std::size_t i = 0;
-    while (i < record.size() && blank(record[i])) ++i;
+    while (i < record.size() && list_blank(record[i])) ++i;
     if (i == record.size()) return IOS_END;
     if (record[i] == ',' || record[i] == '/') return IOS_BAD_VALUE;
     std::size_t j = i;
-    while (j < record.size() && !blank(record[j]) && record[j] != ',' && record[j] != '/') ++j;
+    while (j < record.size() && !list_blank(record[j]) && record[j] != ',' && record[j] != '/') ++j;
     token = record.substr(i, j - i);
+    if (alone)
+        for (std::size_t k = j; k < record.size(); ++k)
+            if (!list_blank(record[k])) return IOS_BAD_VALUE;
     return IOS_OK;
 }
 
 template <typename T>
-int list_real(std::string_view record, T& v) {
+int list_real(std::string_view record, T& v, bool alone) {
     std::string_view token;
-    if (int st = list_token(record, token)) return st;
+    if (int st = list_token(record, token, alone)) return st;
     T r{};
     if (int st = parse_real(token, 0, r)) return st;
     v = r;
     return IOS_OK;
 }
 
-int list_int(std::string_view record, long long lo, long long hi, long long& v) {
+int list_int(std::string_view record, long long lo, long long hi, long long& v, bool alone) {
     std::string_view token;
-    if (int st = list_token(record, token)) return st;
+    if (int st = list_token(record, token, alone)) return st;
     return parse_int(token, lo, hi, v);
+}
+
+int list_int16(std::string_view record, std::int16_t& v, bool alone) {
+    long long n = 0;
+    if (int st = list_int(record, INT16_MIN, INT16_MAX, n, alone)) return st;
+    v = static_cast<std::int16_t>(n);
+    return IOS_OK;
 }
 
 }  // namespace
@@ -299,19 +311,17 @@ int read_record(std::string_view layout_text, std::string_view record, std::span
     return read_records(layout_text, targets, give_one_record, &one);
 }
 
-int parse_list_value(std::string_view record, double& v) { return list_real(record, v); }
-int parse_list_value(std::string_view record, float& v) { return list_real(record, v); }
+int parse_list_value(std::string_view record, double& v) { return list_real(record, v, false); }
+int parse_list_value(std::string_view record, float& v) { return list_real(record, v, false); }
+int parse_list_value(std::string_view record, std::int16_t& v) { return list_int16(record, v, false); }
 
-int parse_list_value(std::string_view record, std::int16_t& v) {
-    long long n = 0;
-    if (int st = list_int(record, INT16_MIN, INT16_MAX, n)) return st;
-    v = static_cast<std::int16_t>(n);
-    return IOS_OK;
-}
+int parse_sole_list_value(std::string_view record, double& v) { return list_real(record, v, true); }
+int parse_sole_list_value(std::string_view record, float& v) { return list_real(record, v, true); }
+int parse_sole_list_value(std::string_view record, std::int16_t& v) { return list_int16(record, v, true); }
 
 int parse_list_value(std::string_view record, std::int32_t& v) {
     long long n = 0;
-    if (int st = list_int(record, INT32_MIN, INT32_MAX, n)) return st;
+    if (int st = list_int(record, INT32_MIN, INT32_MAX, n, false)) return st;
     v = static_cast<std::int32_t>(n);
     return IOS_OK;
 }

@@ -390,8 +390,10 @@ void put_i(std::string& out, long long v, int w, bool negative_zero) {
 }
 
 // Fw.d: rounded half away from zero on the exact value; the "0" before the
-// point only when there is room; a negative value keeps its sign even when
-// it rounds to zero.
+// point only when there is room, except that a field always holds a digit:
+// with no decimals (d = 0) the "0" is required, and a field too narrow for
+// it is stars (F1.0 of 0 is "*", F2.0 of 0 is "0."); a negative value keeps
+// its sign even when it rounds to zero.
 void put_f(std::string& out, double v, int w, int d) {
     if (!std::isfinite(v)) return put_stars(out, w);
     bool neg = v < 0;
@@ -404,7 +406,7 @@ void put_f(std::string& out, double v, int w, int d) {
     while (lead < ilen && keep[lead] == '0') ++lead;
     std::string body = neg ? "-" : "";
     std::size_t need = body.size() + (ilen - lead) + 1 + static_cast<std::size_t>(d);
-    if (lead == ilen && need + 1 <= static_cast<std::size_t>(w)) {
+    if (lead == ilen && (d == 0 || need + 1 <= static_cast<std::size_t>(w))) {
         body += '0';
         ++need;
     }

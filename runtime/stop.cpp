@@ -26,8 +26,14 @@ volatile sig_atomic_t deferral_depth = 0;   // BreakDeferral objects alive
 volatile sig_atomic_t break_pending = 0;    // the signal that came while one was held (0: none)
 volatile sig_atomic_t breaking = 0;         // the break is being carried out
 
+constexpr int kMaxStopSteps = 8;
+StopStep stop_steps[kMaxStopSteps];
+int stop_step_count = 0;
+bool stepping = false;     // the stop steps are running
+bool work_lost = false;    // note_work_lost was called
+
 int exit_status(int number, bool normal) {
-    if (normal) return 0;
+    if (normal) return work_lost ? 1 : 0;
     int status = number & 0xFF;
     return status == 0 ? 1 : status;
 }
@@ -37,8 +43,31 @@ int exit_status(int number, bool normal) {
 // becomes the stop's text, each other one a line before it). When the screen
 // itself cannot be written, the message goes to standard error.
 [[noreturn]] void finish(const std::string& what, int status) {
-    std::string text = what;
-    const IoFailure before = last_failure();  // the failure a checked form stops for, if any
+    static std::string first_text;
+    static int first_status = 0;
+    static IoFailure before;  // the failure a checked form stops for, if any
+    if (stepping) {
+        // A stop met while the steps end the run's files: its text is a line
+        // of its own before the first stop's (or, after a normal end, the
+        // stop's text), and the first stop ends the run.
+        stepping = false;
+        if (first_status == 0) {
+            first_text = what;
+            first_status = status == 0 ? 1 : status;
+        } else {
+            (void)write_line(kScreen, what);
+        }
+        before = last_failure();
+    } else {
+        first_text = what;
+        first_status = status;
+        before = last_failure();
+        stepping = true;
+        for (int i = 0; i < stop_step_count; ++i) stop_steps[i]();
+        stepping = false;
+    }
+    std::string text = first_text;
+    status = first_status;
     auto failed = [&] {
         const IoFailure& f = last_failure();
         if (status != 0 && f.status == before.status && f.file == before.file && f.record == before.record) return;
@@ -152,6 +181,12 @@ void install_break_handler() {
     // A screen piped to a program that has gone is a write error like any
     // other, so the run ends through the stop with its files written out.
     signal(SIGPIPE, SIG_IGN);
+}
+
+void note_work_lost() { work_lost = true; }
+
+void add_stop_step(StopStep step) {
+    if (stop_step_count < kMaxStopSteps) stop_steps[stop_step_count++] = step;
 }
 
 void add_restore_step(RestoreStep step) {

@@ -12,6 +12,19 @@ namespace rt {
 [[noreturn]] void stop(std::string_view text, bool normal);
 [[noreturn]] void stop(int number, bool normal);
 
+// A run that goes on after a page, report or file of its work could not be
+// written (the user was told): its end is no success, so every later stop,
+// also one the program calls normal, exits with status 1.
+void note_work_lost();
+
+// A step the stop runs first, before it writes out and closes the units: a
+// program ends there what must be ended whole at every stop of the run (its
+// work files deleted, a file's last record written). The steps run once, in
+// the order they were added; a stop met while they run ends them, its text
+// shown as a line before the first stop's own.
+using StopStep = void (*)();
+void add_stop_step(StopStep step);
+
 // Prints "Execution suspended : " and the text, then runs each non-empty line
 // read from the keyboard once through /bin/sh -c (the program's open files
 // are not handed on); an empty line or the end of input resumes.

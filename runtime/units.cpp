@@ -742,8 +742,15 @@ int read_record(Unit& u, int record, std::span<std::uint8_t> data) {
 
 }  // namespace
 
+namespace {
+int open_errno = 0;  // the system's reason for the last open that failed
+}  // namespace
+
+int open_error_number() { return open_errno; }
+
 int open(int unit, const OpenSpec& spec) {
     BreakDeferral hold_break;
+    open_errno = 0;
     if (!valid(unit)) return IOS_BAD_UNIT;
     Unit& u = table().units[unit];
     HostName host = map_name(spec.name, spec.status == Status::Old ? Lookup::Existing : Lookup::Create);
@@ -765,7 +772,10 @@ int open(int unit, const OpenSpec& spec) {
             return IOS_OK;
         case Device::Printer:
             fresh.fd = ::open(host.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-            if (fresh.fd < 0) return IOS_OPEN_FAILED;
+            if (fresh.fd < 0) {
+                open_errno = errno;
+                return IOS_OPEN_FAILED;
+            }
             fresh.kind = Kind::Printer;
             fresh.writable = true;
             u = std::move(fresh);
@@ -793,7 +803,10 @@ int open(int unit, const OpenSpec& spec) {
         case Status::New:
             if (host.found) {
                 if (read_only(host.path)) return IOS_EXISTS;
-                if (::unlink(host.path.c_str()) != 0) return IOS_OPEN_FAILED;
+                if (::unlink(host.path.c_str()) != 0) {
+                    open_errno = errno;
+                    return IOS_OPEN_FAILED;
+                }
             }
             st = open_file(fresh, host.path, true);
             break;
@@ -801,6 +814,7 @@ int open(int unit, const OpenSpec& spec) {
             st = open_file(fresh, host.path, !host.found, host.in_root);
             break;
     }
+    if (st != IOS_OK) open_errno = failed_errno;
     failed_errno = 0;
     if (st != IOS_OK) return st;
 

@@ -56,6 +56,10 @@ constexpr int kMaxUnit = 99;
 // Connecting and disconnecting.
 [[nodiscard]] int open(int unit, const OpenSpec& spec);
 [[nodiscard]] int close(int unit, bool delete_file = false);
+// The system's error number for the last open that failed (0 when the
+// system gave none, as for a name that is not there), for a message that
+// tells the user why.
+int open_error_number();
 bool is_open(int unit);
 // A text unit whose lines must stand whole: when its buffer cannot be
 // written out, the part of a line that reached the file is cut off again,

@@ -46,8 +46,12 @@ Next take_answer(std::int16_t& kind, float& real, std::int16_t& integer, bool& a
     back = false;
     DMPBUF();
     std::string answer;
-    read_answer(answer);
+    bool more = false;
+    read_answer(answer, more);
     PARSE(answer, kind, real, integer);
+    // The first 10 columns decide the answer, but a number, or a value
+    // typed past them, is never taken cut short (nor for the default).
+    if ((kind == kAnswerNumber || kind == kAnswerEmpty) && more) kind = kAnswerOther;
     switch (kind) {
     case kAnswerEmpty:
     case kAnswerNumber:
@@ -83,10 +87,17 @@ void answer_entered() {
 }
 
 void read_answer(std::string& answer) {
+    bool more = false;
+    read_answer(answer, more);
+}
+
+void read_answer(std::string& answer, bool& more) {
     std::string line;
     const int status = rt::read_line(TERMCM.keyboard_unit, line);
     answer_entered();
-    answer = rt::fixtext::fit(status == rt::IOS_OK ? std::string_view(line) : std::string_view("E"), kAnswerWidth);
+    const std::string_view typed = status == rt::IOS_OK ? std::string_view(line) : std::string_view("E");
+    answer = rt::fixtext::fit(typed, kAnswerWidth);
+    more = typed.size() > kAnswerWidth && typed.substr(kAnswerWidth).find_first_not_of(" \t") != std::string_view::npos;
 }
 
 void tidy_answer() {
@@ -120,8 +131,9 @@ void PARSE(std::string_view answer, std::int16_t& kind, float& real, std::int16_
             return;
         }
     }
+    // A number stands alone: an answer is never silently shortened.
     float value = 0.0f;
-    if (!LCRACK(answer, value)) {
+    if (!sole_number(answer, value)) {
         kind = kAnswerOther;
         return;
     }

@@ -64,6 +64,9 @@ void IOUT(std::int16_t value);
 // "E". tidy_answer clears the help lines and the complaint of line 23 when
 // they stand on the screen.
 void read_answer(std::string& answer);
+// The same, and whether the line holds more than blanks past its first 10
+// columns.
+void read_answer(std::string& answer, bool& more);
 // The user's Enter key has moved the cursor: column 1, the lines per answer
 // further down. For a program that reads the keyboard in its own way.
 void answer_entered();

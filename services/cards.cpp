@@ -276,6 +276,18 @@ bool LCRACK(std::string_view text, float& value) {
     return !error;
 }
 
+bool sole_number(std::string_view text, float& value) {
+    value = 0.0f;
+    std::int16_t start = 1, end = 0;
+    bool none = true;
+    NXTOKN(text, start, end, none);
+    if (none) return text.find_first_not_of(" \t") == std::string_view::npos;
+    if (end < start) return false;
+    bool error = false;
+    CRACK(text, start, end, value, error);
+    return !error && text.substr(static_cast<std::size_t>(end)).find_first_not_of(" \t") == std::string_view::npos;
+}
+
 void MRKERR(std::int16_t message_number, std::int16_t start, std::int16_t end, std::string_view card) {
     const std::string_view text = rt::fixtext::trim(card);
     if (!PARSCM.echo && PARSCM.listing_unit != 0) {

@@ -109,6 +109,11 @@ void ACRKNM(std::string_view line, std::int16_t start, std::int16_t end, float& 
 // (value 0).
 bool LCRACK(std::string_view text, float& value);
 
+// As LCRACK for an answer to a question that asks for one number: true only
+// when the number stands alone, nothing but blanks after it ("10,000" and
+// "10000 20000" are no answer, an empty value before a comma neither).
+bool sole_number(std::string_view text, float& value);
+
 // Shows a faulty card, a marker line with "^" under characters start to end,
 // then the numbered message.
 void MRKERR(std::int16_t message_number, std::int16_t start, std::int16_t end, std::string_view card);

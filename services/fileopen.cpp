@@ -3,6 +3,7 @@
 #include "runtime/checked.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
+#include "runtime/format.h"
 #include "runtime/units.h"
 #include "services/lognames.h"
 #include "services/messages.h"
@@ -28,15 +29,28 @@ void open_translated(std::int16_t unit, std::string_view name, bool new_file, rt
     failed = rt::open(unit, spec) != rt::IOS_OK;
 }
 
-// Takes one list-directed value: bad input and the end are told apart; a
-// read that can never succeed (unit not open, wrong access, a read error)
-// counts as the end, so that a caller asking again cannot loop for ever.
+// Takes one list-directed value, the answer to a question that asks for one
+// number: empty lines are passed over, and a line with more than blanks
+// after its value is a bad value, never the value cut short. Bad input and
+// the end are told apart; a read that can never succeed (unit not open,
+// wrong access, a read error) counts as the end, so that a caller asking
+// again cannot loop for ever.
+int read_sole_value(std::int16_t unit, auto& v) {
+    std::string line;
+    for (;;) {
+        const int status = rt::read_line(unit, line);
+        if (status != rt::IOS_OK) return status;
+        const int parsed = rt::parse_sole_list_value(line, v);
+        if (parsed != rt::IOS_END) return parsed;
+    }
+}
+
 template <typename T>
 void read_value(std::int16_t unit, T& value, bool& bad, bool& end) {
     bad = false;
     end = false;
     T v{};
-    const int status = rt::read_list(unit, v);
+    const int status = read_sole_value(unit, v);
     if (status == rt::IOS_OK) {
         value = v;
     } else if (status == rt::IOS_BAD_VALUE) {

@@ -1,5 +1,6 @@
 #include "services/lognames.h"
 
+#include "runtime/checked.h"
 #include "runtime/fixtext.h"
 #include "runtime/stop.h"
 #include "runtime/units.h"
@@ -13,6 +14,7 @@ struct ENVTCM ENVTCM;
 namespace {
 
 constexpr std::size_t kLineWidth = 80;   // characters of an "EVIRON" line that count
+constexpr int kScreenUnit = 6;
 
 // Leading blanks removed and upper-cased, in a work text of the given width.
 std::string lookup_text(std::string_view name, std::size_t width) {
@@ -29,6 +31,20 @@ const std::string* table_value(const std::string& work) {
     for (int i = 0; i < ENVTCM.count; ++i)
         if (rt::fixtext::same(ENVTCM.names[i], work)) return &ENVTCM.values[i];
     return nullptr;
+}
+
+// A value is never cut to fit its field: cut, it would name another file.
+bool value_too_long(std::string_view value) {
+    const std::size_t first = value.find_first_not_of(' ');
+    return first != std::string_view::npos && rt::fixtext::trim(value.substr(first)).size() > value_width();
+}
+
+// The entry is left out, and the line shown, at the start of the run.
+void report_left_out(int number, std::string_view line) {
+    rt::checked::write_formatted(kScreenUnit,
+                                 "(1X,'**WARNING** ',A,' line ',A,' left out: its value is longer than ',A,' characters',/,1X,A)",
+                                 {kLogicalNameFile, std::to_string(number), std::to_string(value_width()),
+                                  std::string(rt::fixtext::trim(line))});
 }
 
 }  // namespace
@@ -52,11 +68,15 @@ void EVLOAD(std::int16_t unit) {
     ENVTCM.count = 0;
     std::string line(kLineWidth, ' ');
     bool end = false;
-    for (;;) {
+    for (int number = 1;; ++number) {
         AREAD(unit, line, end);
         if (end) break;
         const std::size_t k = line.find('=');
         if (k == std::string::npos) continue;
+        if (value_too_long(line.substr(k + 1))) {
+            report_left_out(number, line);
+            continue;
+        }
         ENVTCM.count = static_cast<std::int16_t>(ENVTCM.count + 1);
         if (ENVTCM.count > kMaxLogicalNames) rt::stop("***ERROR*** environment exhausted", false);
         std::string& name = ENVTCM.names[ENVTCM.count - 1];

@@ -2,10 +2,10 @@
 // names a program uses for its files to real file names. A program carries
 // one of two forms of the table, chosen at start-up before any file is
 // opened (select_name_form):
-//   long form  (CONTOUR, DIGIT, EARTH, TANOR): names and values of 40
-//              characters; an existing file of the looked-up name wins;
-//   short form (PALVIK, RELBOW): names of 16 and values of 32 characters,
-//              no existence test.
+//   long form  (CONTOUR, DIGIT, EARTH, RELBOW, TANOR): names and values of
+//              40 characters; an existing file of the looked-up name wins;
+//   short form (PALVIK, which never loads the table): names of 16 and
+//              values of 32 characters, no existence test.
 // Every opening routine of the program translates through the chosen form.
 #pragma once
 
@@ -49,7 +49,9 @@ void select_name_form(NameForm form);
 // Loads the table from "EVIRON" on the given unit (the file itself is opened
 // without translation). A missing file, or more than 40 lines holding "=",
 // ends the run with "***ERROR*** could not open environemt file" or
-// "***ERROR*** environment exhausted".
+// "***ERROR*** environment exhausted". A value longer than its field is
+// never cut: its entry is left out, and a warning on the screen shows the
+// line.
 void EVLOAD(std::int16_t unit);
 
 // Translates a name: leading blanks removed, upper-cased (cut to 16

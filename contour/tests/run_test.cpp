@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/tests/surfaces.h"
 #include "contour/tests/testfiles.h"
 #include "tools/testkit/testkit.h"
 
@@ -97,6 +98,13 @@ std::string after_banner(const testkit::RunResult& r) {
 // Answers up to the map window for the sample hill, a new picture file.
 const std::string kHillAnswers = "HILL\nHILL.FMT\nHILL.PIC\nN\n";
 const std::string kHillQuestions = kAskModel + kAskFormat + kAskPlot + kAskPoints;
+
+// The names of the files the run left in its folder, in order.
+std::vector<std::string> file_names(const testkit::RunResult& r) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : r.files) names.push_back(name);
+    return names;
+}
 
 // ---- The picture file ----
 const PictureItem* last_of(const Picture& pic, int command) {
@@ -304,6 +312,27 @@ TEST(ContourRun, InputsNamedLikeFilesTheRunCreatesAreRefused) {
 }
 
 // ---- Answers that are asked again ----
+
+// Window answers that are asked again, then a map drawn on the sample hill:
+// the answers from X to the scale, and the window questions with their
+// complaints.
+struct WindowCase {
+    const char* what;
+    std::string window;
+    std::string screen;
+};
+const std::string kBearingQuestions = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
+
+void expect_window_asked_again(const std::vector<WindowCase>& cases) {
+    for (const WindowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
+        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+        expect_picture_shape(read_picture(r.files["HILL.PIC"]));
+    }
+}
+
 TEST(ContourRun, BadAnswersAreAskedAgain) {
     const std::string input = "HILL\nHILL.FMT\nHILL.PIC\n"
                               "q\nyes\n"                 // model points: "yes" counts by its "y"
@@ -326,6 +355,31 @@ TEST(ContourRun, BadAnswersAreAskedAgain) {
     EXPECT_EQ(r.exit_status, 0);
 }
 
+// A question that asks for one number takes an answer with nothing but
+// blanks after its value; "10,000" is never read as 10, nor "10000 20000"
+// as 10000.
+TEST(ContourRun, AnswersWithMoreThanTheirNumberAreAskedAgain) {
+    const std::string bearing = kBearingQuestions;
+    expect_window_asked_again({
+        {"X with a thousands comma", "10,000\n10000\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kBadEntry + kAskX + kAskY + bearing + kAskScale},
+        {"Y with a second value", "10000\n20000 30000\n20000\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kAskY + kBadEntry + kAskY + bearing + kAskScale},
+        {"degrees with minutes on the line", "10000\n20000\n0 30\n0\n0\n0\nNE\n10\n",
+         kWindowHead + kAskX + kAskY + kBearingHead + kAskDeg + kBadEntry + kAskDeg + kAskMin + kAskSec + kAskDir +
+             kAskScale},
+        {"scale with its unit", "10000\n20000\n0\n0\n0\nNE\n10 ft/in\n10/\n10   \n",
+         kWindowHead + kAskX + kAskY + bearing + kAskScale + kBadEntry + kAskScale + kBadEntry + kAskScale},
+    });
+    // The existing-file menu: "1 2" is no selection.
+    auto files = hill_files();
+    files["OLD.PIC"] = "old";
+    testkit::RunResult r = contour_run(files, "HILL\nHILL.FMT\nOLD.PIC\n1 2\n3\n");
+    EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + menu("OLD.PIC") + " ***ERROR*** invalid response\a\n" +
+                                   menu("OLD.PIC") + kUserAbort);
+    EXPECT_EQ(r.files["OLD.PIC"], "old");
+}
+
 // ---- A whole run on the sample hill ----
 TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
     testkit::RunResult r = contour_run(hill_files(), kHillAnswers + "10000\n20000\n0\n0\n0\nNE\n10\n");
@@ -336,9 +390,7 @@ TEST(ContourRun, SampleHillEndsNormallyWithItsPictureAndScratchCopy) {
     EXPECT_EQ(r.files["HILL.PNT"], sample("HILL.PNT"));
     EXPECT_EQ(r.files["SCRATCH.PNT"], sample("HILL.PNT"));
     // No work file is left behind.
-    std::vector<std::string> names;
-    for (auto& [name, bytes] : r.files) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"HILL.FMT", "HILL.HED", "HILL.PIC", "HILL.PNT", "HILL.TRI",
+    EXPECT_EQ(file_names(r), (std::vector<std::string>{"HILL.FMT", "HILL.HED", "HILL.PIC", "HILL.PNT", "HILL.TRI",
                                                 "SCRATCH.PNT"}));
 }
 
@@ -469,13 +521,8 @@ TEST(ContourRun, PictureFileThatCannotBeCreatedEndsTheRun) {
 // number), are asked for again.
 TEST(ContourRun, CornersAndScalesThatCannotBeUsedAreAskedAgain) {
     const std::string cannot = " ***ERROR*** the map window cannot be drawn at this scale\a\a\n";
-    struct Case {
-        const char* what;
-        std::string window;  // answers from X to the scale
-        std::string screen;  // the window questions and their complaints
-    };
-    const std::string bearing = kBearingHead + kAskDeg + kAskMin + kAskSec + kAskDir;
-    const Case cases[] = {
+    const std::string bearing = kBearingQuestions;
+    expect_window_asked_again({
         {"X far beyond 32 bits", "1e300\n10000\n20000\n0\n0\n0\nNE\n10\n",
          kWindowHead + kAskX + kBadEntry + kAskX + kAskY + bearing + kAskScale},
         {"Y far beyond 32 bits", "10000\n-4e38\n20000\n0\n0\n0\nNE\n10\n",
@@ -484,15 +531,7 @@ TEST(ContourRun, CornersAndScalesThatCannotBeUsedAreAskedAgain) {
          kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
         {"a far corner needs a larger scale", "1e30\n20000\n0\n0\n0\nNE\n10\n1e28\n",
          kWindowHead + kAskX + kAskY + bearing + kAskScale + cannot + kAskScale},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        testkit::RunResult r = contour_run(hill_files(), kHillAnswers + c.window);
-        EXPECT_EQ(after_banner(r), kHillQuestions + c.screen + kPhases + kNormalEnd);
-        EXPECT_EQ(r.exit_status, 0);
-        Picture pic = read_picture(r.files["HILL.PIC"]);
-        expect_picture_shape(pic);
-    }
+    });
 }
 
 // ---- Corrupt models and format files ----
@@ -716,6 +755,76 @@ TEST(ContourRun, IntervalsOfFeaturesSwitchedOffAreNotChecked) {
     files["OK.FMT"] = format_file(b);
     testkit::RunResult r = contour_run(files, "HILL\nOK.FMT\n");
     EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kAskPlot + kUserAbort);
+}
+
+// ---- Runs that stop on a limit ----
+
+// A run stopped in its phases after every question was answered: the phases
+// shown up to the stop's line, status 1, no work file left beside the inputs,
+// the picture and the scratch copy, and the picture whole as far as drawn.
+void expect_stopped_whole(testkit::RunResult& r, const std::string& phases, const std::vector<std::string>& files,
+                          const std::string& picture) {
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + kGraphics + phases + "Execution terminated : 0\n");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(file_names(r), files);
+    expect_picture_shape(read_picture(r.files[picture]));
+}
+
+// A run that stops on one of its limits ends as its normal end does: no work
+// file is left in the job folder, the scratch copy of the points stays, and
+// the picture file is whole as far as it was drawn (its picture ended, the
+// end of the file written).
+TEST(ContourRun, ARunStoppedByALimitDeletesItsWorkFilesAndEndsItsPicture) {
+    // A strip of 250 cells of 1 foot rising by 4 feet across its width, no
+    // point near a level: each of its 500 triangles is cut at every one of
+    // the 80 levels at an interval of 0.05, 40000 segments in all.
+    Surface strip;
+    strip.nx = 251;
+    strip.ny = 2;
+    strip.h = 1.0;
+    strip.f = [](double, double y) { return 100.03 + 4.0 * y; };
+    const Model m = grid_model(strip);
+    std::string blocks = format_blocks();
+    putf(blocks, fmt::interval, 0.05f);
+    const std::map<std::string, std::string> files = {{"M.HED", header_file(m)}, {"T.PNT", point_file(m)},
+                                                      {"T.TRI", triangle_file(m)}, {"M.FMT", format_file(blocks)}};
+    testkit::RunResult r = contour_run(files, "M\nM.FMT\nM.PIC\nN\n4990\n7990\n0\n0\n0\nNE\n25\n");
+    expect_stopped_whole(r, " Cutting contours\n ***ERROR*** more than 32767 contour segments - the map cannot be drawn\n",
+                         {"M.FMT", "M.HED", "M.PIC", "SCRATCH.PNT", "T.PNT", "T.TRI"}, "M.PIC");
+}
+
+// ---- Scales too small for the model's triangles ----
+
+// The square's longest chord is the contour 102 in its second triangle, from
+// (25, 25) on the diagonal to (0, 98.52) on the west side (corner 4 at 102 is
+// raised to 102.015 off the level): 77.6 feet. The smoothing puts a point
+// every 0.2 inch of the map, so at a scale below 77.6 / (0.2 * 32767) =
+// 0.01184 that chord alone passes 32767 segments and the scale is refused at
+// its question. At 0.012 each chord fits, but the contour 102 runs on
+// through the first triangle's chord of 35.4 feet: 113 feet make some 47000
+// segments, and the run stops when it stores them, naming the scale, its
+// work files deleted and its picture whole.
+TEST(ContourRun, ScalesTooSmallForTheTrianglesAreRefused) {
+    auto files = square_files();
+    files["T.FMT"] = format_file(format_blocks());
+    const std::string answers = "T\nT.FMT\nT.PIC\nN\n1000\n2000\n0\n0\n0\nNE\n";
+    testkit::RunResult r = contour_run(files, answers + "0.011\n0.001\n10\n");
+    const std::string refused = " ***ERROR*** scale %s is too small: the contour at elevation 102 would pass 32767 segments\a\a\n";
+    auto refusal = [&](const std::string& scale) {
+        std::string line = refused;
+        return line.replace(line.find("%s"), 2, scale);
+    };
+    EXPECT_EQ(after_banner(r), kHillQuestions + kWindowQuestions + refusal("0.011") + kAskScale + refusal("0.001") +
+                                   kAskScale + kPhases + kNormalEnd);
+    EXPECT_EQ(r.exit_status, 0);
+    expect_picture_shape(read_picture(r.files["T.PIC"]));
+
+    r = contour_run(files, answers + "0.012\n");
+    expect_stopped_whole(r,
+                         " Cutting contours\n Sorting contours\n"
+                         " ***ERROR*** more than 32767 segments in one contour - the map cannot be drawn"
+                         " at scale 0.012; a larger scale gives it fewer\n",
+                         {"SCRATCH.PNT", "T.FMT", "T.HED", "T.PIC", "T.PNT", "T.TRI"}, "T.PIC");
 }
 
 }  // namespace

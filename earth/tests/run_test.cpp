@@ -104,6 +104,19 @@ TEST(Questions, AnExistingDatabaseForNewWorkOffersItsOptions) {
     EXPECT_EQ(et::database_of(quit), old);
 }
 
+// A selection stands alone on its line: "1 3" is neither 1 nor 3, "3," not 3.
+TEST(Questions, AnOptionWithMoreOnItsLineIsAskedAgain) {
+    const std::string old = "old contents";
+    auto r = et::run_earth("N\nROAD.DB\n1 3\n3,\n2\nNEW.DB\nROAD.INP\nROAD.LST\n",
+                           {{"ROAD.INP", kSimple}, {"ROAD.DB", old}});
+    const auto screen = lines_of(r.output);
+    EXPECT_EQ(count_lines(screen, kSelection), 3);
+    EXPECT_EQ(count_lines(screen, " " + kBell + "***ERROR*** invalid response"), 2);
+    EXPECT_EQ(et::database_of(r), old);
+    EXPECT_EQ(et::decode_database(et::database_of(r, "NEW.DB")).sections.size(), 1u);
+    EXPECT_EQ(r.exit_status, 0);
+}
+
 TEST(Questions, ADatabaseThatCannotBeCreatedIsAskedAgainAndSpoilsNothing) {
     // The database of new work is created once every question is answered.
     auto r = et::run_earth("N\nNOFOLDER/ROAD.DB\nROAD.INP\nROAD.LST\nROAD.DB\n", {{"ROAD.INP", kSimple}});

@@ -11,7 +11,6 @@
 #include "relbow/printer.h"
 #include "relbow/printtext.h"
 #include "relbow/service_forms.h"
-#include "relbow/tests/epson_stream.h"
 #include "relbow/tests/support.h"
 #include "runtime/units.h"
 #include "services/cards.h"
@@ -21,6 +20,7 @@
 #include "services/parscm.h"
 #include "services/screen.h"
 #include "services/tests/job_folder.h"
+#include "tools/prnview/pages.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST_F(Printer, LinesFromTheCurrentPointAndPages) {
     relbow::DOFLSH();
     const std::string printed = file("PRN.OUT");
     EXPECT_EQ(printed, page_of(want) + page_of(want));
-    EXPECT_EQ(eptest::decode(printed).pages.size(), 2u);
+    EXPECT_EQ(prn::decode(printed).pages.size(), 2u);
     // Erasing and ending clear it.
     relbow::DOERAS(0.2f, 0.2f, 0.3f, 0.3f, 1);
     EXPECT_TRUE(set_dots().empty());

@@ -215,7 +215,7 @@ std::string page_of(const Dots& dots) {
     return out + "\f\x1b@";
 }
 
-Dots dots_of(const eptest::Page& page) {
+Dots dots_of(const prn::Page& page) {
     Dots d;
     for (int x = 0; x < 720; ++x)
         for (int y = 0; y < 480; ++y)
@@ -269,7 +269,7 @@ std::vector<Segment> picture_segments(const std::string& file, int number, bool 
     return r.segments;
 }
 
-void expect_page_matches(const eptest::Page& page, const std::vector<Segment>& segments) {
+void expect_page_matches(const prn::Page& page, const std::vector<Segment>& segments) {
     auto distance = [](double px, double py, const Segment& s) {
         const double dx = s.x2 - s.x1, dy = s.y2 - s.y1, l2 = dx * dx + dy * dy;
         double t = l2 > 0 ? ((px - s.x1) * dx + (py - s.y1) * dy) / l2 : 0.0;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "relbow/tests/epson_stream.h"
+#include "tools/prnview/pages.h"
 
 namespace rbtest {
 
@@ -32,7 +32,7 @@ std::string raw_file(const std::vector<std::vector<int>>& records);
 using Dots = std::set<std::pair<int, int>>;
 std::string page_of(const Dots& dots);
 // The set dots of a decoded page.
-Dots dots_of(const eptest::Page& page);
+Dots dots_of(const prn::Page& page);
 
 // The printer font as the tests read it from its bytes.
 struct Font {
@@ -54,6 +54,6 @@ std::vector<Segment> picture_segments(const std::string& file, int number, bool 
 
 // Every set dot lies within 1.5 dots of a segment, and every point of every
 // segment within the bitmap has a set dot within 1.5 dots.
-void expect_page_matches(const eptest::Page& page, const std::vector<Segment>& segments);
+void expect_page_matches(const prn::Page& page, const std::vector<Segment>& segments);
 
 }  // namespace rbtest

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "relbow/tests/epson_stream.h"
 #include "relbow/tests/support.h"
+#include "tools/prnview/pages.h"
 
 namespace {
 
@@ -40,10 +40,10 @@ std::string two_pictures() {
 
 // The pictures printed, known by their dots.
 std::vector<int> printed(const testkit::RunResult& r) {
-    const eptest::Stream s = eptest::decode(file_of(r, "PRN.OUT"));
+    const prn::Stream s = prn::decode(file_of(r, "PRN.OUT"));
     EXPECT_TRUE(s.ok) << s.error;
     std::vector<int> numbers;
-    for (const eptest::Page& page : s.pages) {
+    for (const prn::Page& page : s.pages) {
         const Dots d = dots_of(page);
         numbers.push_back(d.size() == 1 && d.begin()->first == d.begin()->second ? d.begin()->first : -1);
     }
@@ -98,6 +98,11 @@ TEST(RelbowRun, MenuAnswers) {
         {"0\nQ\n", {}, {complaint("***ERROR*** invalid picture"), kAskSelection}},
         {"   \nQ\n", {}, {complaint("***ERROR*** invalid picture"), kAskSelection}},
         {"xyz\nQ\n", {}, {complaint("***ERROR*** unknown response"), kAskSelection}},
+        // A number stands alone on its line.
+        {"2 1\n1\nQ\n", {1}, {complaint("***ERROR*** unknown response"), kAskSelection, plotting("     1")}},
+        {"2,1\nQ\n", {}, {complaint("***ERROR*** unknown response"), kAskSelection}},
+        {"2         1\nQ\n", {}, {complaint("***ERROR*** unknown response"), kAskSelection}},
+        {"2         \nQ\n", {2}, {plotting("     2")}},
         {"99999\nQ\n", {}, {plotting(" 32767"), complaint("***ERROR*** picture not found")}},
         {"", {}, {}},  // the end of the keyboard input
     };
@@ -117,9 +122,46 @@ TEST(RelbowRun, MenuAnswers) {
 TEST(RelbowRun, ANameThatDoesNotOpenIsAskedAgain) {
     const testkit::RunResult r = relbow(job(two_pictures()), "NOPE.PIC\npic\nY\nF\nQ\n");
     const Screen s = read_screen(r.output);
-    EXPECT_TRUE(shows_in_order(s, {kAskName, complaint("***ERROR*** could not open file"), kAskName, kAskScale}));
+    EXPECT_TRUE(shows_in_order(s, {kAskName, complaint("***ERROR*** could not open file NOPE.PIC"), kAskName, kAskScale}));
     EXPECT_GE(s.bells, 2);
     EXPECT_EQ(printed(r), std::vector<int>{1});
+}
+
+// Every name the suite writes can be printed: a name is never cut to 16
+// characters (nor is a file named by its first 16 printed instead), and a
+// logical name maps to a value of up to 40 characters.
+TEST(RelbowRun, LongNamesAreNotCut) {
+    struct Case {
+        const char* what;
+        std::string eviron;  // besides the terminal's entry
+        std::string typed;
+        std::string file;    // the picture's file
+    };
+    const Case cases[] = {
+        {"a name of 19 characters", "", "MAPSHEETNORTH-A.PIC", "MAPSHEETNORTH-A.PIC"},
+        {"a name of 40 characters", "", std::string(36, 'M') + ".PIC", std::string(36, 'M') + ".PIC"},
+        {"a logical name of 20 characters", "SHEETS-OF-THE-NORTH1=" + std::string(36, 'N') + ".PIC\n",
+         "sheets-of-the-north1", std::string(36, 'N') + ".PIC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = job(two_pictures());
+        files.erase("PIC");
+        files["EVIRON"] = std::string(kTestEviron) + c.eviron;
+        files[c.file] = two_pictures();
+        files[c.typed.substr(0, 16)] = fit_picture([] { dot(3); });  // what cutting the name would open
+        const testkit::RunResult r = relbow(files, c.typed + "\nY\nF\nQ\n");
+        EXPECT_EQ(printed(r), std::vector<int>{1});
+        EXPECT_EQ(read_screen(r.output).rest, kNormalEnd);
+        EXPECT_EQ(r.exit_status, 0);
+    }
+    // A name that opens nothing is named whole on the message line.
+    const std::string missing = "MAPSHEETNORTH-B.PIC";
+    auto files = job(two_pictures());
+    files[missing.substr(0, 16)] = two_pictures();
+    const testkit::RunResult r = relbow(files, missing + "\n");
+    EXPECT_TRUE(shows_in_order(read_screen(r.output), {complaint("***ERROR*** could not open file " + missing)}));
+    EXPECT_EQ(printed(r), std::vector<int>{});
 }
 
 TEST(RelbowRun, ANameLongerThanItsFortyCharactersIsRefused) {
@@ -302,30 +344,40 @@ TEST(RelbowRun, FaultsOfThePictureFile) {
         return p;
     };
     std::vector<FileFault> cases = {
-        {"a 32-bit file", raw_file({{0x8001, 2, 0xA000}, {0x9001, 1}}), "PIC\n", kMetafileError, 0,
+        {"a 32-bit file", raw_file({{0x8001, 2, 0xA000}, {0x9001, 1}}), "PIC\n",
+         metafile_error(1, "a 32 bit metafile"), 0,
          {complaint("***ERROR*** 32 bit metafiles not supported")}},
-        {"no picture", raw_file({with({0x8100})}), "PIC\n", kMetafileError, 0, {}},
+        {"no picture", raw_file({with({0x8100})}), "PIC\n", metafile_error(1, "no picture before the end of the file"), 0,
+         {}},
+        // A picture file whose writer stopped before its first picture: the
+        // opening record alone.
+        {"the opening record alone", raw_file({with({0x8203, 100, 100, 0})}), "PIC\n",
+         metafile_error(1, "no picture before the end of the file"), 0, {}},
         {"a zero extent where the picture must be fitted", raw_file({with({0x8203, 0, 30000, 0}), {0x9001, 1}}),
-         "PIC\n", kMetafileError, 0, {}},
+         "PIC\n", metafile_error(1, "picture extents of no size"), 0, {}},
         {"a zero up vector", raw_file({opening, in_picture({0xB403, 0, 0, 0, 0x9100})}), "PIC\nF\n",
-         kMetafileError, 1, {plotting("     1")}},
+         metafile_error(2, "a character up vector of no length"), 1, {plotting("     1")}},
         {"an unknown function in a picture", raw_file({opening, in_picture({0x9200, 0x9100})}), "PIC\nF\n",
-         kMetafileError, 1, {}},
+         metafile_error(2, "unknown command 9200"), 1, {}},
         {"the end of the file inside a picture", raw_file({opening, in_picture({})}), "PIC\nF\nQ\n", kNormalEnd,
          1, {plotting("     1"), kAskSelection}},
         {"the end of the file at the end command of a picture", raw_file({opening, in_picture({0x8100})}),
          "PIC\nF\nN\nQ\n", kNormalEnd, 1, {complaint("***ERROR*** picture not found")}},
     };
     // Commands of classes 5 to 7, and functions no class knows.
-    for (int word : {0xD000, 0xE000, 0xF000, 0x8900, 0x8F00, 0x9F00, 0xA800, 0xBA00, 0xCC00})
-        cases.push_back({"an invalid command", raw_file({with({word}), {0x9001, 1}}), "PIC\n", kMetafileError, 0, {}});
+    for (int word : {0xD000, 0xE000, 0xF000, 0x8900, 0x8F00, 0x9F00, 0xA800, 0xBA00, 0xCC00}) {
+        char cause[40];
+        std::snprintf(cause, sizeof cause, "unknown command %04X", static_cast<unsigned>(word));
+        cases.push_back(
+            {"an invalid command", raw_file({with({word}), {0x9001, 1}}), "PIC\n", metafile_error(1, cause), 0, {}});
+    }
     for (const FileFault& c : cases) {
         SCOPED_TRACE(c.what);
         const testkit::RunResult r = relbow(job(c.file), c.input);
         const Screen s = read_screen(r.output);
         EXPECT_EQ(s.rest, c.rest) << r.output;
         EXPECT_EQ(r.exit_status != 0, c.rest != kNormalEnd);
-        EXPECT_EQ(eptest::decode(file_of(r, "PRN.OUT")).pages.size(), c.pages);
+        EXPECT_EQ(prn::decode(file_of(r, "PRN.OUT")).pages.size(), c.pages);
         EXPECT_TRUE(shows_in_order(s, c.screen)) << r.output;
     }
 }

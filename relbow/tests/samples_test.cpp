@@ -13,12 +13,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 #include "graphics/kernel.h"
 #include "graphics/pipeline.h"
 #include "graphics/stroketext.h"
-#include "relbow/tests/epson_stream.h"
 #include "relbow/tests/support.h"
+#include "tools/prnview/pages.h"
 
 namespace {
 
@@ -26,8 +27,11 @@ using namespace rbtest;
 
 Font shipped_font() { return read_font(testkit::read_file(std::string(SUITE_DOS_DIR) + "/EPSON.$CH")); }
 
-void keep_image(const eptest::Page& page, const std::string& name) {
-    if (const char* folder = std::getenv("RELBOW_IMAGES")) eptest::write_pbm(page, std::string(folder) + "/" + name + ".pbm");
+void keep_image(const prn::Page& page, const std::string& name) {
+    if (const char* folder = std::getenv("RELBOW_IMAGES")) {
+        std::ofstream out(std::string(folder) + "/" + name + ".pbm", std::ios::binary);
+        out << prn::pbm(page);
+    }
 }
 
 // Prints the pictures of the file one by one (F, then N) and checks each
@@ -41,13 +45,13 @@ void print_and_check(const std::string& file, int pictures, bool asks_scale, con
     const testkit::RunResult r = relbow(files, input + "Q\n");
     ASSERT_EQ(r.exit_status, 0) << r.output;
     EXPECT_EQ(count_of(read_screen(r.output), "Scale to fit (Y/N) ?"), asks_scale ? 1 : 0);
-    const eptest::Stream s = eptest::decode(file_of(r, "PRN.OUT"));
+    const prn::Stream s = prn::decode(file_of(r, "PRN.OUT"));
     ASSERT_TRUE(s.ok) << s.error;
     ASSERT_EQ(s.pages.size(), static_cast<std::size_t>(pictures));
     const Font font = shipped_font();
     for (int k = 1; k <= pictures; ++k) {
         SCOPED_TRACE("picture " + std::to_string(k));
-        const eptest::Page& page = s.pages[static_cast<std::size_t>(k - 1)];
+        const prn::Page& page = s.pages[static_cast<std::size_t>(k - 1)];
         keep_image(page, name + "-" + std::to_string(k));
         const std::vector<Segment> segments = picture_segments(file, k, asks_scale, font);
         expect_page_matches(page, segments);

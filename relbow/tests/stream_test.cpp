@@ -4,10 +4,13 @@
 // the one the printer's codes give for the dots the picture must set.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cmath>
 
-#include "relbow/tests/epson_stream.h"
 #include "relbow/tests/support.h"
+#include "tools/prnview/pages.h"
 
 namespace {
 
@@ -24,8 +27,8 @@ std::string repeat(const std::string& s, int n) {
 
 TEST(PrinterStream, TheTestReaderTakesOnlyThePrintersCodes) {
     const std::string white = kOpening + repeat("\r\n", 90) + kClosing;
-    EXPECT_TRUE(eptest::decode(white + white).ok);
-    EXPECT_EQ(eptest::decode(white + white).pages.size(), 2u);
+    EXPECT_TRUE(prn::decode(white + white).ok);
+    EXPECT_EQ(prn::decode(white + white).pages.size(), 2u);
     const std::string faulty[] = {
         "x" + white,                                                  // a stray byte before the page
         kOpening + "\r\nA" + repeat("\r\n", 89) + kClosing,          // a stray byte in a line
@@ -35,7 +38,7 @@ TEST(PrinterStream, TheTestReaderTakesOnlyThePrintersCodes) {
         kOpening + std::string("\x1bK\x30\0", 4) + "cut",            // a bit image cut short
         kOpening + repeat("\r\n", 90) + "\f",                         // no reset after the form feed
     };
-    for (const std::string& bytes : faulty) EXPECT_FALSE(eptest::decode(bytes).ok);
+    for (const std::string& bytes : faulty) EXPECT_FALSE(prn::decode(bytes).ok);
 }
 
 TEST(PrinterStream, AnAllWhitePageIs190Bytes) {
@@ -171,7 +174,7 @@ TEST(PrinterStream, TinyPictures) {
         c.dots(want);
         const std::string got = file_of(r, "PRN.OUT");
         EXPECT_EQ(got, page_of(want));
-        const eptest::Stream s = eptest::decode(got);
+        const prn::Stream s = prn::decode(got);
         ASSERT_TRUE(s.ok) << s.error;
         ASSERT_EQ(s.pages.size(), 1u);
         EXPECT_EQ(dots_of(s.pages[0]), want);
@@ -219,15 +222,27 @@ TEST(PrinterStream, PagesAreAppendedToThePrinter) {
     EXPECT_EQ(r.files.count("PRN.OUT"), 0u);
 }
 
+// The page is lost: the menu comes back, and the run, whose end is its
+// normal one, exits 1 (also when a later page is printed).
 TEST(PrinterStream, APrinterThatCannotBeOpenedIsReportedAndTheMenuComesBack) {
     const testkit::RunResult r =
         relbow(job(fit_picture([] {})), kFitFirst, {{"DOS_PRN", "/nonexistent-folder/printer"}});
     const Screen s = read_screen(r.output);
     EXPECT_TRUE(shows_in_order(s, {{5, 25, "PLOTTING PICTURE       1"},
-                                   {23, 5, "***ERROR*** could not open printer"},
+                                   {23, 5, std::string("***ERROR*** could not open printer (") + std::strerror(ENOENT) + ")"},
                                    {15, 8, "Enter selection ?"}}));
     EXPECT_EQ(s.rest, kNormalEnd);
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, 1);
+}
+
+// A printer that takes nothing: the run ends at the page, naming the printer
+// and the system's reason.
+TEST(PrinterStream, APageThatCannotBeWrittenEndsTheRunWithTheReason) {
+    const testkit::RunResult r = relbow(job(fit_picture([] {})), kFitFirst, {{"DOS_PRN", "/dev/full"}});
+    const Screen s = read_screen(r.output);
+    EXPECT_EQ(s.rest, std::string("Execution terminated : ***ERROR*** printer PRN record 1 cannot be written: write error (") +
+                          std::strerror(ENOSPC) + ")\n");
+    EXPECT_EQ(r.exit_status, 1);
 }
 
 TEST(PrinterStream, ThreeDimensionalModePausesAndReadsPointsOfThreeWords) {

@@ -37,7 +37,12 @@ inline std::string file_of(const testkit::RunResult& r, const std::string& name)
 }
 
 inline const std::string kNormalEnd = "Execution terminated : NORMALLY\n";
-inline const std::string kMetafileError = "Execution terminated : ***ERROR*** error in metafile\n";
+// The stop for a picture file that cannot be played: the file, the record
+// and the cause.
+inline std::string metafile_error(int record, const std::string& cause, const std::string& file = "PIC") {
+    return "Execution terminated : ***ERROR*** error in metafile " + file + " record " + std::to_string(record) + ": " +
+           cause + "\n";
+}
 
 // The fit frame: the prologue's extents of 7190 by 4790 words make the
 // picture too large, and scaled to fit (answer Y) a word is a tenth of a dot

@@ -118,6 +118,20 @@ TEST(FormatOut, FixedPointLeadingZeroSignAndStars) {
         {"no room for the zero", "(F3.2)", {0.5}, {".50"}},
         {"no room for the zero, negative", "(F4.2)", {-0.5}, {"-.50"}},
         {"too narrow even without the zero", "(F2.2)", {0.5}, {"**"}},
+        // A field holds at least one digit: with no decimals the zero before
+        // the point is required, and a field without room for the digit and
+        // the point is stars.
+        {"F2.0 of 5", "(F2.0)", {5.0}, {"5."}},
+        {"F1.0 of 5", "(F1.0)", {5.0}, {"*"}},
+        {"F1.0 of 0", "(F1.0)", {0.0}, {"*"}},
+        {"F2.0 of 0", "(F2.0)", {0.0}, {"0."}},
+        {"F1.0 of 0.4", "(F1.0)", {0.4}, {"*"}},
+        {"F2.0 of 0.4", "(F2.0)", {0.4}, {"0."}},
+        {"F2.0 of 0.5 rounds to 1", "(F2.0)", {0.5}, {"1."}},
+        {"F2.0 of -0.4 keeps its sign", "(F2.0)", {-0.4}, {"**"}},
+        {"F3.0 of -0.4", "(F3.0)", {-0.4}, {"-0."}},
+        {"F2.0 of 10", "(F2.0)", {10.0}, {"**"}},
+        {"F2.1 of 0.25 needs no zero", "(F2.1)", {0.25}, {".3"}},
         {"negative rounding to zero keeps its sign", "(F5.2)", {-0.001}, {"-0.00"}},
         {"negative zero result without room for 0", "(F4.2)", {-0.001}, {"-.00"}},
         {"a zero with its sign bit set is not negative", "(F5.2)", {-0.0}, {" 0.00"}},

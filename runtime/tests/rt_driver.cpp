@@ -68,6 +68,20 @@ void write_records(const std::string& kind, int count) {
     }
 }
 
+// Stop steps: the first writes a line and a record of its own file (the
+// stop closes the file after it); the second, when asked, meets a stop of
+// its own; the third writes a line.
+bool step_stops = false;
+void first_step() {
+    rt::checked::write_line(rt::kScreen, "STEP 1");
+    open_new(13, "STEP.TXT");
+    rt::checked::write_line(13, "WRITTEN BY STEP 1");
+}
+void second_step() {
+    if (step_stops) rt::stop("***ERROR*** STEP 2 FAILED", false);
+}
+void third_step() { rt::checked::write_line(rt::kScreen, "STEP 3"); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +90,16 @@ int main(int argc, char** argv) {
     bool normal = argc > 3 && std::strcmp(argv[3], "normal") == 0;
     if (mode == "stop-text" && argc > 2) {
         write_file_record();
+        rt::checked::write_line(rt::kScreen, "BEFORE");
+        rt::stop(argv[2], normal);
+    }
+    if (mode == "stop-steps" && argc > 4) {
+        // stop-steps TEXT normal|fail plain|nested|lost
+        step_stops = std::strcmp(argv[4], "nested") == 0;
+        if (std::strcmp(argv[4], "lost") == 0) rt::note_work_lost();
+        rt::add_stop_step(first_step);
+        rt::add_stop_step(second_step);
+        rt::add_stop_step(third_step);
         rt::checked::write_line(rt::kScreen, "BEFORE");
         rt::stop(argv[2], normal);
     }

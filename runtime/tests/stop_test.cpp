@@ -55,6 +55,34 @@ TEST(Stop, MessageComesAfterEverythingWrittenAndStatusTellsNormalFromFailure) {
     }
 }
 
+// The program's stop steps run first, in their order, before the units are
+// closed; a stop met in a step ends the steps, its text a line before the
+// first stop's (or the stop's text after a normal end). A run that noted
+// lost work exits 1 from its normal end, its text unchanged.
+TEST(Stop, StepsRunFirstAndAStopInAStepEndsThem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string output;
+        int status;
+    };
+    const Case cases[] = {
+        {{"stop-steps", "0", "fail", "plain"}, "BEFORE\nSTEP 1\nSTEP 3\nExecution terminated : 0\n", 1},
+        {{"stop-steps", "NORMALLY", "normal", "plain"}, "BEFORE\nSTEP 1\nSTEP 3\nExecution terminated : NORMALLY\n", 0},
+        {{"stop-steps", "0", "fail", "nested"},
+         "BEFORE\nSTEP 1\n***ERROR*** STEP 2 FAILED\nExecution terminated : 0\n", 1},
+        {{"stop-steps", "NORMALLY", "normal", "nested"},
+         "BEFORE\nSTEP 1\nExecution terminated : ***ERROR*** STEP 2 FAILED\n", 1},
+        {{"stop-steps", "NORMALLY", "normal", "lost"}, "BEFORE\nSTEP 1\nSTEP 3\nExecution terminated : NORMALLY\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+        auto r = drive(c.args);
+        EXPECT_EQ(r.output, c.output);
+        EXPECT_EQ(r.exit_status, c.status);
+        EXPECT_EQ(r.files["STEP.TXT"], "WRITTEN BY STEP 1\n");
+    }
+}
+
 TEST(Stop, ClosesFilesSoTheirRecordsAreKept) {
     auto r = drive({"stop-text", "NORMALLY", "normal"});
     EXPECT_EQ(r.files["OUT.TXT"], "RECORD ONE\n");

@@ -37,8 +37,11 @@ TEST(AnswerKinds, Parse) {
         {"r", 5, 0, 0},          {"Return", 5, 0, 0},         {"c", 6, 0, 0},          {"yes, cancel", 6, 0, 0},
         {"h", 7, 0, 0},          {"Hyes", 7, 0, 0},           {"12.5", 8, 12.5f, 13},  {" -2", 8, -2, -2},
         {"-2.5", 8, -2.5f, -3},  {"2.5", 8, 2.5f, 3},         {"2.49", 8, 2.49f, 2},   {"+", 8, 0, 0},
-        {"32699.5", 8, 32699.5f, 32700}, {"40000", 8, 40000, 0}, {"-32700", 8, -32700, 0}, {"7,8", 8, 7, 7},
+        {"32699.5", 8, 32699.5f, 32700}, {"40000", 8, 40000, 0}, {"-32700", 8, -32700, 0}, {"7   ", 8, 7, 7},
         {"?", 9, 0, 0},          {"1.2.3", 9, 0, 0},          {"5-", 9, 0, 0},
+        // A number stands alone: more after it is no answer.
+        {"7,8", 9, 0, 0},        {"10,000", 9, 0, 0},         {"10000 2000", 9, 0, 0}, {"5,", 9, 0, 0},
+        {",5", 9, 0, 0},         {"12 x", 9, 0, 0},
     };
     for (const Case& c : cases) {
         std::int16_t kind = 0, integer = -99;
@@ -125,8 +128,20 @@ TEST(ScriptedKeyboard, EveryKindOfAnswer) {
          "again=0 back=0 value=5 end=0 at=23,1\n"},
         {"an empty answer keeps the default", {"real", "3", "0", "10"}, "\n", {}, kStop,
          "again=0 back=0 value=3 end=0 at=2,1\n"},
-        {"only the first 10 characters count", {"real", "3", "0", "10"}, "          5\n", {}, kStop,
-         "again=0 back=0 value=3 end=0 at=2,1\n"},
+        // A number stands alone on its line: more after it, within the first
+        // 10 characters or past them, is no answer; a value typed past them
+        // is not dropped for the default either.
+        {"a value with more after it", {"real", "3", "0", "100000"}, "10,000\n10000 2000\n5         9\n          5\n4\n",
+         {},
+         times(kLineFeed, 21) + kClearToEnd + blanks(9) + kBad + times(kBackTo23 + blanks(9) + kBad, 3) + kBackTo23 +
+             kStop,
+         "again=1 back=0 value=3 end=0 at=23,36\n"
+         "again=1 back=0 value=3 end=0 at=23,36\n"
+         "again=1 back=0 value=3 end=0 at=23,36\n"
+         "again=1 back=0 value=3 end=0 at=23,36\n"
+         "again=0 back=0 value=4 end=0 at=23,1\n"},
+        {"blanks after a value are nothing", {"int", "3", "0", "10"}, "7            \n", {}, kStop,
+         "again=0 back=0 value=7 end=0 at=2,1\n"},
         {"yes, no, anything else; cancel; then a number", {"real", "3", "0", "10"}, "y\nN\n?\n1.2.3\nc\n4\n", {},
          times(kLineFeed, 21) + kClearToEnd + blanks(9) + kBad + times(kBackTo23 + blanks(9) + kBad, 3) + kBackTo23 +
              kStop,

@@ -164,12 +164,15 @@ struct ValueCase {
 };
 
 TEST_F(FileOpen, SingleValueReadsTellBadInputFromTheEnd) {
-    put("VALUES.TXT", "12.5\nletters\n  -7 , 8\n3/\n");
+    // Each read takes one line, empty lines passed over; a value with more
+    // than blanks after it on its line is bad, never taken cut short.
+    put("VALUES.TXT", "12.5\nletters\n\n  -7   \n  -7 , 8\n3/\n10,000\n10000 20000\n");
     bool failed = true;
     svc::TXOPEN(11, "VALUES.TXT", false, false, failed);
     ASSERT_FALSE(failed);
     const ValueCase cases[] = {
-        {false, false, 12.5}, {true, false, 0}, {false, false, -7}, {false, false, 3}, {false, true, 0}, {false, true, 0},
+        {false, false, 12.5}, {true, false, 0}, {false, false, -7}, {true, false, 0},  {true, false, 0},
+        {true, false, 0},     {true, false, 0}, {false, true, 0},   {false, true, 0},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         double value = 99;

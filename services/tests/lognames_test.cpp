@@ -40,7 +40,7 @@ TEST_F(LogicalNames, LongFormKeepsEntriesInFileOrder) {
     load(svc::NameForm::Long);
     EXPECT_TRUE(svc::ENVTCM.loaded);
     EXPECT_FALSE(rt::is_open(10));  // the file is closed again
-    ASSERT_EQ(svc::ENVTCM.count, 9);
+    ASSERT_EQ(svc::ENVTCM.count, 8);
     const EntryCase cases[] = {
         {0, "TERMINAL", "ANSI.DEF"},  // the blank before "=" is padding
         {1, "lower", "LOWER.DAT"},    // case kept as typed
@@ -49,8 +49,8 @@ TEST_F(LogicalNames, LongFormKeepsEntriesInFileOrder) {
         {4, "SPACED", "VALUE WITH BLANKS"},
         {5, "EMPTY", ""},
         {6, "ABCDEFGHIJKLMNOPQRST", "TWENTY.NAM"},
-        {7, "LONGVALUE", std::string(40, 'V')},  // cut to 40
-        {8, "A", "B=C"},                          // the first "=" splits
+        // LONGVALUE's 44 characters do not fit: the entry is left out.
+        {7, "A", "B=C"},  // the first "=" splits
     };
     for (const auto& c : cases) {
         EXPECT_EQ(svc::ENVTCM.names[c.index], fit(c.name, 40)) << c.index;
@@ -58,16 +58,21 @@ TEST_F(LogicalNames, LongFormKeepsEntriesInFileOrder) {
     }
 }
 
-TEST_F(LogicalNames, ShortFormCutsNamesTo16AndValuesTo32) {
+TEST_F(LogicalNames, ShortFormCutsNamesTo16AndLeavesOutLongerValues) {
     load(svc::NameForm::Short);
-    ASSERT_EQ(svc::ENVTCM.count, 9);
+    ASSERT_EQ(svc::ENVTCM.count, 8);
     EXPECT_EQ(svc::ENVTCM.names[6], "ABCDEFGHIJKLMNOP");
-    EXPECT_EQ(svc::ENVTCM.values[7], std::string(32, 'V'));
+    EXPECT_EQ(svc::ENVTCM.names[7], fit("A", 16));
     EXPECT_EQ(svc::ENVTCM.values[0], fit("ANSI.DEF", 32));
+    // A value of 32 characters fits the short form; one of 33 does not.
+    put("EVIRON", "FITS=" + std::string(32, 'F') + "\nLONGER=" + std::string(33, 'L') + "\n");
+    svc::EVLOAD(10);
+    ASSERT_EQ(svc::ENVTCM.count, 1);
+    EXPECT_EQ(svc::ENVTCM.values[0], std::string(32, 'F'));
 }
 
 TEST_F(LogicalNames, OnlyTheFirst80CharactersOfALineCount) {
-    put("EVIRON", std::string(80, 'X') + "=LATE\n" + "K=" + std::string(78, 'v') + "TAIL\n");
+    put("EVIRON", std::string(80, 'X') + "=LATE\n" + "K=" + std::string(38, ' ') + std::string(40, 'v') + "TAIL\n");
     svc::EVLOAD(10);
     ASSERT_EQ(svc::ENVTCM.count, 1);  // the first line's "=" is in column 81
     EXPECT_EQ(svc::ENVTCM.names[0], fit("K", 40));
@@ -169,6 +174,18 @@ TEST(LogicalNameFile, MissingOrOverfullFileEndsTheRun) {
         {"41st entry", forty_one, "long", "Execution terminated : ***ERROR*** environment exhausted\n", true},
         {"41st entry, short form", forty_one, "short", "Execution terminated : ***ERROR*** environment exhausted\n",
          true},
+        // A value too long for its field is shown with its line and left
+        // out, and does not count towards the 40 entries.
+        {"a value too long", forty + "# the report\nROAD= " + std::string(41, 'R') + "   \n", "long",
+         " **WARNING** EVIRON line 82 left out: its value is longer than 40 characters\n ROAD= " + std::string(41, 'R') +
+             "\nLOADED 40\nExecution terminated : DONE\n",
+         false},
+        {"a value that just fits", "ROAD=" + std::string(40, 'R') + "\n", "long", "LOADED 1\nExecution terminated : DONE\n",
+         false},
+        {"a value too long, short form", "SHORT=" + std::string(33, 'S') + "\n", "short",
+         " **WARNING** EVIRON line 1 left out: its value is longer than 32 characters\n SHORT=" + std::string(33, 'S') +
+             "\nLOADED 0\nExecution terminated : DONE\n",
+         false},
     };
     for (const auto& c : cases) {
         testkit::RunSpec spec;
