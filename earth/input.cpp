@@ -398,10 +398,14 @@ void DUPRGH() {
     XSECCM.finished_count = static_cast<std::int16_t>(n + added);
 }
 
-void GOESIN() {
+void reset_input_pass() {
     started = {};
     waiting = {};
-    template_sections.clear();
+    template_sections = {};
+}
+
+void GOESIN() {
+    reset_input_pass();
     XSECCM.existing_count = 0;
     XSECCM.finished_count = 0;
     PGHEAD();

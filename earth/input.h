@@ -27,6 +27,11 @@ extern struct LIMSCM LIMSCM;
 // the stop card or the end of the file.
 void GOESIN();
 
+// What the pass keeps from card to card (the stations started, the section
+// waiting while a profile is open, the sections written with a template)
+// back at its start: at the start of the pass and with the program's blocks.
+void reset_input_pass();
+
 // Reads the offset/elevation pairs of one ground line from the card in hand
 // and the continuation cards that follow; returns with the first card that is
 // not a continuation in hand.

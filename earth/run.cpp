@@ -45,7 +45,8 @@ std::string trimmed(const std::string& name) { return std::string(rt::fixtext::t
 // The database named at the questions (trimmed, as messages name it). The
 // database of new work is created only once every question is answered, so
 // that quitting at a later question leaves no empty database behind and an
-// old one of the name is not yet overwritten.
+// old one of the name is not yet overwritten. The answers are cleared with
+// the blocks (reset_blocks).
 std::string chosen_database;
 bool database_to_create = false;
 std::string input_name;
@@ -407,6 +408,9 @@ void create_database(bool& quit) {
 const std::string& database_name() { return chosen_database; }
 
 void reset_blocks() {
+    chosen_database = {};
+    database_to_create = false;
+    input_name = {};
     FILECM = {};
     VOLSCM = {};
     UFACCM = {};
@@ -418,6 +422,7 @@ void reset_blocks() {
     GRADCM = {};
     LIMSCM = {};
     NOTCCM = {};
+    reset_input_pass();
 }
 
 void run() {

@@ -65,6 +65,7 @@ struct VOLSCM {
     bool error = false;               // anything in the run has gone wrong
     float cut_volume = 0.0f;
     float fill_volume = 0.0f;         // negative
+    float haul = 0.0f;                // of the last volume run
     float shrink = 1.0f;
     float swell = 1.0f;
     // The section being built.
@@ -117,7 +118,8 @@ void write_layout(std::int16_t unit, std::string_view layout);
 // The whole run; it ends through the stop.
 [[noreturn]] void run();
 
-// Restores every block of the program to its start state (tests).
+// Restores every block of the program to its start state (tests), with the
+// answers of the questions and the state the input pass keeps.
 void reset_blocks();
 
 }  // namespace earth

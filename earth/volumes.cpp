@@ -14,8 +14,6 @@ namespace earth {
 
 namespace {
 
-float haul = 0.0f;  // of the last volume run
-
 float at(const Line& line, int i) { return line[static_cast<std::size_t>(i - 1)]; }
 float& at(Line& line, int i) { return line[static_cast<std::size_t>(i - 1)]; }
 
@@ -47,7 +45,7 @@ float mass_ordinate() { return VOLSCM.shrink * VOLSCM.cut_volume + VOLSCM.fill_v
 
 float as_reported(float combined) { return combined > 0.0f ? combined / VOLSCM.shrink : combined; }
 
-float last_haul() { return haul; }
+float last_haul() { return VOLSCM.haul; }
 
 namespace {
 
@@ -145,7 +143,7 @@ void XAREA(float station, const Line& existing_offsets, const Line& existing_ele
 
 void COMPUT() {
     VOLSCM.plan_area = 0.0f;
-    haul = 0.0f;
+    VOLSCM.haul = 0.0f;
     if (VOLSCM.error) return;
     READX();
     if (VOLSCM.error) return;
@@ -179,7 +177,7 @@ void COMPUT() {
             const float before = mass_ordinate();
             VOLSCM.fill_volume += (previous_fill + fill) / 2.0f * length / length_factor;
             VOLSCM.cut_volume += (previous_cut + cut) / 2.0f * length / length_factor;
-            haul += interval_haul(before, mass_ordinate(), length);
+            VOLSCM.haul += interval_haul(before, mass_ordinate(), length);
         }
         if (FILECM.detail_report) {
             if (first) {
@@ -201,8 +199,8 @@ void COMPUT() {
         if (VOLSCM.error) return;
     }
     if (FILECM.final_report)
-        FINAL(VOLSCM.begin_station, VOLSCM.end_station, VOLSCM.cut_volume, VOLSCM.fill_volume, haul, VOLSCM.shrink,
-              VOLSCM.swell);
+        FINAL(VOLSCM.begin_station, VOLSCM.end_station, VOLSCM.cut_volume, VOLSCM.fill_volume, VOLSCM.haul,
+              VOLSCM.shrink, VOLSCM.swell);
 }
 
 void BALANC(float tolerance, float starting_mass, std::int16_t limit) {

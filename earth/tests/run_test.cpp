@@ -1,6 +1,7 @@
 // One run of the program end to end: the questions answered from standard
 // input, resumed work, EARTH's own forms of the message, command-word and
-// banner services, and the decisions on faulty data.
+// banner services, and the decisions on faulty data; and what the reset of
+// the blocks clears of the questions.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -488,6 +489,51 @@ TEST(FilesThatCannotBeWritten, AReportToAFullPrinterFailsTheRun) {
         EXPECT_EQ(r.exit_status, 1);
         EXPECT_EQ(et::database_of(r), et::database_of(whole));
     }
+}
+
+// ---- The reset between cases ----
+
+// The questions asked in this process, the keyboard and the screen on files
+// of the job folder.
+class AskedHere : public et::MessagesFolder {
+protected:
+    static constexpr std::int16_t kKeys = 31, kScreen = 32;
+    void SetUp() override {
+        et::MessagesFolder::SetUp();
+        bool failed = true;
+        svc::TXOPEN(kScreen, "SCREEN.TXT", true, false, failed);
+        ASSERT_FALSE(failed);
+    }
+    // The lines typed next; the questions read them and show on the screen
+    // file.
+    void typed(const std::string& lines) {
+        EXPECT_EQ(rt::close(kKeys), rt::IOS_OK);
+        testkit::write_file(folder_ + "/KEYS.TXT", lines);
+        bool failed = true;
+        svc::TXOPEN(kKeys, "KEYS.TXT", false, false, failed);
+        ASSERT_FALSE(failed);
+        earth::FILECM.keyboard_unit = kKeys;
+        earth::FILECM.screen_unit = kScreen;
+    }
+};
+
+// A case that named a database of new work leaves nothing of it to the next
+// case: the name is gone, and an input file of that name is no database
+// waiting to be created.
+TEST_F(AskedHere, TheResetForgetsTheDatabaseOfTheQuestions) {
+    typed("ROAD.DB\n");
+    bool quit = true;
+    earth::OPDBMS(true, quit);
+    ASSERT_FALSE(quit);
+    ASSERT_EQ(earth::database_name(), "ROAD.DB");
+
+    earth::reset_blocks();
+    EXPECT_EQ(earth::database_name(), "");
+    testkit::write_file(folder_ + "/ROAD.DB", kSimple);
+    typed("ROAD.DB\n");
+    earth::OPINPT(quit);
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(file("SCREEN.TXT").find("in use"), std::string::npos) << file("SCREEN.TXT");
 }
 
 }  // namespace

@@ -219,6 +219,11 @@ std::vector<CourseRecord> traverse_courses() {
     return courses;
 }
 
+void reset_adjustment() {
+    plan = {};
+    second_handover = {};
+}
+
 void CTRV1(std::int16_t& IERSW) {
     auto& D = DATACM;
     auto& T = TRAVCM;

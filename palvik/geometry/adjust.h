@@ -81,6 +81,10 @@ std::vector<CourseRecord> traverse_courses();
 void CTRV1(std::int16_t& IERSW);
 void CTRV2(std::int16_t& IERSW);
 void CTRV3(std::int16_t& IERSW);
+// What CTRV1 and CTRV2 keep for CTRV3 (where the adjusted points go, the
+// second hand-over record) back at its load values, with the geometry's
+// blocks.
+void reset_adjustment();
 
 // The balancing of angles.
 void CTBAL();

@@ -1,5 +1,7 @@
 #include "palvik/geometry/blocks.h"
 
+#include "palvik/geometry/adjust.h"
+#include "palvik/geometry/courses.h"
 #include "palvik/geometry/curves.h"
 #include "palvik/geometry/figint.h"
 #include "palvik/geometry/spiral.h"
@@ -26,6 +28,8 @@ void reset_geometry_blocks() {
     ALNCM = {};
     SPIRCM = {};
     TRAVCM = {};
+    reset_adjustment();
+    reset_course_trace();
 }
 
 }  // namespace palvik

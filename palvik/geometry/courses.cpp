@@ -145,6 +145,8 @@ static_assert(
         cmd::kCloseByCoordinates == cmd::kTraverseDeflection + 1,
     "the course and closing commands are numbered in the order of their kinds");
 
+void reset_course_trace() { last_written_entry = 0; }
+
 void CTCRS() {
     auto& D = DATACM;
     auto& T = TRAVCM;

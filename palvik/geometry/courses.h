@@ -29,6 +29,9 @@ CourseRecord to_course(const WorkRecord& R);
 
 // The course commands 129 to 138.
 void CTCRS();
+// The figure entry CTCRS last wrote, which its trace shows, back at its load
+// value, with the geometry's blocks.
+void reset_course_trace();
 
 // The variance of an angle (radians squared) for angle code MA: 0 or below
 // the typed standard deviation SDASC (seconds), 1 the built-in value, 2 to

@@ -5,6 +5,7 @@
 #include "palvik/vertical/plotpen.h"
 #include "palvik/vertical/plotrequests.h"
 #include "palvik/vertical/plotsetup.h"
+#include "palvik/vertical/profile.h"
 #include "palvik/vertical/templates.h"
 
 namespace palvik {
@@ -32,6 +33,7 @@ void reset_vertical_blocks() {
     SRFCM = {};
     PLSTCM = {};
     PLOTCM = {};
+    template_difference = template_file_difference;
 }
 
 }  // namespace palvik

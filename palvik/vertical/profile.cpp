@@ -23,7 +23,7 @@
 namespace palvik {
 
 // The template variant asks the template file named by the command.
-static bool template_file_difference(double station, double offset, double& D) {
+bool template_file_difference(double station, double offset, double& D) {
     std::int16_t iersw = 2;
     PALTP(station, offset, D, iersw);
     return iersw == 1;

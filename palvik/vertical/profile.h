@@ -35,8 +35,10 @@ void CPRF3(std::int16_t& NFG, double& STA, double& PREL, std::int16_t& IER);
 
 // The template variant's elevation difference at a station and offset:
 // true with D set when a template gives one (the template file's, by
-// default; a test may put its own in place).
+// default; a test may put its own in place). A hook, not state of a run:
+// the resets of the vertical blocks put the default back.
 using TemplateDifference = bool (*)(double station, double offset, double& D);
 extern TemplateDifference template_difference;
+bool template_file_difference(double station, double offset, double& D);
 
 }  // namespace palvik

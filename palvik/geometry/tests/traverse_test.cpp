@@ -1,10 +1,12 @@
 // The traverse routines on a job: the work file and its codes, beginning a
 // traverse, courses of each kind with the figure they build, the refusals
 // and the mended faults of the courses, the checks and the storing of the
-// adjustment, and the refusals of the balancing. The work file and the
-// figure file are read back with the tests' own offsets.
+// adjustment, the refusals of the balancing, and what the reset of the
+// blocks forgets. The work file and the figure file are read back with the
+// tests' own offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <array>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "palvik/core/primitives.h"
 #include "palvik/exec/tests/job_fixture.h"
 #include "palvik/geometry/adjust.h"
+#include "palvik/geometry/blocks.h"
 #include "palvik/geometry/courses.h"
 #include "palvik/geometry/traverse.h"
 
@@ -556,6 +559,22 @@ TEST_F(TraverseTest, ADeviationBelowAHundredthOfASecondChangesNothing) {
     EXPECT_EQ(work(22).r[0], before.r[0]);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  CLOSING COURSE  DIST=    0.0400  BRG= N 90- 0- 0.00 W"),
               lines.end());
+}
+
+// The figure entry the last course wrote, which the course trace shows, is
+// forgotten with the geometry's blocks: the next case's trace starts as the
+// program loads.
+TEST_F(TraverseTest, TheResetForgetsTheEntryTheLastCourseWrote) {
+    square();
+    reset_geometry_blocks();
+    UNITCM.ITRSW = 1;
+    run(cmd::kTraverseAzimuth, {1, 2, kPi / 2, 100, 1, 1});
+    UNITCM.ITRSW = 2;
+    const Lines lines = new_screen_lines();
+    const auto traced = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.find(" LFGA=") != std::string::npos; });
+    ASSERT_NE(traced, lines.end());
+    EXPECT_NE(traced->find(" LFGA=    0,"), std::string::npos) << *traced;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // walk stations and the points they store, the point-number lists in their
 // columns, point listings, the arc distance, and the faults mended: two
 // profile points at one station, a profile of one point, walk stations that
-// do not drift, a link path refused before it passes point 9999.
+// do not drift, a link path refused before it passes point 9999, and the
+// template hook that the reset puts back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "palvik/core/jobfiles.h"
 #include "palvik/core/reports.h"
 #include "palvik/exec/tests/job_fixture.h"
+#include "palvik/vertical/blocks.h"
 #include "palvik/vertical/link.h"
 #include "palvik/vertical/listings.h"
 #include "palvik/vertical/profile.h"
@@ -377,6 +379,17 @@ TEST_F(Vertical, AnUndefinedPointEndsABoundaryWithoutNullLines) {
         EXPECT_EQ(l.find("INVERSE"), std::string::npos) << l;
         EXPECT_EQ(l.find("CLOSE"), std::string::npos) << l;
     }
+}
+
+// A case that puts its own template in place of the template file's leaves
+// the file's to the next case.
+TEST_F(Vertical, TheResetPutsTheTemplateFilesDifferenceBack) {
+    template_difference = [](double, double, double& D) {
+        D = 0.5;
+        return true;
+    };
+    reset_vertical_blocks();
+    EXPECT_EQ(template_difference, &template_file_difference);
 }
 
 }  // namespace
