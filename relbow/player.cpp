@@ -54,10 +54,12 @@ void complain(std::string_view text) {
     svc::DMPBUF();
 }
 
+// The end at the user's word (Q or the end of the keyboard input): a success
+// only once a picture has been played; the text is the same either way.
 [[noreturn]] void normal_end() {
     svc::TTEND();
     svc::DMPBUF();
-    rt::stop("NORMALLY", true);
+    rt::stop("NORMALLY", MVSTCM.pictures_played > 0);
 }
 
 // The picture file's name as the folder holds it.
@@ -273,6 +275,7 @@ void RELBOW() {
         if (found) {
             YVDSPL(error);
             if (error) metafile_error();
+            ++MVSTCM.pictures_played;
         } else {
             complain("***ERROR*** picture not found ");
         }

@@ -37,6 +37,9 @@ struct MVSTCM {
     // What is wrong with the picture file when a play ends in error: the
     // record and the cause ("record 1: no picture before the end of the file").
     std::string fault;
+    // Pictures played to their end this run: a run that ends with none has
+    // done no work, whatever its end text says.
+    int pictures_played = 0;
 };
 extern struct MVSTCM MVSTCM;
 

@@ -71,7 +71,7 @@ TEST(RelbowRun, StartsTheTerminalShowsTheBannerAndEndsWithTheReset) {
                                    {12, 8, "NUMBER = number of picture"}, {13, 8, "Q = quit"}, kAskSelection}));
     EXPECT_TRUE(s.reset);
     EXPECT_EQ(s.rest, kNormalEnd);
-    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.exit_status, 1);  // quit before any picture was printed: no work done
     EXPECT_EQ(file_of(r, "PRN.OUT"), "");
 }
 
@@ -113,7 +113,8 @@ TEST(RelbowRun, MenuAnswers) {
         const Screen s = read_screen(r.output);
         EXPECT_TRUE(shows_in_order(s, c.screen)) << r.output;
         EXPECT_EQ(s.rest, kNormalEnd);
-        EXPECT_EQ(r.exit_status, 0);
+        // The same end text; a success only when a picture was printed.
+        EXPECT_EQ(r.exit_status, c.pictures.empty() ? 1 : 0);
     }
 }
 
@@ -230,7 +231,7 @@ TEST(RelbowRun, EndOfInputAtEachQuestionEndsNormally) {
         const Screen s = read_screen(r.output);
         EXPECT_TRUE(s.reset);
         EXPECT_EQ(s.rest, kNormalEnd);
-        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.exit_status, c.pictures.empty() ? 1 : 0);  // ended before any work: a failure
     }
 }
 
@@ -285,7 +286,7 @@ TEST(RelbowRun, AWaitInThePrologueAnsweredWithQEndsTheRunNormally) {
         EXPECT_TRUE(shows_in_order(s, {{10, 5, "READY"}, kAskWait}));
         EXPECT_EQ(count_of(s, "SELECT PICTURE"), 0);
         EXPECT_EQ(s.rest, kNormalEnd);
-        EXPECT_EQ(r.exit_status, 0);
+        EXPECT_EQ(r.exit_status, 1);  // ended in the prologue: nothing printed
     }
 }
 
