@@ -103,7 +103,7 @@ bool refused_in_root(const std::string& name) {
 
 void refuse_in_use(const std::string& name) {
     rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' is in use in this run')",
-                        {kBell, trimmed(name)});
+                                 {kBell, trimmed(name)});
 }
 
 // Reads a file name of up to 40 characters; false at the end of the
@@ -123,8 +123,8 @@ bool ask_name(std::string_view question, std::string& name) {
         }
         const std::string marker = std::string(svc::kTranslatedNameWidth, ' ') + "^";
         rt::checked::write_formatted(FILECM.screen_unit,
-                            "(1X,A,/,1X,A,/,1X,A,'***ERROR*** file name longer than',I3,' characters')",
-                            {given, marker, kBell, static_cast<std::int16_t>(svc::kTranslatedNameWidth)});
+                                     "(1X,A,/,1X,A,/,1X,A,'***ERROR*** file name longer than',I3,' characters')",
+                                     {given, marker, kBell, static_cast<std::int16_t>(svc::kTranslatedNameWidth)});
     }
 }
 
@@ -275,7 +275,7 @@ void OPDBMS(bool new_work, bool& quit) {
         if (refused_in_root(name)) continue;  // resumed work is written to its database
         if (!exists) {
             rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' does not exist')",
-                                {kBell, trimmed(name)});
+                                         {kBell, trimmed(name)});
             continue;
         }
         bool failed = false;
@@ -309,7 +309,7 @@ void OPINPT(bool& quit) {
         if (!ask_file("What is INPUT file name ? ", name, exists, quit)) return;
         if (!exists) {
             rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** file ',A,' not found',//)",
-                                {kBell, trimmed(name)});
+                                         {kBell, trimmed(name)});
             continue;
         }
         // The database of new work is created over a file of its name.

@@ -54,9 +54,9 @@ void load_pass_words(std::int16_t message_unit, std::int16_t unit, std::string_v
     const int words = svc::word_count();
     if (words == slots) return;
     rt::checked::write_formatted(message_unit,
-                        "(1X,'***ERROR*** command file ',A,' holds',I4,' words, not',I4,/,1X,"
-                        "'**ERROR DETECTED** by CMNDIN')",
-                        {name, words, slots});
+                                 "(1X,'***ERROR*** command file ',A,' holds',I4,' words, not',I4,/,1X,"
+                                 "'**ERROR DETECTED** by CMNDIN')",
+                                 {name, words, slots});
     rt::stop("ABNORMALLY", false);
 }
 
@@ -74,8 +74,8 @@ void OPNERR(std::int16_t unit, std::string_view name, std::int16_t first_unit, s
     bool failed = false;
     svc::DAOPEN(unit, name, svc::kMessageRecordLength, false, false, failed);
     if (failed) {
-        rt::checked::write_formatted(second_unit, "(5X,'***ERROR*** could not open ',A,/,5X,'error detected in OPNERR',//)",
-                            {name});
+        rt::checked::write_formatted(second_unit,
+                                     "(5X,'***ERROR*** could not open ',A,/,5X,'error detected in OPNERR',//)", {name});
         return;
     }
     m.file_open = true;

@@ -53,7 +53,7 @@ void vertex_line(const Label& lab, const PathPoint& v, double station, bool defl
     PALHD(1, 1);
     if (!deflected) {
         rt::checked::write_formatted(LINECM.MOUT, "(1X,3A1,I4,2(1X,F14.4),2X,16A1)",
-                            {rt::Item::words(lab), v.number, p[0], p[1], rt::Item::words(text)});
+                                     {rt::Item::words(lab), v.number, p[0], p[1], rt::Item::words(text)});
         return;
     }
     const Dms d = to_dms(std::fabs(deflection));
@@ -62,8 +62,8 @@ void vertex_line(const Label& lab, const PathPoint& v, double station, bool defl
     const bool zero = d.degrees == 0 && d.minutes == 0 && d.seconds == 0.0;
     const std::array<std::int16_t, 1> side = {turn_letter(zero ? 0.0 : deflection)};
     rt::checked::write_formatted(LINECM.MOUT, "(1X,3A1,I4,2(1X,F14.4),2X,16A1,I5,'-',I2,'-',F5.2,1X,A1)",
-                        {rt::Item::words(lab), v.number, p[0], p[1], rt::Item::words(text), d.degrees, d.minutes,
-                         d.seconds, rt::Item::words(side)});
+                                 {rt::Item::words(lab), v.number, p[0], p[1], rt::Item::words(text), d.degrees,
+                                  d.minutes, d.seconds, rt::Item::words(side)});
 }
 
 void arc_lines(const PathPiece& arc) {
@@ -72,8 +72,8 @@ void arc_lines(const PathPiece& arc) {
     const std::array<std::int16_t, 1> side = {turn_letter(arc.turn)};
     PALHD(0, 1);
     rt::checked::write_formatted(LINECM.MOUT, "(' CC',I5,2(1X,F14.4),4X,'RAD=',F10.4,I5,'-',I2,'-',F5.2,1X,A1)",
-                        {arc.centre.number, c[0], c[1], arc.radius, delta.degrees, delta.minutes, delta.seconds,
-                         rt::Item::words(side)});
+                                 {arc.centre.number, c[0], c[1], arc.radius, delta.degrees, delta.minutes,
+                                  delta.seconds, rt::Item::words(side)});
     const CurveElements e = curve_elements(arc.radius, arc.delta);
     const Dms dc = to_dms(e.degree_chord), da = to_dms(e.degree_arc);
     PALHD(1, 2);
@@ -87,7 +87,7 @@ void arc_lines(const PathPiece& arc) {
         const auto pi = printable(x, y);
         PALHD(0, 2);
         rt::checked::write_formatted(LINECM.MOUT, "(' PI',5X,2(1X,F14.4),4X,'TAN=',F10.4,3X,'EXT=',F9.4,/1X)",
-                            {pi[0], pi[1], e.tangent, e.external});
+                                     {pi[0], pi[1], e.tangent, e.external});
     }
 }
 
@@ -115,8 +115,9 @@ void KZPZB(double AZ) {
         angle = b.angle;
     }
     PALHD(0, 1);
-    rt::checked::write_formatted(LINECM.MOUT, "(57X,A1,I3,'-',I2,'-',F5.2,1X,A1)",
-                        {rt::Item::words(first), angle.degrees, angle.minutes, angle.seconds, rt::Item::words(second)});
+    rt::checked::write_formatted(
+        LINECM.MOUT, "(57X,A1,I3,'-',I2,'-',F5.2,1X,A1)",
+        {rt::Item::words(first), angle.degrees, angle.minutes, angle.seconds, rt::Item::words(second)});
 }
 
 void PALES(double STA_A, double STA_B, double X, double Y, double AZ, std::int16_t KTURN, double R) {
@@ -143,7 +144,7 @@ void PALES(double STA_A, double STA_B, double X, double Y, double AZ, std::int16
         const StationText text = station_text(s);
         PALHD(0, 1);
         rt::checked::write_formatted(LINECM.MOUT, "(' PO',A1,4X,2(1X,F14.4),2X,16A1)",
-                            {rt::Item::words(mark), p[0], p[1], rt::Item::words(text)});
+                                     {rt::Item::words(mark), p[0], p[1], rt::Item::words(text)});
     }
 }
 

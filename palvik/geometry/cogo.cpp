@@ -78,7 +78,7 @@ void intersection_angle_line(std::int16_t N, double ANGLE) {
     if (a.degrees >= 6) return;
     PALHD(0, 1);
     rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,' INTERSECTION ANGLE =',I3,'-',I2,'-',F5.2)",
-                        {N, a.degrees, a.minutes, a.seconds});
+                                 {N, a.degrees, a.minutes, a.seconds});
 }
 
 void no_intersection(std::int16_t N) {

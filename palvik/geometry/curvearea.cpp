@@ -60,17 +60,17 @@ void arc_area_command() {
         const Dms d = to_dms(arc.delta);
         PALHD(0, 1);
         rt::checked::write_formatted(out, "(6X,'SEGMENT AREA=',F13.3,' SQ.FT.=',F13.8,' ACRES R=',F10.4)",
-                            {arc.area, arc.area / kSquareFeetPerAcre, r});
+                                     {arc.area, arc.area / kSquareFeetPerAcre, r});
         PALHD(1, 1);
         rt::checked::write_formatted(out, "(22X,'CHORD=',F10.4,' DELTA=',I3,'-',I2,'-',F5.2,4X,'L=',F10.4)",
-                            {chord, d.degrees, d.minutes, d.seconds, arc.length});
+                                     {chord, d.degrees, d.minutes, d.seconds, arc.length});
     }
     if (command != cmd::kArcArea) {
         RUNCM.area_sum += command == cmd::kAddArcArea ? arc.area : -arc.area;
         if (listing) {
             PALHD(1, 1);
             rt::checked::write_formatted(out, "(14X,5HAREA=,F13.3,8H SQ.FT.=,F13.8,6H ACRES)",
-                                {RUNCM.area_sum, RUNCM.area_sum / kSquareFeetPerAcre});
+                                         {RUNCM.area_sum, RUNCM.area_sum / kSquareFeetPerAcre});
         }
     }
     if (listing) PALHD(1, 0);
@@ -98,7 +98,7 @@ void angle_list_command() {
         const Dms a = to_dms(printed_azimuth(angle_at(pp.x, pp.y, pv.x, pv.y, cu.x, cu.y, CONVCM.angle_sense)));
         PALHD(0, 1);
         rt::checked::write_formatted(LINECM.MOUT, "(3X,'ANGLE',3I5,1X,F14.4,I10,'-',I2,'-',F5.2,F16.4)",
-                            {pp.number, pv.number, cu.number, d1, a.degrees, a.minutes, a.seconds, d2});
+                                     {pp.number, pv.number, cu.number, d1, a.degrees, a.minutes, a.seconds, d2});
         PALHD(1, 0);
     }
 }

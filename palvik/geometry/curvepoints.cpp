@@ -141,7 +141,7 @@ void interval_points() {
         const StationText text = station_text(station);
         PALHD(0, 1);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,I4,2(3X,F14.4),2X,16A1,2X,I5,' -',I5)",
-                            {number, p[0], p[1], rt::Item::words(text), on.start.number, on.end.number});
+                                     {number, p[0], p[1], rt::Item::words(text), on.start.number, on.end.number});
         PALHD(1, 0);
     }
 }
@@ -208,8 +208,9 @@ void KZOFF() {
                 if (LINECM.listing_switch >= 0) {
                     const StationText text = station_text(at.station);
                     PALHD(0, 2);
-                    rt::checked::write_formatted(LINECM.MOUT, "(6X,'POINT',I5,5X,'STATION =',16A1,5X,'OFFSET =',F10.4/1X)",
-                                        {p, rt::Item::words(text), at.offset});
+                    rt::checked::write_formatted(LINECM.MOUT,
+                                                 "(6X,'POINT',I5,5X,'STATION =',16A1,5X,'OFFSET =',F10.4/1X)",
+                                                 {p, rt::Item::words(text), at.offset});
                 }
                 if (D.NMCMD > kStationOfPoint) {
                     store_stationed(D.integer(1), at.foot_x, at.foot_y, kNull, at.station, at.offset);

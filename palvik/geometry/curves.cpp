@@ -124,12 +124,13 @@ void alignment_curve() {
         const auto sign = static_cast<std::int16_t>(c.turn * CONVCM.angle_sense);
         PALHD(1, 2);
         rt::checked::write_formatted(LINECM.MOUT, "(' CURVE',I5,2X,'SIGN',I3,3X,'R=',F11.4,3X,'TAN=',F11.4)",
-                            {A.curve_number, sign, c.radius, c.tangent});
-        rt::checked::write_formatted(LINECM.MOUT, "(2X,'NB TO PC=',F10.4,3X,'CURVE LENGTH=',F10.4,3X,'DEFL=',I3,'-',I2,'-',F5.2)",
-                            {to_pc, length, delta.degrees, delta.minutes, delta.seconds});
+                                     {A.curve_number, sign, c.radius, c.tangent});
+        rt::checked::write_formatted(LINECM.MOUT,
+                                     "(2X,'NB TO PC=',F10.4,3X,'CURVE LENGTH=',F10.4,3X,'DEFL=',I3,'-',I2,'-',F5.2)",
+                                     {to_pc, length, delta.degrees, delta.minutes, delta.seconds});
         PALHD(0, 2);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,'STA PC=',16A1,10X,'STA PT=',16A1/1X)",
-                            {rt::Item::words(pc_text), rt::Item::words(pt_text)});
+                                     {rt::Item::words(pc_text), rt::Item::words(pt_text)});
     }
     stationed_point(pc, c.pc_x, c.pc_y, A.pc_station);
     stationed_point(pt, c.pt_x, c.pt_y, A.pt_station);

@@ -79,7 +79,7 @@ void angle_line(std::int16_t number, double x, double y, double angle, std::int1
     std::array<std::int16_t, 1> m = {mark};
     PALHD(0, 1);
     rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F14.4),I10,'-',I2,'-',F5.2,1X,A1)",
-                        {number, p[0], p[1], a.degrees, a.minutes, a.seconds, rt::Item::words(m)});
+                                 {number, p[0], p[1], a.degrees, a.minutes, a.seconds, rt::Item::words(m)});
 }
 
 void arc_line(std::int16_t centre, double x, double y, const InverseWalk& walk) {
@@ -105,18 +105,19 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
         case Course::Azimuth: {
             Dms a = to_dms(az);
             PALHD(0, 1);
-            rt::checked::write_formatted(out, "(4X,'FROM PT',I5,' TO PT',I5,'  AZ= ',1X,I3,'-',I2,'-',F5.2,2X,' DIST=',F14.4)",
-                                {from, to, a.degrees, a.minutes, a.seconds, d});
+            rt::checked::write_formatted(
+                out, "(4X,'FROM PT',I5,' TO PT',I5,'  AZ= ',1X,I3,'-',I2,'-',F5.2,2X,' DIST=',F14.4)",
+                {from, to, a.degrees, a.minutes, a.seconds, d});
             break;
         }
         case Course::Bearing: {
             Bearing b = to_bearing(az);
             std::array<std::int16_t, 1> l1 = {b.first}, l2 = {b.second};
             PALHD(0, 1);
-            rt::checked::write_formatted(out,
-                                "(4X,'FROM PT',I5,' TO PT',I5,' BRG= ',A1,I3,'-',I2,'-',F5.2,1X,A1,' DIST=',F14.4)",
-                                {from, to, rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds,
-                                 rt::Item::words(l2), d});
+            rt::checked::write_formatted(
+                out, "(4X,'FROM PT',I5,' TO PT',I5,' BRG= ',A1,I3,'-',I2,'-',F5.2,1X,A1,' DIST=',F14.4)",
+                {from, to, rt::Item::words(l1), b.angle.degrees, b.angle.minutes, b.angle.seconds, rt::Item::words(l2),
+                 d});
             break;
         }
         case Course::AzimuthColumns: {
@@ -235,7 +236,7 @@ void KZNVR() {
                 if (listing) {
                     PALHD(1, 1);
                     rt::checked::write_formatted(LINECM.MOUT, "(14X,5HAREA=,F15.4,8H SQ.FT.=,F15.9,6H ACRES)",
-                                        {RUNCM.area_sum, RUNCM.area_sum / kSquareFeetPerAcre});
+                                                 {RUNCM.area_sum, RUNCM.area_sum / kSquareFeetPerAcre});
                     PALHD(1, 0);
                 }
             }

@@ -83,7 +83,7 @@ void deflection_form(StakeOutWalk walk, double sta0) {
         const Dms a = to_dms(deflection);
         PALHD(0, 1);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,16A1,3X,I4,'-',I2,'-',F5.2,2(1X,F14.4))",
-                            {rt::Item::words(text), a.degrees, a.minutes, a.seconds, distance, subchord});
+                                     {rt::Item::words(text), a.degrees, a.minutes, a.seconds, distance, subchord});
         if (e.vertex) {
             PALHD(0, 1);
             rt::checked::write_formatted(LINECM.MOUT, "(55X,'ALIGN POINT',I5)", {e.number});
@@ -291,7 +291,7 @@ void PALSS() {
         const auto name = std::span<const std::int16_t>(kAttributeNames).subspan(static_cast<std::size_t>(5 * (k - 1)), 5);
         PALHD(1, 2);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,'POINT',I6,/5X,5A2,'CHANGED, PREVIOUS VALUE WAS',F14.4)",
-                            {point, rt::Item::words(name), old});
+                                     {point, rt::Item::words(name), old});
     }
     attribute(k) = value;
     PALPD(2, 1, JOBCM.slot, iex);

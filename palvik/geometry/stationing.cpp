@@ -103,7 +103,7 @@ void list_form(std::int16_t ISW, const Path& path) {
         const PathPiece& piece = path.pieces[static_cast<std::size_t>(at.segment - 1)];
         PALHD(0, 2);
         rt::checked::write_formatted(LINECM.MOUT, "(3X,I5,3X,16A1,3X,F14.4,3X,I5,' -',I5/1X)",
-                            {npt, rt::Item::words(text), at.offset, piece.start.number, piece.end.number});
+                                     {npt, rt::Item::words(text), at.offset, piece.start.number, piece.end.number});
     }
 }
 
@@ -231,8 +231,9 @@ void KZSAF(std::int16_t& IERSW, std::int16_t ISW) {
             if (LINECM.listing_switch >= 0) {
                 const StationText text = station_text(at.station);
                 PALHD(0, 2);
-                rt::checked::write_formatted(LINECM.MOUT, "(3X,'PT',I5,2X,'STA=',16A1,2X,'OFF=',F14.4,2X,'ON SEG',I5,' -',I5/1X)",
-                                    {p, rt::Item::words(text), at.offset, piece.start.number, piece.end.number});
+                rt::checked::write_formatted(
+                    LINECM.MOUT, "(3X,'PT',I5,2X,'STA=',16A1,2X,'OFF=',F14.4,2X,'ON SEG',I5,' -',I5/1X)",
+                    {p, rt::Item::words(text), at.offset, piece.start.number, piece.end.number});
             }
             double nx = 0, ny = 0;
             point_at_station(piece, at.station, 0.0, nx, ny);

@@ -59,8 +59,9 @@ void tangent_line(std::int16_t t1, std::int16_t t2) {
     KZINV(x1, y1, x2, y2, az, d);
     const Dms a = to_dms(user_azimuth(az));
     PALHD(0, 1);
-    rt::checked::write_formatted(LINECM.MOUT, "(5X,'FROM PT',I5,' TO PT',I5,'  AZ=',I4,'-',I2,'-',F5.2,'  DIST=',F14.4)",
-                        {t1, t2, a.degrees, a.minutes, a.seconds, d});
+    rt::checked::write_formatted(LINECM.MOUT,
+                                 "(5X,'FROM PT',I5,' TO PT',I5,'  AZ=',I4,'-',I2,'-',F5.2,'  DIST=',F14.4)",
+                                 {t1, t2, a.degrees, a.minutes, a.seconds, d});
     PALHD(1, 0);
 }
 

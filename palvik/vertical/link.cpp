@@ -209,9 +209,8 @@ void boundary_or_alignment(bool alignment) {
                                      {D.rdata(2), D.rdata(3), D.rdata(4)});
         const int col = D.integer(5);
         const int first = col >= 1 && col <= 80 ? LINECM.line(col) & 0xFF : 0;
-        rt::checked::write_formatted(unit, first == 'F' || first == 'f' ? "('FINISH_ALIGNMENT')"
-                                                                        : "('EXISTING_ALIGNMENT')",
-                                     {});
+        rt::checked::write_formatted(
+            unit, first == 'F' || first == 'f' ? "('FINISH_ALIGNMENT')" : "('EXISTING_ALIGNMENT')", {});
     } else {
         line("('DEFINE_BOUNDARY ',3X,2F12.2)", px, py);
     }
