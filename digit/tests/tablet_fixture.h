@@ -23,7 +23,7 @@
 class OnTablet : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::RSREST();
+        rt::reset_serial();
         reset_screen_blocks();
         digit::MENUCM = {};
         digit::MAPXCM = {};
@@ -53,8 +53,7 @@ protected:
             if (HasFailure()) std::cerr << kept << "\n";
             screen_.reset();
         }
-        rt::RSREST();
-        rt::use_serial_device(nullptr);
+        rt::reset_serial();
     }
 
     // The tablet's report of a pick.

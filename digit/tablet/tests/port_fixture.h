@@ -12,7 +12,7 @@
 class OnMemoryPort : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::RSREST();
+        rt::reset_serial();
         tablet::DIGDCM = {};
         tablet::DSTRCM = {};
         tablet::DBUTCM = {};
@@ -21,8 +21,7 @@ protected:
         rt::RS232(7, 0, 0, 1);
     }
     void TearDown() override {
-        rt::RSREST();
-        rt::use_serial_device(nullptr);
+        rt::reset_serial();
     }
 
     rt::MemorySerial port_;
