@@ -13,7 +13,9 @@
 
 #include "digit/entry.h"
 #include "digit/menu.h"
+#include "digit/run.h"
 #include "digit/settings.h"
+#include "digit/tablet/blocks.h"
 #include "digit/tablet/definition.h"
 #include "runtime/serial.h"
 #include "runtime/serial_memory.h"
@@ -25,11 +27,8 @@ protected:
     void SetUp() override {
         rt::reset_serial();
         reset_screen_blocks();
-        digit::MENUCM = {};
-        digit::MAPXCM = {};
-        digit::DSETCM = {};
-        tablet::DIGDCM = {};
-        tablet::DBUTCM = {};
+        digit::reset_blocks();
+        tablet::reset_blocks();
         auto& d = tablet::DIGDCM;
         d.text_format = true;
         d.record_length = 20;

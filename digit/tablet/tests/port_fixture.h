@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "digit/tablet/blocks.h"
 #include "digit/tablet/definition.h"
 #include "digit/tablet/reports.h"
 #include "runtime/serial.h"
@@ -13,10 +14,7 @@ class OnMemoryPort : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::reset_serial();
-        tablet::DIGDCM = {};
-        tablet::DSTRCM = {};
-        tablet::DBUTCM = {};
-        tablet::REPLCM = {};
+        tablet::reset_blocks();
         rt::use_serial_device(&port_);
         rt::RS232(7, 0, 0, 1);
     }
