@@ -70,8 +70,9 @@ void add_end_step(RestoreStep step);
 // off while it changes what the handler reads. Left as they are: the restore
 // and end steps, which belong to the process (an end step is also given to
 // its exit, where it cannot be taken back; clear_restore_steps takes the
-// restore steps away), and the state of a break or a deferral, which lives
-// only while a break is carried out or a deferral is held.
+// restore steps away), the count of the deferrals held (each lets its own
+// go), and the state of a stop or a break under way, which lives only until
+// the process ends.
 void reset_stop_state();
 
 // Held by the unit layer while it changes its buffers and positions. A
