@@ -176,12 +176,12 @@ private:
 };
 
 SerialRing ring;
-TerminalDevice com1;
+TerminalDevice com1;              // its port chosen afresh at each start; put back by RSREST
 SerialDevice* chosen = nullptr;   // a test's device, used in place of COM1's
 SerialDevice* active = nullptr;   // the started device
 constexpr int kLoadedWaitMs = 100;  // the wait bound unless a test sets one
 int wait_bound_ms = kLoadedWaitMs;
-bool end_step_added = false;       // RSREST given to the process's exit (once: the reset keeps it)
+bool end_step_added = false;      // RSREST given to the process's exit (once: the reset keeps it)
 
 int next(int index) { return (index + 1) % kSerialRingSize; }
 
