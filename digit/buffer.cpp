@@ -20,9 +20,6 @@ struct PBUFCM PBUFCM;
 
 namespace {
 
-// A feature has begun and its command has not returned.
-bool feature_open = false;
-
 // The keyword field of the feature lines.
 constexpr std::size_t kKeywordWidth = 8;
 
@@ -97,7 +94,7 @@ bool point_fits(float x, float y, float z) {
 void point_refused() { message("Coordinates too large for the data file - reenter point", 1, 2); }
 
 void INTCRD(std::int16_t kind, float value) {
-    feature_open = true;
+    PBUFCM.feature_open = true;
     PBUFCM.kind = kind;
     PBUFCM.count = 0;
     PBUFCM.feature_count = 0;
@@ -152,11 +149,11 @@ void DMPHLF() {
     PBUFCM.first = false;
 }
 
-OpenFeature::~OpenFeature() { feature_open = false; }
+OpenFeature::~OpenFeature() { PBUFCM.feature_open = false; }
 
 void write_open_feature() {
-    if (!feature_open) return;
-    feature_open = false;
+    if (!PBUFCM.feature_open) return;
+    PBUFCM.feature_open = false;
     DMPALL();
 }
 

@@ -35,6 +35,7 @@ struct PBUFCM {
     std::int16_t feature_count = 0;    // points of the feature so far, written ones included
     float feature_value = 0.0f;        // the contour's elevation, a path's start elevation
     std::array<float, kBufferPoints> x{}, y{}, z{};
+    bool feature_open = false;         // a feature has begun and its command has not returned
 };
 extern struct PBUFCM PBUFCM;
 

@@ -54,6 +54,8 @@ void complain(const ValueLimits& limits, float value) {
 
 }  // namespace
 
+void reset_entry() { field_complaint_shown = false; }
+
 bool fits_field(std::string_view field, float value) {
     if (field.empty()) return true;
     const std::string shown = formatted(field, {value});

@@ -52,4 +52,9 @@ void keyboard_value(std::int16_t line, std::int16_t column, float& value, const 
 void puck_value(float& value, const ValueLimits& limits, float& easting, float& northing, std::int16_t& code,
                 std::int16_t& button, bool& refused);
 
+// What the taking of numbers keeps from one number to the next (that the
+// complaint about a number the data file cannot hold is on line 23) back at
+// its start, with the program's blocks.
+void reset_entry();
+
 }  // namespace digit

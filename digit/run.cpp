@@ -4,6 +4,7 @@
 #include <string>
 
 #include "digit/buffer.h"
+#include "digit/entry.h"
 #include "digit/features.h"
 #include "digit/menu.h"
 #include "digit/settings.h"
@@ -159,6 +160,16 @@ static_assert([] {
 const MenuEntry* menu_entry(std::int16_t code) {
     if (code < 1 || code > kMenuCodes) return nullptr;
     return &kMenu[static_cast<std::size_t>(code - 1)];
+}
+
+void reset_blocks() {
+    DGUNCM = {};
+    PBUFCM = {};
+    MENUCM = {};
+    MAPXCM = {};
+    DSETCM = {};
+    overwritten_name = {};
+    reset_entry();
 }
 
 void DIGIT() {

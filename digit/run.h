@@ -20,6 +20,12 @@ extern struct DGUNCM DGUNCM;
 // The whole run; it ends through the run-time stop.
 [[noreturn]] void DIGIT();
 
+// Every block of the program back at its load values (test fixtures use it
+// between cases), with the data file waiting to be emptied and what the
+// taking of numbers keeps. The tablet library's blocks have their own reset
+// (digit/tablet/blocks.h).
+void reset_blocks();
+
 // Asks for the digitized data file and opens it: a new file, or an
 // existing one overwritten or appended to; another name, or the end.
 void DOUPTF();

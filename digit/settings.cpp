@@ -71,9 +71,6 @@ bool asked(std::string_view heading, std::string_view cancelled_text, Ask ask_al
     }
 }
 
-// The value shown by CENTER: the elevation of the CENTER before.
-float center_elevation = 0.0f;
-
 // What a setting or a one-line command says it did.
 void noted(std::string_view text) { message(text, 0, 1); }
 
@@ -191,7 +188,7 @@ void DFCNTR() {
         point_refused();
     }
     constexpr ValueLimits limits{-9.9e9f, 9.9e9f, "(F12.2)"};
-    float elevation = center_elevation;
+    float elevation = DSETCM.center_elevation;
     if (DSETCM.keyboard_input) {
         bool cancelled = false;
         keyboard_value(9, 5, elevation, limits, "Enter elevation <keyboard>", cancelled);
@@ -211,7 +208,7 @@ void DFCNTR() {
         }
         if (refused) return;   // its complaint stands; nothing is written
     }
-    center_elevation = elevation;
+    DSETCM.center_elevation = elevation;
     data_line("(1X,'CENTER',3F12.2)", {easting, northing, elevation});
 }
 

@@ -16,6 +16,7 @@ struct DSETCM {
     bool keyboard_input = true;   // numbers are typed at the keyboard (else keyed in with the puck)
     bool beep = true;             // a bell for every pick
     float last_value = 0.0f;      // the last number keyed in with the puck, or a feature's elevation
+    float center_elevation = 0.0f;  // shown by CENTER: the elevation of the CENTER before
 };
 extern struct DSETCM DSETCM;
 

@@ -19,10 +19,6 @@ namespace {
 
 constexpr std::string_view kPictureFile = "picture file";
 
-// The file the writer was started on, for the message when a record cannot
-// be written.
-std::string started_path;
-
 void append1(std::uint16_t w) { MFSTUF(std::span<const std::uint16_t>(&w, 1)); }
 
 void command(std::initializer_list<std::uint16_t> words) {
@@ -72,7 +68,7 @@ void MFDMP() {
             // under the writer.
             rt::IoFailure failure = rt::last_failure();
             if (!rt::is_open(MFSTCM.unit)) {
-                if (!started_path.empty()) failure.file = started_path;
+                if (!MFSTCM.started_path.empty()) failure.file = MFSTCM.started_path;
                 failure.record = MFSTCM.records;
             }
             MFSTCM.file_open = false;  // nothing more can reach the file
@@ -91,7 +87,7 @@ void mf_prepare(std::int16_t unit) {
 
 void mf_start(bool restart_numbers) {
     MFDMP();
-    started_path = rt::unit_path(MFSTCM.unit);
+    MFSTCM.started_path = rt::unit_path(MFSTCM.unit);
     MFSTCM.records = 1;
     MFSTCM.file_open = true;
     if (restart_numbers) MFSTCM.picture = 0;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace gfx {
@@ -34,6 +35,7 @@ struct MFSTCM_t {
     bool picture_open = false;     // between a begin-picture and its end-picture
     std::int16_t picture = 0;      // number of the last picture begun
     std::array<std::uint16_t, kRecordWords> buffer{};
+    std::string started_path;      // the file started on, for the message when a record cannot be written
 };
 extern MFSTCM_t MFSTCM;
 

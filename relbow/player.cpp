@@ -43,6 +43,8 @@ constexpr std::int16_t kBeginPicture = static_cast<std::int16_t>(0x9001);
 constexpr std::string_view kAskName = "Enter name of META file ? ";
 constexpr std::int16_t kAskNameLine = 15;
 
+// Chosen once in main, before the run; no run changes it, so the blocks'
+// reset leaves it.
 const gfx::DeviceDriver* dev = nullptr;
 
 using Parameters = std::array<std::int16_t, kMaxParameters>;

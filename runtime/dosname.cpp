@@ -128,7 +128,8 @@ std::string setting(const char* name) {
     return v == nullptr ? std::string() : std::string(v);
 }
 
-// "dos" beside the folder that holds the running program.
+// "dos" beside the folder that holds the running program, found once: the
+// program does not move while it runs.
 std::string default_root() {
     static const std::string root = [] {
         char buf[4096];

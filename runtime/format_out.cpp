@@ -238,7 +238,8 @@ bool parse(std::string_view text, Program& p) { return Parser(text, p).parse(); 
 // same layouts over and over (a line per point of a listing), and parsing
 // costs more than the walk. Past kMaxKept texts (layouts built from data by
 // the thousand) a layout is parsed for each use instead. A layout that does
-// not parse is never kept.
+// not parse is never kept. A pure cache: a text's program is the same
+// whenever it is parsed, so no reset needs to clear it.
 constexpr std::size_t kMaxKept = 4096;
 
 struct TextHash {
@@ -502,7 +503,8 @@ public:
     // The record's room is handed to the next sink: a program writes line
     // after line, and each would otherwise allocate its own. A sink made
     // while another is at work (a record writer that writes) finds no room
-    // left and makes its own.
+    // left and makes its own. Only the room is kept, never its text (each
+    // sink clears it), so no reset needs to touch it.
     ~OutputSink() { spare_room() = std::move(cur_); }
     OutputSink(const OutputSink&) = delete;
     OutputSink& operator=(const OutputSink&) = delete;

@@ -176,11 +176,12 @@ private:
 };
 
 SerialRing ring;
-TerminalDevice com1;
+TerminalDevice com1;              // its port chosen afresh at each start; put back by RSREST
 SerialDevice* chosen = nullptr;   // a test's device, used in place of COM1's
 SerialDevice* active = nullptr;   // the started device
-int wait_bound_ms = 100;
-bool end_step_added = false;
+constexpr int kLoadedWaitMs = 100;  // the wait bound unless a test sets one
+int wait_bound_ms = kLoadedWaitMs;
+bool end_step_added = false;      // RSREST given to the process's exit (once: the reset keeps it)
 
 int next(int index) { return (index + 1) % kSerialRingSize; }
 
@@ -248,6 +249,13 @@ void use_serial_device(SerialDevice* device) { chosen = device; }
 void set_serial_wait(int milliseconds) { wait_bound_ms = std::max(0, milliseconds); }
 
 bool serial_started() { return active != nullptr; }
+
+void reset_serial() {
+    RSREST();
+    ring = SerialRing{};
+    chosen = nullptr;
+    wait_bound_ms = kLoadedWaitMs;
+}
 
 void RS232(std::int16_t baud_index, std::int16_t parity_index, std::int16_t stop_index, std::int16_t length_index) {
     if (active) RSREST();

@@ -101,6 +101,12 @@ void use_serial_device(SerialDevice* device);
 void set_serial_wait(int milliseconds);
 // True between a start and the restore.
 bool serial_started();
+// The driver back at its load state (tests use it between cases): a started
+// port put back, the ring empty, the terminal device of COM1 chosen again and
+// the wait bound at 100 ms. The end step that puts the port back stays given
+// to the process's exit, where it cannot be taken back and is harmless with
+// no port started; it is not given twice.
+void reset_serial();
 
 // The driver's entries.
 // Starts the port with the settings of the indexes (the caller has checked

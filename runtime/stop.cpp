@@ -234,6 +234,18 @@ void add_end_step(RestoreStep step) {
     std::atexit(step);
 }
 
+void reset_stop_state() {
+    sigset_t breaks, before;
+    sigemptyset(&breaks);
+    for (int s : kBreakSignals) sigaddset(&breaks, s);
+    sigprocmask(SIG_BLOCK, &breaks, &before);
+    stop_step_count = 0;
+    work_lost = false;
+    hangup_step = nullptr;
+    hangup_pending = 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 BreakDeferral::BreakDeferral() { deferral_depth = deferral_depth + 1; }
 
 BreakDeferral::~BreakDeferral() {

@@ -64,6 +64,17 @@ void wait_for_input(int fd);
 // must be harmless when it runs twice or has nothing to restore.
 void add_end_step(RestoreStep step);
 
+// What a run leaves to the next one in the same process back at its load
+// state (tests use it between cases): no stop steps, no hang-up step and no
+// hang-up waiting for one, no work noted as lost. The break signals are held
+// off while it changes what the handler reads. Left as they are: the restore
+// and end steps, which belong to the process (an end step is also given to
+// its exit, where it cannot be taken back; clear_restore_steps takes the
+// restore steps away), the count of the deferrals held (each lets its own
+// go), and the state of a stop or a break under way, which lives only until
+// the process ends.
+void reset_stop_state();
+
 // Held by the unit layer while it changes its buffers and positions. A
 // Ctrl-Break that comes while one is held is acted on when the last one is
 // let go, so that the handler never writes out a buffer half-changed (a

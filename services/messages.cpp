@@ -28,8 +28,6 @@ constexpr std::array<std::string_view, 4> kPrefixes{" **WARNING** ", " ***ERROR*
 constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-std::string notice_text;
-
 // The month's abbreviation, blank for a month outside 1 to 12 (no banner yet).
 const std::string& month_text(std::int16_t month) {
     static const std::string blank = "   ";
@@ -53,8 +51,8 @@ void station_parts(float real, int& hundreds, float& rest) {
 
 }  // namespace
 
-void set_notice(std::string_view text) { notice_text = std::string(text); }
-const std::string& notice() { return notice_text; }
+void set_notice(std::string_view text) { HDNGCM.notice = std::string(text); }
+const std::string& notice() { return HDNGCM.notice; }
 
 bool read_message(std::int16_t number, MessageRecord& record) {
     if (number < 1) return false;

@@ -45,13 +45,15 @@ struct MONTCM {
 };
 extern struct MONTCM MONTCM;
 
-// The heading: date and time of the start (from BANNER) and the report title.
+// The heading: date and time of the start (from BANNER), the report title
+// and the notice line.
 struct HDNGCM {
     std::int16_t year_offset = 0;   // added to the year wherever a year is printed
     std::int16_t year = 0, month = 0, day = 0;
     std::int16_t hour = 0, minute = 0, second = 0;
     std::string title = std::string(kTitleWidth, ' ');
     std::int16_t title_length = 0;  // position of the title's last non-blank character
+    std::string notice;             // the program's notice line under each heading (set_notice)
 };
 extern struct HDNGCM HDNGCM;
 

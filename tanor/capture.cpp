@@ -165,6 +165,8 @@ void left_point(Section& s, float scale) {
 
 }  // namespace
 
+void reset_capture() { answer = false; }
+
 void GETSTA(float& station, float& x, float& y) {
     svc::HOME();
     svc::CLEAR();

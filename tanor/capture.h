@@ -31,4 +31,8 @@ void GETPNT(float left_x, float left_y, float first_offset, float scale, float i
 // the unit as soon as it is complete and put on disk at once.
 [[noreturn]] void take_sections(std::int16_t section_unit, std::int16_t type, float scale, float interval);
 
+// The dialogs' yes/no answer, which an empty answer keeps, back at its load
+// value (no), with the program's state.
+void reset_capture();
+
 }  // namespace tanor

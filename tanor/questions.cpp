@@ -40,6 +40,7 @@ bool work_done = false;
 }  // namespace
 
 void section_written() { work_done = true; }
+void reset_questions() { work_done = false; }
 
 void user_termination() {
     svc::HOME();

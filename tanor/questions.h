@@ -26,6 +26,8 @@ std::string_view unfit_value(float value);
 [[noreturn]] void user_termination();
 // A section has been written: the run's work is done from now on.
 void section_written();
+// No section written yet, as at the start of a run, with the program's state.
+void reset_questions();
 
 // The question at its place, the rest of its line cleared, and the answer
 // read with RDREAL (value: in the default, out the answer). A refused,

@@ -30,6 +30,11 @@ std::string_view refuse_zero(float distance) {
 
 }  // namespace
 
+void reset_blocks() {
+    reset_questions();
+    reset_capture();
+}
+
 void TANOR() {
     tablet::start_screen_program("TANOR - version 1.21", 14);
     svc::HOME();

@@ -17,6 +17,12 @@ constexpr std::int16_t kSectionFile = 14;
 // The whole run; it ends through the run-time stop.
 [[noreturn]] void TANOR();
 
+// What the run keeps from section to section back at its load values (test
+// fixtures use it between cases): no section written, and the dialogs'
+// yes/no answer at no. The tablet library's blocks have their own reset
+// (digit/tablet/blocks.h).
+void reset_blocks();
+
 // Asks for the section file and creates it on the section unit (an existing
 // file of the name is replaced; a name the run reads is refused), then the
 // section type (1 FINISH, 2 EXIST).

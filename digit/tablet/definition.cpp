@@ -93,21 +93,18 @@ std::int16_t message_integer(float value) {
 
 std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
-// The next free position of the string pool, from 1.
-int pool_position = 1;
-
 // Appends the card's codes to the pool and moves the string's end; nothing
 // when a code lies outside 0 to 255 or the pool has no room for them all.
 bool append_codes(const Card& card, std::int16_t& end) {
-    if (pool_position - 1 + card.count > kStringPoolSize) return false;
+    if (DSTRCM.next - 1 + card.count > kStringPoolSize) return false;
     std::array<int, kMaxValues> codes{};
     for (int i = 0; i < card.count; ++i)
         if (!whole(card.values[static_cast<std::size_t>(i)], 0, 255, codes[static_cast<std::size_t>(i)]))
             return false;
     for (int i = 0; i < card.count; ++i) {
-        DSTRCM.pool[static_cast<std::size_t>(pool_position - 1)] = static_cast<char>(codes[static_cast<std::size_t>(i)]);
-        end = i16(pool_position);
-        ++pool_position;
+        DSTRCM.pool[static_cast<std::size_t>(DSTRCM.next - 1)] = static_cast<char>(codes[static_cast<std::size_t>(i)]);
+        end = i16(DSTRCM.next);
+        ++DSTRCM.next;
     }
     return true;
 }
@@ -279,7 +276,7 @@ void OPNDIG(std::int16_t message_unit, std::int16_t vocabulary_unit, std::int16_
     bool failed = true;
     CMMNIT(DIGDCM.port, DIGDCM.baud_index, DIGDCM.parity_index, DIGDCM.stop_index, DIGDCM.length_index, failed);
     if (failed) rt::stop("***ERROR*** the serial settings of the tablet definition are out of range", false);
-    static bool end_step_added = false;
+    static bool end_step_added = false;  // given to the process's exit once; the resets keep it
     if (!end_step_added) {
         rt::add_end_step(send_termination_at_end);
         end_step_added = true;
@@ -296,7 +293,6 @@ void DIGDEF(std::int16_t message_unit, std::int16_t vocabulary_unit, std::int16_
         rt::stop("*** SEVERE ERROR *** execution terminated", false);
     }
     DSTRCM = {};
-    pool_position = 1;
     DIGDCM.initialisation_present = false;
     DIGDCM.termination_present = false;
     DIGDCM.port = vocabulary_unit;
@@ -358,8 +354,8 @@ void DIGDEF(std::int16_t message_unit, std::int16_t vocabulary_unit, std::int16_
                 std::int16_t& start = initialisation ? DIGDCM.initialisation_start : DIGDCM.termination_start;
                 std::int16_t& end = initialisation ? DIGDCM.initialisation_end : DIGDCM.termination_end;
                 (initialisation ? DIGDCM.initialisation_present : DIGDCM.termination_present) = true;
-                start = i16(pool_position);
-                end = i16(pool_position - 1);
+                start = i16(DSTRCM.next);
+                end = i16(DSTRCM.next - 1);
                 do {
                     if (!append_codes(card, end)) {
                         message(kStringCodes, routine, initialisation ? "INIT_STRING" : "TERM_STRING");

@@ -84,6 +84,7 @@ extern struct DIGDCM DIGDCM;
 // The initialisation string and then the termination string.
 struct DSTRCM {
     std::array<char, kStringPoolSize> pool = blank_pool();
+    int next = 1;  // the next free position of the pool, from 1
 
     static std::array<char, kStringPoolSize> blank_pool() {
         std::array<char, kStringPoolSize> p;

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         TempFolderTest::SetUp();
         reset_screen_blocks();
-        PBUFCM = {};
+        digit::reset_blocks();
         rt::OpenSpec spec;
         spec.name = "OUT.DAT";
         spec.status = rt::Status::New;

@@ -297,4 +297,28 @@ TEST_F(KeyedNumber, AnotherMenuPickEndsTheEntryWithItsCode) {
     EXPECT_FLOAT_EQ(digit::DSETCM.last_value, 4);
 }
 
+// A complaint on line 23 that a case left standing (its number ended by a
+// menu pick) is not the next case's: after the reset, the number taken next
+// shows as in a fresh case, clearing no line it did not write.
+TEST_F(KeyedNumber, TheResetForgetsAComplaintLeftOnLine23) {
+    const digit::ValueLimits limits{-9.9e9f, 9.9e9f, "(F12.2)"};
+    float value = 0, e = 0, n = 0;
+    std::int16_t code = 0, button = 0;
+    bool refused = false;
+    const auto seven = [&] {
+        key_in("7", 9000, 9000);
+        digit::puck_value(value, limits, e, n, code, button, refused);
+        EXPECT_FLOAT_EQ(value, 7);
+        return screen();
+    };
+    const std::string fresh = seven();
+    for (char c : std::string("5000000000")) pick(9000, 9000, c - '0');
+    pick(500, 2750);  // CANCEL
+    digit::puck_value(value, limits, e, n, code, button, refused);
+    ASSERT_TRUE(refused);
+    ASSERT_NE(screen().find("ANSWER TOO LARGE FOR THE DATA FILE"), std::string::npos);
+    digit::reset_blocks();
+    EXPECT_EQ(seven(), fresh);
+}
+
 }  // namespace

@@ -13,7 +13,9 @@
 
 #include "digit/entry.h"
 #include "digit/menu.h"
+#include "digit/run.h"
 #include "digit/settings.h"
+#include "digit/tablet/blocks.h"
 #include "digit/tablet/definition.h"
 #include "runtime/serial.h"
 #include "runtime/serial_memory.h"
@@ -23,13 +25,10 @@
 class OnTablet : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::RSREST();
+        rt::reset_serial();
         reset_screen_blocks();
-        digit::MENUCM = {};
-        digit::MAPXCM = {};
-        digit::DSETCM = {};
-        tablet::DIGDCM = {};
-        tablet::DBUTCM = {};
+        digit::reset_blocks();
+        tablet::reset_blocks();
         auto& d = tablet::DIGDCM;
         d.text_format = true;
         d.record_length = 20;
@@ -53,8 +52,7 @@ protected:
             if (HasFailure()) std::cerr << kept << "\n";
             screen_.reset();
         }
-        rt::RSREST();
-        rt::use_serial_device(nullptr);
+        rt::reset_serial();
     }
 
     // The tablet's report of a pick.

@@ -1,13 +1,15 @@
 // The kernel's control and viewing: the view matrix for given views, the
-// setters and their errors, pens and markers, inquiries and the device calls
-// of the control routines.
+// setters and their errors, pens and markers, inquiries, the device calls
+// of the control routines, and the device the reset chooses.
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "graphics/blocks.h"
 #include "graphics/kernel.h"
+#include "graphics/pfdriver.h"
 #include "graphics/pipeline.h"
 #include "graphics/stroketext.h"
 #include "graphics/tests/support.h"
@@ -310,6 +312,14 @@ TEST_F(Kernel, DeviceThatCannotOpenReports40) {
     gfx::use_device(failing);
     EXPECT_EQ(errors_of([] { gfx::G3INIT(45, "PIC", 27); }), std::vector<int>{40});
     EXPECT_EQ(gfx::FONTCM.unit, 0);  // nothing else was set up
+}
+
+// A device a case chose is forgotten with the blocks: the next case draws
+// on the picture-file driver.
+TEST_F(Kernel, TheResetChoosesThePictureFileDriverAgain) {
+    gfx::use_device(gfxtest::recorder());
+    gfx::reset_graphics_blocks();
+    EXPECT_EQ(&gfx::device(), &gfx::picture_file_driver());
 }
 
 TEST_F(Kernel, UpcaseTurnsLettersOnly) {

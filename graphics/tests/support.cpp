@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "graphics/blocks.h"
 #include "graphics/curves.h"
 #include "graphics/kernel.h"
 #include "graphics/pfdriver.h"
@@ -97,26 +98,7 @@ std::vector<Pen> pen_path() {
     return r;
 }
 
-void reset_blocks() {
-    gfx::MFSTCM = {};
-    gfx::DEVSCM = {};
-    gfx::PENTCM = {};
-    gfx::LNATCM = {};
-    gfx::COLRCM = {};
-    gfx::WNDWCM = {};
-    gfx::VPRTCM = {};
-    gfx::DMAPCM = {};
-    gfx::VIEWCM = {};
-    gfx::CLIPCM = {};
-    gfx::POSNCM = {};
-    gfx::G3ERCM = {};
-    gfx::CLPMCM = {};
-    gfx::CHATCM = {};
-    gfx::CDIRCM = {};
-    gfx::TBUFCM = {};
-    gfx::FONTCM = {};
-    gfx::CRVECM = {};
-}
+void reset_blocks() { gfx::reset_graphics_blocks(); }
 
 std::vector<int> errors_of(const std::function<void()>& fn) {
     EXPECT_EQ(rt::flush_all(), rt::IOS_OK);
@@ -145,7 +127,6 @@ void GraphicsTest::SetUp() {
 
 void GraphicsTest::TearDown() {
     for (int unit : {27, 45, 46}) EXPECT_EQ(rt::close(unit), rt::IOS_OK);
-    gfx::use_device(gfx::picture_file_driver());
     reset_blocks();
     TempFolderTest::TearDown();
 }

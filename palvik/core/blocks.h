@@ -81,6 +81,7 @@ extern const struct LIMTCM LIMTCM;
 // insertion. Long listings and plots stop while it is not positive.
 struct INTRCM {
     std::int16_t go_on = 1;
+    std::int16_t pending = 0;  // interrupts KZINT takes off the flag; nothing raises them
 };
 extern struct INTRCM INTRCM;
 

@@ -695,14 +695,9 @@ void PALPP(std::int16_t N, double X, double Y, double EL, double STA, double OFF
     PALPD(2, 2, JOBCM.slot, IER);
 }
 
-// The go-on flag's interrupts: nothing raises the count.
-namespace {
-std::int16_t pending_interrupts = 0;
-}  // namespace
-
 void KZINT() {
-    INTRCM.go_on = static_cast<std::int16_t>(INTRCM.go_on - pending_interrupts);
-    pending_interrupts = 0;
+    INTRCM.go_on = static_cast<std::int16_t>(INTRCM.go_on - INTRCM.pending);
+    INTRCM.pending = 0;
 }
 
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD) {

@@ -1,13 +1,14 @@
 // The printer driver and printer text on their own: opening the device, the
 // clipped lines into the bitmap (read back with the bitmap's own layout:
 // dot (x, y) is bit 7 - x mod 8 of byte (x div 8) * 480 + y), printing and
-// clearing, the text angle and vectors, characters in the four paths, and
-// RELBOW's service forms.
+// clearing, the text angle and vectors, characters in the four paths,
+// RELBOW's service forms, and what the reset of the blocks forgets.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
+#include "relbow/blocks.h"
 #include "relbow/printer.h"
 #include "relbow/printtext.h"
 #include "relbow/service_forms.h"
@@ -34,12 +35,7 @@ protected:
         JobFolder::SetUp();
         setenv("DOS_ROOT", SUITE_DOS_DIR, 1);
         setenv("DOS_PRN", (folder_ + "/PRN.OUT").c_str(), 1);
-        relbow::RDEVCM = {};
-        relbow::bitmap = {};
-        relbow::clip_window = {};
-        relbow::printer_channel = {};
-        relbow::printer_font = {};
-        relbow::text_vectors = {};
+        relbow::reset_blocks();
         gfx::PENTCM = {};
         gfx::LNATCM = {};
         gfx::COLRCM = {};
@@ -158,6 +154,18 @@ TEST_F(Printer, LinesFromTheCurrentPointAndPages) {
     relbow::DOEND();
     EXPECT_TRUE(set_dots().empty());
     EXPECT_EQ(relbow::page_bytes().size(), 190u);
+}
+
+// A case that printed leaves the printer open in the driver's channel; the
+// reset forgets it, so that the next case's page opens the printer again
+// rather than going to a unit that was closed.
+TEST_F(Printer, TheResetLetsTheNextCasesPageOpenThePrinterAgain) {
+    relbow::DOFLSH();
+    ASSERT_EQ(rt::close(relbow::kPrinterUnit), rt::IOS_OK);
+    relbow::reset_blocks();
+    relbow::DOFLSH();
+    EXPECT_TRUE(rt::is_open(relbow::kPrinterUnit));
+    EXPECT_EQ(file("PRN.OUT"), page_of({}) + page_of({}));
 }
 
 TEST_F(Printer, FillFollowsTheFillMode) {

@@ -1,8 +1,11 @@
 // The serial driver over the in-memory port: the receive ring, the waits,
-// sending with the handshake, start and restore. The terminal device is
+// sending with the handshake, start, restore and the reset. The terminal device is
 // tried on a pseudo-terminal by the tablet's tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "runtime/serial.h"
@@ -13,13 +16,12 @@ namespace {
 class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::RSREST();
+        rt::reset_serial();
         rt::use_serial_device(&port_);
         rt::RS232(7, 0, 0, 1);
     }
     void TearDown() override {
-        rt::RSREST();
-        rt::use_serial_device(nullptr);
+        rt::reset_serial();
     }
 
     // Every byte the driver gives until it reports a time-out.
@@ -55,6 +57,28 @@ TEST_F(Driver, StartEmptiesTheRingAndKeepsTheSettings) {
     // A second restore has nothing left to put back.
     rt::RSREST();
     EXPECT_EQ(port_.restores, 1);
+}
+
+// A case that leaves the port started with bytes in the ring and its own
+// device chosen leaves none of them to the next: the reset puts the port
+// back, empties the ring, and the next start goes to COM1's terminal device.
+TEST_F(Driver, TheResetPutsThePortBackAndForgetsTheTestsDevice) {
+    port_.bring("abc");
+    rt::RSINTR();
+    ASSERT_EQ(rt::serial_ring_count(), 3);
+    rt::reset_serial();
+    EXPECT_FALSE(rt::serial_started());
+    EXPECT_EQ(port_.restores, 1);
+    EXPECT_EQ(rt::serial_ring_count(), 0);
+    setenv("DOS_COM1", "/nonexistent/tty", 1);
+    EXPECT_EXIT(
+        {
+            ::dup2(2, 1);
+            rt::RS232(7, 0, 0, 1);
+        },
+        ::testing::ExitedWithCode(1), "serial port COM1 \\(/nonexistent/tty\\)");
+    unsetenv("DOS_COM1");
+    EXPECT_EQ(port_.starts, 1);
 }
 
 TEST_F(Driver, TheRingHolds255BytesInTheOrderReceived) {

@@ -1,11 +1,14 @@
-// The stop's message and exit status, the pause, and Ctrl-Break.
+// The stop's message and exit status, the pause, Ctrl-Break, and what the
+// reset of the stop forgets.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "runtime/stop.h"
 #include "tools/testkit/testkit.h"
 
 namespace {
@@ -218,6 +221,16 @@ TEST(Break, RecordsWrittenUpToTheBreakAreWholeAndInOrder) {
             at = end + 1;
         }
     }
+}
+
+// What a case leaves of its run's end is forgotten by the reset: a page
+// noted as lost and a stop step of its own. A normal stop after the reset is
+// a success and runs no step of the earlier case.
+TEST(StopReset, ANormalStopAfterTheResetIsASuccessOfItsOwn) {
+    rt::note_work_lost();
+    rt::add_stop_step([] { ::_exit(7); });
+    rt::reset_stop_state();
+    EXPECT_EXIT(rt::stop("NORMALLY", true), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

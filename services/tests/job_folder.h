@@ -30,7 +30,6 @@ protected:
         svc::HDNGCM = {};
         svc::PARSCM = {};
         svc::hooks = {};
-        svc::set_notice("");
     }
 
     void TearDown() override {

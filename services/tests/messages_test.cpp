@@ -339,6 +339,14 @@ TEST_F(Heading, PageHeadingLineNoticeAndCounters) {
     }
 }
 
+// A notice line a case stored goes with the heading's block, so the next
+// case's pages have none.
+TEST_F(Heading, TheResetOfTheHeadingForgetsTheNotice) {
+    svc::set_notice("Licensed to the county");
+    svc::HDNGCM = {};
+    EXPECT_EQ(svc::notice(), "");
+}
+
 TEST_F(Heading, EveryPageShowsTheStartTime) {
     setenv("SOURCE_DATE_EPOCH", "1709597229", 1);
     bool failed = true;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "digit/tablet/blocks.h"
 #include "digit/tablet/definition.h"
 #include "runtime/serial.h"
 #include "runtime/serial_memory.h"
@@ -25,9 +26,7 @@ class Definition : public JobFolder {
 protected:
     void SetUp() override {
         JobFolder::SetUp();
-        tablet::DIGDCM = {};
-        tablet::DSTRCM = {};
-        tablet::DBUTCM = {};
+        tablet::reset_blocks();
         svc::VOCBCM = {};
         for (const char* words : {"DIGDEF.CMD", "DIGASC.CMD", "DIGBIN.CMD"}) put(words, shipped(words));
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "digit/tablet/blocks.h"
 #include "digit/tablet/definition.h"
 #include "digit/tablet/reports.h"
 #include "runtime/serial.h"
@@ -12,17 +13,13 @@
 class OnMemoryPort : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::RSREST();
-        tablet::DIGDCM = {};
-        tablet::DSTRCM = {};
-        tablet::DBUTCM = {};
-        tablet::REPLCM = {};
+        rt::reset_serial();
+        tablet::reset_blocks();
         rt::use_serial_device(&port_);
         rt::RS232(7, 0, 0, 1);
     }
     void TearDown() override {
-        rt::RSREST();
-        rt::use_serial_device(nullptr);
+        rt::reset_serial();
     }
 
     rt::MemorySerial port_;
