@@ -31,6 +31,10 @@ std::vector<LevelHeader> headers;
 // record.
 std::vector<std::uint8_t> record_bytes;
 
+// The segment records as filed: the cutting writes them to "LNKLST" in one
+// go when it ends, and the threading reads them from here.
+std::vector<SegmentRecord> segments;
+
 // The level number that an elevation of the list has: the nearest k of
 // first + (k - 1) * interval, kept within one level of either end so that a
 // wild elevation cannot overflow the count.
@@ -56,6 +60,18 @@ bool segment_record_ok(std::int16_t record, const char* routine) {
     if (record >= 1 && record <= LEVLCM.nsegments) return true;
     svc::ERROR(22, routine, " ", 0.0f, record);
     return false;
+}
+
+// Record n (from 1) of a work file: from those kept in memory when it is
+// one of them, else read from the file.
+template <std::size_t Bytes, class Record, class Fields>
+Record kept_or_read(const std::vector<Record>& kept, std::int16_t unit, int n, const Fields& fields) {
+    if (static_cast<std::size_t>(n) <= kept.size()) return kept[static_cast<std::size_t>(n - 1)];
+    std::array<std::uint8_t, Bytes> rec{};
+    rt::checked::read_direct(unit, n, rec);
+    Record r;
+    rt::le::decode(rec, fields, r);
+    return r;
 }
 
 bool crosses(const CutPoint& a, const CutPoint& b, float e) {
@@ -84,6 +100,14 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
                                  points[static_cast<std::size_t>(words[3])]};
         if (INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y)) CONTRI(tri);
     }
+    std::vector<std::uint8_t> records;
+    records.reserve(segments.size() * kSegmentBytes);
+    for (const SegmentRecord& r : segments) {
+        const std::span<const std::uint8_t> rec = rt::le::encode_into(record_bytes, segment_fields, r);
+        records.insert(records.end(), rec.begin(), rec.end());
+        records.resize(records.size() + kSegmentBytes - rec.size(), 0);
+    }
+    rt::checked::write_direct_records(LEVLCM.segment_unit, 1, records);
     for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
         const LevelHeader& h = headers[static_cast<std::size_t>(k - 1)];
         WRTHED(k, h.elevation, h.first);
@@ -104,6 +128,7 @@ void CRELST(std::int16_t header_unit, std::int16_t segment_unit) {
     }
     LEVLCM = {};
     headers.clear();
+    segments.clear();
     LEVLCM.header_unit = header_unit;
     LEVLCM.segment_unit = segment_unit;
     LEVLCM.first = ELVBEG(static_cast<float>(DTMCM.ZMIN + DTMCM.Z0 - 0.1));
@@ -176,8 +201,13 @@ void PUTLIN(float xa, float ya, float xb, float yb, float e) {
 void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record) {
     LEVLCM.nsegments = grown(LEVLCM.nsegments, "contour segments");
     record = LEVLCM.nsegments;
-    rt::checked::write_direct(LEVLCM.segment_unit, record,
-                              rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, false}));
+    const SegmentRecord r{xa, ya, xb, yb, next, false};
+    if (segments.size() + 1 == static_cast<std::size_t>(record))
+        segments.push_back(r);
+    else {
+        if (segments.size() < static_cast<std::size_t>(record)) segments.resize(static_cast<std::size_t>(record));
+        segments[static_cast<std::size_t>(record - 1)] = r;
+    }
 }
 
 void WRTHED(std::int16_t level, float elevation, std::int16_t first) {
@@ -196,24 +226,14 @@ void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
         first = 0;
         return;
     }
-    LevelHeader h;
-    if (static_cast<std::size_t>(level) <= headers.size()) {
-        h = headers[static_cast<std::size_t>(level - 1)];
-    } else {
-        std::array<std::uint8_t, kLevelHeaderBytes> rec{};
-        rt::checked::read_direct(LEVLCM.header_unit, level, rec);
-        rt::le::decode(rec, level_header_fields, h);
-    }
+    const LevelHeader h = kept_or_read<kLevelHeaderBytes>(headers, LEVLCM.header_unit, level, level_header_fields);
     elevation = h.elevation;
     first = h.first;
 }
 
 void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used) {
     if (!segment_record_ok(record, "REDLIN")) return;
-    std::array<std::uint8_t, kSegmentBytes> rec{};
-    rt::checked::read_direct(LEVLCM.segment_unit, record, rec);
-    SegmentRecord s;
-    rt::le::decode(rec, segment_fields, s);
+    const SegmentRecord s = kept_or_read<kSegmentBytes>(segments, LEVLCM.segment_unit, record, segment_fields);
     xa = s.xa;
     ya = s.ya;
     xb = s.xb;
@@ -224,6 +244,8 @@ void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std
 
 void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used) {
     if (!segment_record_ok(record, "WRTLIN")) return;
+    if (static_cast<std::size_t>(record) <= segments.size())
+        segments[static_cast<std::size_t>(record - 1)] = SegmentRecord{xa, ya, xb, yb, next, used};
     rt::checked::write_direct(LEVLCM.segment_unit, record,
                               rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
 }

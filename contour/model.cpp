@@ -78,6 +78,26 @@ bool next_record(std::int16_t unit, T& value, Decode decode) {
     return decode(rec, value);
 }
 
+// The first `count` records of a model file in one read, or nothing when
+// they cannot be read so: the checks then read record by record and name
+// the one at fault.
+std::vector<std::uint8_t> whole_records(std::int16_t unit, int count, std::size_t bytes) {
+    std::vector<std::uint8_t> all(static_cast<std::size_t>(std::max(count, 0)) * bytes);
+    if (rt::read_direct_records(unit, 1, all) != rt::IOS_OK) all.clear();
+    return all;
+}
+
+// Record n (from 1) of those read whole, else read by itself into `one`.
+std::span<const std::uint8_t> record_of(const std::vector<std::uint8_t>& all, std::int16_t unit, int n,
+                                        std::span<std::uint8_t> one, int& status) {
+    if (all.empty()) {
+        status = rt::read_direct(unit, n, one);
+        return one;
+    }
+    status = rt::IOS_OK;
+    return std::span<const std::uint8_t>(all).subspan(static_cast<std::size_t>(n - 1) * one.size(), one.size());
+}
+
 // Checks the model's triangles and points against its counts: every record
 // can be read, every vertex is a point, every neighbour is a triangle or 0,
 // and the triangle of a point that may carry a spot elevation is one of the
@@ -90,10 +110,12 @@ int check_model() {
     std::vector<TriangleRecord> triangles;
     triangles.reserve(static_cast<std::size_t>(std::max(ntriangles, 0)));
     std::array<std::uint8_t, kTriangleBytes> trec{};
+    const std::vector<std::uint8_t> all_triangles = whole_records(DTMCM.triangle_unit, ntriangles, kTriangleBytes);
     for (int t = 1; t <= ntriangles; ++t) {
         TriangleRecord& tri = triangles.emplace_back();
-        int status = rt::read_direct(DTMCM.triangle_unit, t, trec);
-        if (status != rt::IOS_OK || !decode_triangle(trec, tri)) {
+        int status = rt::IOS_OK;
+        const std::span<const std::uint8_t> rec = record_of(all_triangles, DTMCM.triangle_unit, t, trec, status);
+        if (status != rt::IOS_OK || !decode_triangle(rec, tri)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
             return 13;
         }
@@ -117,10 +139,12 @@ int check_model() {
     std::vector<PointRecord> points;
     points.reserve(static_cast<std::size_t>(std::max(npoints, 0)));
     std::array<std::uint8_t, kPointBytes> prec{};
+    const std::vector<std::uint8_t> all_points = whole_records(DTMCM.point_unit, npoints, kPointBytes);
     for (int n = 1; n <= npoints; ++n) {
         PointRecord& p = points.emplace_back();
-        int status = rt::read_direct(DTMCM.point_unit, n, prec);
-        if (status != rt::IOS_OK || !decode_point(prec, p)) {
+        int status = rt::IOS_OK;
+        const std::span<const std::uint8_t> rec = record_of(all_points, DTMCM.point_unit, n, prec, status);
+        if (status != rt::IOS_OK || !decode_point(rec, p)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
             return 12;
         }
@@ -383,7 +407,8 @@ void NEWPTF(std::int16_t scratch_unit) {
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
     const double interval = CINTCM.interval;
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> bytes, records;  // the copy's records, written in one go
+    records.reserve(static_cast<std::size_t>(std::max<int>(DTMCM.npoints, 0)) * kPointBytes);
     model_z.assign(static_cast<std::size_t>(DTMCM.npoints), 0.0f);
     std::vector<PointRecord> copied;
     copied.reserve(model_z.size());
@@ -396,9 +421,12 @@ void NEWPTF(std::int16_t scratch_unit) {
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
         if (r < 0.0) r += interval;
         if (r <= 0.02) p.z += 0.015f;
-        rt::checked::write_direct(scratch_unit, n, encode_point(p, bytes));
+        const std::span<const std::uint8_t> rec = encode_point(p, bytes);
+        records.insert(records.end(), rec.begin(), rec.end());
+        records.resize(static_cast<std::size_t>(n) * kPointBytes, 0);  // a short record is filled out
         copied.push_back(p);
     }
+    rt::checked::write_direct_records(scratch_unit, 1, records);
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;

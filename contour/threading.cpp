@@ -394,15 +394,25 @@ void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& record
 
 namespace {
 
-// The threading log of the line, as written to "SORTER", for the replay.
+// The threading log of the line, for the replay; it is written to "SORTER"
+// when the line ends.
 std::vector<SorterRecord> line_log;
 
 void write_sorter(float x, float y, std::int16_t side) {
-    static std::vector<std::uint8_t> bytes;  // their room is kept from record to record
     CLINCM.nsorter = grown(CLINCM.nsorter, "points in one contour line");
-    const SorterRecord r{x, y, side};
-    rt::checked::write_direct(CLINCM.sorter_unit, CLINCM.nsorter, rt::le::encode_into(bytes, sorter_fields, r));
-    line_log.push_back(r);
+    line_log.push_back(SorterRecord{x, y, side});
+}
+
+// The line's log goes to "SORTER" in one go when the line ends.
+void flush_sorter() {
+    static std::vector<std::uint8_t> bytes, records;  // their room is kept from line to line
+    records.clear();
+    for (const SorterRecord& r : line_log) {
+        const std::span<const std::uint8_t> rec = rt::le::encode_into(bytes, sorter_fields, r);
+        records.insert(records.end(), rec.begin(), rec.end());
+        records.resize(records.size() + kSorterBytes - rec.size(), 0);
+    }
+    rt::checked::write_direct_records(CLINCM.sorter_unit, 1, records);
 }
 
 // A point added at one end of the line: `end` and `next` are that end and
@@ -466,6 +476,7 @@ void ENDCON() {
     CLINCM_t& c = CLINCM;
     c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
     c.orientation = c.area > 0.0f;
+    flush_sorter();
     if (c.closed && c.nsorter <= 2) return;
     // The log as written to "SORTER", from memory.
     const std::vector<SorterRecord>& log = line_log;
