@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contour/model.h"
+#include "contour/recordrun.h"
 #include "contour/records.h"
 #include "contour/run.h"
 #include "contour/workfiles.h"
@@ -100,14 +101,9 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
                                  points[static_cast<std::size_t>(words[3])]};
         if (INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y)) CONTRI(tri);
     }
-    std::vector<std::uint8_t> records;
-    records.reserve(segments.size() * kSegmentBytes);
-    for (const SegmentRecord& r : segments) {
-        const std::span<const std::uint8_t> rec = rt::le::encode_into(record_bytes, segment_fields, r);
-        records.insert(records.end(), rec.begin(), rec.end());
-        records.resize(records.size() + kSegmentBytes - rec.size(), 0);
-    }
-    rt::checked::write_direct_records(LEVLCM.segment_unit, 1, records);
+    RecordRun records(LEVLCM.segment_unit, kSegmentBytes);
+    for (const SegmentRecord& r : segments) records.add(segment_fields, r);
+    records.flush();
     for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
         const LevelHeader& h = headers[static_cast<std::size_t>(k - 1)];
         WRTHED(k, h.elevation, h.first);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/recordrun.h"
 #include "contour/run.h"
 #include "runtime/checked.h"
 #include "runtime/dosname.h"
@@ -407,8 +408,8 @@ void NEWPTF(std::int16_t scratch_unit) {
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
     const double interval = CINTCM.interval;
-    std::vector<std::uint8_t> bytes, records;  // the copy's records, written in one go
-    records.reserve(static_cast<std::size_t>(std::max<int>(DTMCM.npoints, 0)) * kPointBytes);
+    std::vector<std::uint8_t> bytes;
+    RecordRun records(scratch_unit, kPointBytes);  // the copy's records, written in runs
     model_z.assign(static_cast<std::size_t>(DTMCM.npoints), 0.0f);
     std::vector<PointRecord> copied;
     copied.reserve(model_z.size());
@@ -421,12 +422,10 @@ void NEWPTF(std::int16_t scratch_unit) {
         double r = std::fmod(static_cast<double>(p.z) + DTMCM.Z0 + 0.01, interval);
         if (r < 0.0) r += interval;
         if (r <= 0.02) p.z += 0.015f;
-        const std::span<const std::uint8_t> rec = encode_point(p, bytes);
-        records.insert(records.end(), rec.begin(), rec.end());
-        records.resize(static_cast<std::size_t>(n) * kPointBytes, 0);  // a short record is filled out
+        records.add(encode_point(p, bytes));
         copied.push_back(p);
     }
-    rt::checked::write_direct_records(scratch_unit, 1, records);
+    records.flush();
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;

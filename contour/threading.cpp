@@ -5,6 +5,7 @@
 
 #include "contour/levels.h"
 #include "contour/model.h"
+#include "contour/recordrun.h"
 #include "contour/records.h"
 #include "contour/run.h"
 #include "contour/smoothing.h"
@@ -77,11 +78,16 @@ private:
         int segment;
         int next;
     };
-    static constexpr double kCell = 8.0 * double(kJoinTolerance);
+    static constexpr double kCellsPerUnit = 1.0 / (8.0 * double(kJoinTolerance));
+    // The cell of a coordinate. Any mapping that never decreases serves, the
+    // same for the ends filed and the points looked up: a product and its
+    // floor are that.
     static bool cell_of(double v, std::int64_t& c) {
-        const double f = std::floor(v / kCell);
+        const double f = v * kCellsPerUnit;
         if (std::isnan(f)) return false;
-        c = static_cast<std::int64_t>(std::clamp(f, -1.0e15, 1.0e15));  // far points share the edge cells
+        const double g = std::clamp(f, -1.0e15, 1.0e15);  // far points share the edge cells
+        c = static_cast<std::int64_t>(g);
+        if (static_cast<double>(c) > g) --c;  // toward minus infinity
         return true;
     }
     std::size_t slot_of(std::int64_t cx, std::int64_t cy) const {
@@ -163,7 +169,7 @@ class Threader {
 public:
     Threader(std::span<const LevelSegment> segments, int capacity)
         : s_(segments), n_(static_cast<int>(segments.size())), capacity_(std::max(capacity, 1)),
-          used_(segments.size(), false), unused_(n_), index_(segments) {}
+          chunked_(n_ > capacity_), used_(segments.size(), false), unused_(chunked_ ? n_ : 0), index_(segments) {}
 
     std::vector<ThreadedLine> run() {
         for (;;) {  // a load from the level's first segment
@@ -188,12 +194,13 @@ private:
     bool used(int i) const { return used_[static_cast<std::size_t>(i)]; }
     void mark(int i) {
         used_[static_cast<std::size_t>(i)] = true;
-        unused_.take(i);
+        if (chunked_) unused_.take(i);
     }
 
     // Where a load of the buffer's capacity that begins at `from` ends: just
     // after its last segment, or the end of the list when it got there.
     int chunk_end(int from) const {
+        if (!chunked_) return n_;  // the whole level fits the buffer
         const int wanted = unused_.before(from) + capacity_;
         if (wanted > unused_.total()) return n_;
         return unused_.kth(wanted) + 1;
@@ -304,6 +311,7 @@ private:
     std::span<const LevelSegment> s_;
     int n_;
     int capacity_;
+    bool chunked_;  // the level is offered in chunks: the unused segments are counted
     std::vector<bool> used_;
     UnusedCount unused_;
     EndIndex index_;
@@ -405,14 +413,9 @@ void write_sorter(float x, float y, std::int16_t side) {
 
 // The line's log goes to "SORTER" in one go when the line ends.
 void flush_sorter() {
-    static std::vector<std::uint8_t> bytes, records;  // their room is kept from line to line
-    records.clear();
-    for (const SorterRecord& r : line_log) {
-        const std::span<const std::uint8_t> rec = rt::le::encode_into(bytes, sorter_fields, r);
-        records.insert(records.end(), rec.begin(), rec.end());
-        records.resize(records.size() + kSorterBytes - rec.size(), 0);
-    }
-    rt::checked::write_direct_records(CLINCM.sorter_unit, 1, records);
+    RecordRun records(CLINCM.sorter_unit, kSorterBytes);
+    for (const SorterRecord& r : line_log) records.add(sorter_fields, r);
+    records.flush();
 }
 
 // A point added at one end of the line: `end` and `next` are that end and
