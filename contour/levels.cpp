@@ -125,6 +125,7 @@ void CRELST(std::int16_t header_unit, std::int16_t segment_unit) {
     LEVLCM = {};
     headers.clear();
     segments.clear();
+    segments.reserve(32767);  // room for the most a map may have: no copies as they are filed
     LEVLCM.header_unit = header_unit;
     LEVLCM.segment_unit = segment_unit;
     LEVLCM.first = ELVBEG(static_cast<float>(DTMCM.ZMIN + DTMCM.Z0 - 0.1));

@@ -79,25 +79,40 @@ bool next_record(std::int16_t unit, T& value, Decode decode) {
     return decode(rec, value);
 }
 
-// The first `count` records of a model file in one read, or nothing when
-// they cannot be read so: the checks then read record by record and name
-// the one at fault.
-std::vector<std::uint8_t> whole_records(std::int16_t unit, int count, std::size_t bytes) {
-    std::vector<std::uint8_t> all(static_cast<std::size_t>(std::max(count, 0)) * bytes);
-    if (rt::read_direct_records(unit, 1, all) != rt::IOS_OK) all.clear();
-    return all;
-}
+// A model file's records from the first on, read in runs into one buffer
+// that is used again from run to run. When a run cannot be read so, the
+// records from there on are read one by one, so that the checks name the
+// one at fault.
+class ModelRecords {
+public:
+    ModelRecords(std::int16_t unit, int count, std::size_t bytes)
+        : unit_(unit), count_(count), bytes_(bytes), per_run_(static_cast<int>(std::max<std::size_t>(1, 32768 / bytes))) {}
 
-// Record n (from 1) of those read whole, else read by itself into `one`.
-std::span<const std::uint8_t> record_of(const std::vector<std::uint8_t>& all, std::int16_t unit, int n,
-                                        std::span<std::uint8_t> one, int& status) {
-    if (all.empty()) {
-        status = rt::read_direct(unit, n, one);
-        return one;
+    // Record n; n runs from 1 up, one after the other.
+    std::span<const std::uint8_t> record(int n, std::span<std::uint8_t> one, int& status) {
+        if (!by_one_ && (n < first_ || n >= end_)) {
+            first_ = n;
+            end_ = n + std::max(1, std::min(per_run_, count_ - n + 1));
+            run_.resize(static_cast<std::size_t>(end_ - first_) * bytes_);
+            by_one_ = rt::read_direct_records(unit_, n, run_) != rt::IOS_OK;
+        }
+        if (by_one_) {
+            status = rt::read_direct(unit_, n, one);
+            return one;
+        }
+        status = rt::IOS_OK;
+        return std::span<const std::uint8_t>(run_).subspan(static_cast<std::size_t>(n - first_) * bytes_, bytes_);
     }
-    status = rt::IOS_OK;
-    return std::span<const std::uint8_t>(all).subspan(static_cast<std::size_t>(n - 1) * one.size(), one.size());
-}
+
+private:
+    std::int16_t unit_;
+    int count_;
+    std::size_t bytes_;
+    int per_run_;
+    int first_ = 0, end_ = 0;  // the records in the buffer
+    bool by_one_ = false;
+    std::vector<std::uint8_t> run_;
+};
 
 // Checks the model's triangles and points against its counts: every record
 // can be read, every vertex is a point, every neighbour is a triangle or 0,
@@ -111,11 +126,11 @@ int check_model() {
     std::vector<TriangleRecord> triangles;
     triangles.reserve(static_cast<std::size_t>(std::max(ntriangles, 0)));
     std::array<std::uint8_t, kTriangleBytes> trec{};
-    const std::vector<std::uint8_t> all_triangles = whole_records(DTMCM.triangle_unit, ntriangles, kTriangleBytes);
+    ModelRecords triangle_records(DTMCM.triangle_unit, ntriangles, kTriangleBytes);
     for (int t = 1; t <= ntriangles; ++t) {
         TriangleRecord& tri = triangles.emplace_back();
         int status = rt::IOS_OK;
-        const std::span<const std::uint8_t> rec = record_of(all_triangles, DTMCM.triangle_unit, t, trec, status);
+        const std::span<const std::uint8_t> rec = triangle_records.record(t, trec, status);
         if (status != rt::IOS_OK || !decode_triangle(rec, tri)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
             return 13;
@@ -140,11 +155,11 @@ int check_model() {
     std::vector<PointRecord> points;
     points.reserve(static_cast<std::size_t>(std::max(npoints, 0)));
     std::array<std::uint8_t, kPointBytes> prec{};
-    const std::vector<std::uint8_t> all_points = whole_records(DTMCM.point_unit, npoints, kPointBytes);
+    ModelRecords point_records(DTMCM.point_unit, npoints, kPointBytes);
     for (int n = 1; n <= npoints; ++n) {
         PointRecord& p = points.emplace_back();
         int status = rt::IOS_OK;
-        const std::span<const std::uint8_t> rec = record_of(all_points, DTMCM.point_unit, n, prec, status);
+        const std::span<const std::uint8_t> rec = point_records.record(n, prec, status);
         if (status != rt::IOS_OK || !decode_point(rec, p)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
             return 12;
