@@ -152,15 +152,15 @@ window_pen 1
 """
 
 
-def rough_model(tin):
-    """The points (relative to ROUGH_ORIGIN) and triangles of the files `tin` 128 writes."""
+def rough_model(tin, n=128):
+    """The points (relative to ROUGH_ORIGIN) and triangles of the files `tin` n writes."""
     folder = tempfile.mkdtemp(prefix="contour-tin-")
     try:
-        subprocess.run([sys.executable, tin, "128"], cwd=folder, check=True, stdout=subprocess.DEVNULL)
-        with open(os.path.join(folder, "tin-128.pts")) as f:
+        subprocess.run([sys.executable, tin, str(n)], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(folder, "tin-%d.pts" % n)) as f:
             count = int(f.readline())
             rows = [f.readline().split() for _ in range(count)]
-        with open(os.path.join(folder, "tin-128.tri")) as f:
+        with open(os.path.join(folder, "tin-%d.tri" % n)) as f:
             count = int(f.readline())
             triangles = np.array([[int(v) - 1 for v in f.readline().split()] for _ in range(count)],
                                  dtype=np.int32)

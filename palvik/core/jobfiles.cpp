@@ -658,6 +658,17 @@ void KZINT() {
     pending_interrupts = 0;
 }
 
+std::vector<std::int16_t> figure_entries(std::int16_t NPOS, int last) {
+    const std::size_t count = static_cast<std::size_t>(std::max(last, 0));
+    std::vector<std::uint8_t> bytes(count * kFigureRecordBytes);
+    if (count > 0) rt::checked::read_direct_records(job_unit(NPOS, 1), 12, bytes, kJobFile);  // entry 1 is record 12
+    std::vector<std::int16_t> entries(count);
+    for (std::size_t k = 0; k < count; ++k)
+        rt::le::decode(std::span<const std::uint8_t>(bytes).subspan(k * kFigureRecordBytes, kFigureRecordBytes),
+                       figure_fields, entries[k]);
+    return entries;
+}
+
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD) {
     std::int16_t v = 0;
     PALD1(1, job_unit(NPOS, 1), static_cast<std::int16_t>(RECORD - 1), v);

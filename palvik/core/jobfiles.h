@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "palvik/core/blocks.h"
 
@@ -91,6 +92,10 @@ inline bool table_failed(std::int16_t IERSW) { return IERSW == 2 || IERSW == kTa
 // any other value reads it. A record that cannot be read or written ends
 // the program with a message naming the file.
 void PALD1(std::int16_t ISWOP, std::int16_t MFILE, std::int16_t NREC, std::int16_t& INTGR);
+
+// Entries 1 to LAST of slot NPOS's figure file (entry k is PALFA's entry k),
+// read in one go.
+std::vector<std::int16_t> figure_entries(std::int16_t NPOS, int last);
 
 // Figure-file record RECORD (from 1) of slot NPOS, and its rewrite (PALD1).
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD);

@@ -111,18 +111,8 @@ std::vector<std::string> figure_listing(int n, std::span<const std::int16_t> ent
 
 namespace {
 
-std::int16_t entry(int k) {
-    std::int16_t v = 0;
-    PALFA(JOBCM.slot, 1, static_cast<std::int16_t>(k), v);
-    return v;
-}
-
 // Entries 1 to LAST of the current job's figure file.
-std::vector<std::int16_t> read_entries(int last) {
-    std::vector<std::int16_t> e(static_cast<std::size_t>(std::max(last, 0)));
-    for (int k = 1; k <= last; ++k) e[static_cast<std::size_t>(k - 1)] = entry(k);
-    return e;
-}
+std::vector<std::int16_t> read_entries(int last) { return figure_entries(JOBCM.slot, last); }
 
 void write_listing_line(int unit, const std::string& text) {
     std::vector<std::int16_t> words;
