@@ -96,6 +96,9 @@ void PALD1(std::int16_t ISWOP, std::int16_t MFILE, std::int16_t NREC, std::int16
 // Entries 1 to LAST of slot NPOS's figure file (entry k is PALFA's entry k),
 // read in one go.
 std::vector<std::int16_t> figure_entries(std::int16_t NPOS, int last);
+// Right after figure_entries: the first of entries 1 to LAST that holds the
+// end entry MARK (above 10000), 0 when none does; -1 when it is not known.
+int figure_end_entry(std::int16_t NPOS, std::int16_t mark, int last);
 
 // Figure-file record RECORD (from 1) of slot NPOS, and its rewrite (PALD1).
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD);
