@@ -49,6 +49,9 @@ struct FigureMirror {
     std::uint64_t service_calls = 0;
     std::vector<std::int16_t> entries;
     std::map<std::int16_t, std::set<int>> ends;  // each stored figure's end entry: where it stands (from 1)
+    bool lent = false;                           // the entries are with the figure store
+    std::size_t lent_count = 0;
+    std::int16_t lent_last = 0;                  // the last entry lent, as it was
     bool holds(int u) const { return u == unit && service_calls == file_service_calls(); }
     void note(std::size_t k, std::int16_t value, bool add) {
         if (value <= kEndMark) return;
@@ -70,6 +73,7 @@ struct FigureMirror {
         unit = u;
         service_calls = file_service_calls();
         entries = std::move(e);
+        lent = false;
         ends.clear();
         for (std::size_t k = 0; k < entries.size(); ++k) note(k, entries[k], true);
     }
@@ -110,7 +114,7 @@ constexpr auto figure_fields = [](auto& io, auto& v) { io.i16(v); };
 
 void write_record(int unit, int record, std::span<const std::uint8_t> bytes) {
     rt::checked::write_direct(unit, record, bytes, kJobFile);
-    if (unit != mirror.unit || record < kFirstEntryRecord) return;
+    if (unit != mirror.unit || record < kFirstEntryRecord || mirror.lent) return;  // lent: the store's own writes
     const auto k = static_cast<std::size_t>(record - kFirstEntryRecord);
     if (!mirror.holds(unit) || k > mirror.entries.size()) {
         mirror.unit = -1;  // a gap, or a file opened since: read whole again
@@ -708,23 +712,70 @@ void KZINT() {
     pending_interrupts = 0;
 }
 
-std::vector<std::int16_t> figure_entries(std::int16_t NPOS, int last) {
-    const std::size_t count = static_cast<std::size_t>(std::max(last, 0));
-    const int unit = job_unit(NPOS, 1);
-    if (mirror.holds(unit) && mirror.entries.size() >= count)
-        return std::vector<std::int16_t>(mirror.entries.begin(), mirror.entries.begin() + static_cast<std::ptrdiff_t>(count));
+namespace {
+
+std::vector<std::int16_t> read_figure_entries(int unit, std::size_t count) {
     std::vector<std::uint8_t> bytes(count * kFigureRecordBytes);
     if (count > 0) rt::checked::read_direct_records(unit, kFirstEntryRecord, bytes, kJobFile);
     std::vector<std::int16_t> entries(count);
     for (std::size_t k = 0; k < count; ++k)
         rt::le::decode(std::span<const std::uint8_t>(bytes).subspan(k * kFigureRecordBytes, kFigureRecordBytes),
                        figure_fields, entries[k]);
-    mirror.hold(unit, entries);
     return entries;
 }
 
+// Makes the mirror hold at least COUNT entries of the unit's figure file.
+void mirror_figure_entries(int unit, std::size_t count) {
+    if (!(mirror.holds(unit) && !mirror.lent && mirror.entries.size() >= count))
+        mirror.hold(unit, read_figure_entries(unit, count));
+}
+
+}  // namespace
+
+std::vector<std::int16_t> figure_entries(std::int16_t NPOS, int last) {
+    const std::size_t count = static_cast<std::size_t>(std::max(last, 0));
+    const int unit = job_unit(NPOS, 1);
+    if (mirror.lent && mirror.unit == unit) return read_figure_entries(unit, count);  // as the file holds them
+    mirror_figure_entries(unit, count);
+    return std::vector<std::int16_t>(mirror.entries.begin(), mirror.entries.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::vector<std::int16_t> lend_figure_entries(std::int16_t NPOS, int last) {
+    const std::size_t count = static_cast<std::size_t>(std::max(last, 0));
+    const int unit = job_unit(NPOS, 1);
+    mirror_figure_entries(unit, count);
+    std::vector<std::int16_t> entries = std::move(mirror.entries);
+    mirror.entries.clear();
+    mirror.lent_count = entries.size() == count ? count : 0;  // 0: more were held, the return rebuilds
+    entries.resize(count);
+    mirror.lent_last = count > 0 ? entries[count - 1] : std::int16_t{0};
+    mirror.lent = true;
+    return entries;
+}
+
+void return_figure_entries(std::int16_t NPOS, std::vector<std::int16_t>&& entries, int first_changed) {
+    const int unit = job_unit(NPOS, 1);
+    if (!mirror.lent || !mirror.holds(unit)) {
+        mirror.unit = -1;
+        return;
+    }
+    const std::size_t count = entries.size();
+    if (count == 0 || mirror.lent_count == 0 || count != mirror.lent_count || first_changed < static_cast<int>(count)) {
+        mirror.hold(unit, std::move(entries));  // more than the last entry changed: the places anew
+        return;
+    }
+    mirror.entries = std::move(entries);
+    mirror.lent = false;
+    if (first_changed == static_cast<int>(count)) {  // a figure stored anew: its end entry at W
+        mirror.note(count - 1, mirror.lent_last, false);
+        mirror.note(count - 1, mirror.entries[count - 1], true);
+    }
+}
+
 int figure_end_entry(std::int16_t NPOS, std::int16_t mark, int last) {
-    if (!mirror.holds(job_unit(NPOS, 1)) || mirror.entries.size() < static_cast<std::size_t>(std::max(last, 0))) return -1;
+    if (!mirror.holds(job_unit(NPOS, 1)) ||
+        (mirror.lent ? mirror.lent_count : mirror.entries.size()) < static_cast<std::size_t>(std::max(last, 0)))
+        return -1;
     const auto it = mirror.ends.find(mark);
     if (it == mirror.ends.end() || it->second.empty() || *it->second.begin() > last) return 0;
     return *it->second.begin();

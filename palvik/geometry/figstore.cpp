@@ -149,7 +149,8 @@ void store(std::int16_t ISW) {
     }
     D.rdata(10) = n;
     const bool compact = D.NMCMD == cmd::kStoreFigure;
-    FigureArea area{read_entries(JOBCM.last_working_entry), JOBCM.last_stored_entry, JOBCM.last_working_entry};
+    FigureArea area{lend_figure_entries(JOBCM.slot, JOBCM.last_working_entry), JOBCM.last_stored_entry,
+                    JOBCM.last_working_entry};
     const StoreOutcome out =
         store_figure(area, n, compact, figure_end_entry(JOBCM.slot, static_cast<std::int16_t>(kEndMark + n), area.W));
     // The file is still as it was: a changed figure compares the new entries
@@ -173,6 +174,7 @@ void store(std::int16_t ISW) {
         std::int16_t size = 0;
         PALSZ(1, JOBCM.slot, static_cast<std::int16_t>(area.W), size);
     }
+    return_figure_entries(JOBCM.slot, std::move(area.entries), out.first_changed);
     JOBCM.last_stored_entry = static_cast<std::int16_t>(area.S);
     JOBCM.last_working_entry = static_cast<std::int16_t>(area.W);
     if (out.result == StoreResult::nothing) return;
