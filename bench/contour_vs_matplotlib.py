@@ -12,10 +12,20 @@ starting point; the lines CONTOUR threads come from bench/contour_lines), and
 times CONTOUR again on a tenth of the triangles and on a tenth of the levels,
 and with every option of the map on (labels, spots, grids, clear boxes, borders).
 
-    /usr/bin/python3 bench/contour_vs_matplotlib.py [BUILD-FOLDER]
+It then does the same side by side on a rough model: the 128 by 128 model of
+the shared benchmark generator tin.py (16,384 points, 32,258 triangles, a
+terrain with a half-unit noise that makes the contours wind), its points and
+triangles read from the files tin.py writes and its neighbours found from the
+shared edges, contoured every 5 units; and it checks that the pictures of both
+models are byte for byte those whose digests are kept below.
+
+    /usr/bin/python3 bench/contour_vs_matplotlib.py [BUILD-FOLDER] [TIN.PY]
+
+TIN.PY defaults to ../shared/bench/tin.py beside the repository.
 
 Not a test: the times depend on the machine.
 """
+import hashlib
 import math
 import os
 import shutil
@@ -41,6 +51,15 @@ SCALE = 150.0  # feet per inch: the 15 by 9 inch frame holds 2250 by 1350 feet
 CORNER = (X0 - 20.0, Y0 - 20.0)
 RUNS = 15
 TOLERANCE = 1e-3
+# The rough model: tin.py's ground, its false origin taken off, the same scale.
+ROUGH_ORIGIN = (5000.0, 8000.0, 0.0)
+ROUGH_CORNER = (ROUGH_ORIGIN[0] - 20.0, ROUGH_ORIGIN[1] - 20.0)
+ROUGH_INTERVAL = 5.0
+# The pictures of the smooth model, of the smooth model with every option on
+# and of the rough model (sha256): the speed work keeps them byte for byte.
+SMOOTH_PICTURE = "884d675a7623797bf60d6b0aecf44d170789703003c099fc8355c0d2b9c36095"
+FULL_PICTURE = "93c85674113d3485739d734d01f941fb2284a320c235ea72ded3999815270b45"
+ROUGH_PICTURE = "f064f0882ea4d4ef589a64be5753bdbf614adfaf32dcea055d9fd87c6bbde969"
 
 
 def surface(x, y):
@@ -133,9 +152,30 @@ window_pen 1
 """
 
 
-def write_inputs(folder, x, y, z, triangles, interval, everything=False):
+def rough_model(tin, n=128):
+    """The points (relative to ROUGH_ORIGIN) and triangles of the files `tin` n writes."""
+    folder = tempfile.mkdtemp(prefix="contour-tin-")
+    try:
+        subprocess.run([sys.executable, tin, str(n)], cwd=folder, check=True, stdout=subprocess.DEVNULL)
+        with open(os.path.join(folder, "tin-%d.pts" % n)) as f:
+            count = int(f.readline())
+            rows = [f.readline().split() for _ in range(count)]
+        with open(os.path.join(folder, "tin-%d.tri" % n)) as f:
+            count = int(f.readline())
+            triangles = np.array([[int(v) - 1 for v in f.readline().split()] for _ in range(count)],
+                                 dtype=np.int32)
+    finally:
+        shutil.rmtree(folder)
+    # The file's three decimals kept: the origin is taken off in decimal.
+    x = np.array([float(r[0]) - ROUGH_ORIGIN[0] for r in rows]).round(3).astype(np.float32)
+    y = np.array([float(r[1]) - ROUGH_ORIGIN[1] for r in rows]).round(3).astype(np.float32)
+    z = np.array([float(r[2]) - ROUGH_ORIGIN[2] for r in rows]).round(3).astype(np.float32)
+    return x, y, z, triangles
+
+
+def write_inputs(folder, x, y, z, triangles, interval, everything=False, origin=(X0, Y0, Z0)):
     with open(os.path.join(folder, "bench-model.txt"), "w") as f:
-        f.write("name BENCH\norigin %r %r %r\n" % (X0, Y0, Z0))
+        f.write("name BENCH\norigin %r %r %r\n" % origin)
         for px, py, pz in zip(x, y, z):
             f.write("point %.9g %.9g %.9g\n" % (px, py, pz))
         for t in triangles:
@@ -150,9 +190,9 @@ def write_inputs(folder, x, y, z, triangles, interval, everything=False):
     subprocess.run([DTMGEN, "format", "bench-format.txt", "."], cwd=folder, check=True)
 
 
-def contour_once(folder):
+def contour_once(folder, corner=CORNER):
     """Wall time of one whole run of the program, start to end."""
-    answers = "BENCH\nBENCH.FMT\nBENCH.PIC\nN\n%r\n%r\n0\n0\n0\nNE\n%r\n" % (CORNER[0], CORNER[1], SCALE)
+    answers = "BENCH\nBENCH.FMT\nBENCH.PIC\nN\n%r\n%r\n0\n0\n0\nNE\n%r\n" % (corner[0], corner[1], SCALE)
     env = dict(os.environ, DOS_ROOT=DOS)
     for stale in ("BENCH.PIC", "SCRATCH.PNT"):
         if os.path.exists(os.path.join(folder, stale)):
@@ -165,19 +205,24 @@ def contour_once(folder):
     return took
 
 
-def time_contour(folder, between=None):
+def picture_digest(folder):
+    with open(os.path.join(folder, "BENCH.PIC"), "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def time_contour(folder, between=None, corner=CORNER):
     """Best and median of the program's runs; `between` runs after each (the peer's turn)."""
     times = []
     for _ in range(RUNS):
-        times.append(contour_once(folder))
+        times.append(contour_once(folder, corner))
         if between:
             between()
     return min(times), statistics.median(times)
 
 
-def contour_lines(folder):
+def contour_lines(folder, corner=CORNER):
     env = dict(os.environ, DOS_ROOT=DOS)
-    out = subprocess.run([LINES, "BENCH", "BENCH.FMT", repr(CORNER[0]), repr(CORNER[1]), repr(SCALE)],
+    out = subprocess.run([LINES, "BENCH", "BENCH.FMT", repr(corner[0]), repr(corner[1]), repr(SCALE)],
                          cwd=folder, env=env, stdout=subprocess.PIPE, check=True).stdout.decode().split("\n")
     levels, lines, i = [], {}, 0
     while i < len(out):
@@ -196,11 +241,11 @@ def contour_lines(folder):
     return levels, lines
 
 
-def nudged(z, interval):
+def nudged(z, interval, z0=Z0):
     """The elevations as CONTOUR's scratch copy holds them, made absolute as its cutting does."""
-    r = np.mod(z.astype(np.float64) + Z0 + 0.01, float(np.float32(interval)))  # the format file's 32-bit interval
+    r = np.mod(z.astype(np.float64) + z0 + 0.01, float(np.float32(interval)))  # the format file's 32-bit interval
     z = np.where(r <= 0.02, (z + np.float32(0.015)).astype(np.float32), z)
-    return (z.astype(np.float64) + Z0).astype(np.float32)
+    return (z.astype(np.float64) + z0).astype(np.float32)
 
 
 class Peer:
@@ -288,21 +333,53 @@ def run(n, interval, folder, everything=False):
     return x, y, z, triangles, best, median
 
 
-def speed_and_lines(folder, interval):
-    """The program and the peer by turns on the largest model, so that both meet the machine's load alike."""
-    x, y, z, triangles = model(128)
-    write_inputs(folder, x, y, z, triangles, interval)
-    contour_once(folder)  # the files into the page cache
-    levels, ours = contour_lines(folder)
-    peer = Peer(x, y, nudged(z, interval), triangles, levels)
-    best, median = time_contour(folder, peer.turn)
+def speed_and_lines(folder, interval, data=None, origin=(X0, Y0, Z0), corner=CORNER):
+    """The program and the peer by turns on a large model, so that both meet the machine's load alike."""
+    x, y, z, triangles = data if data is not None else model(128)
+    write_inputs(folder, x, y, z, triangles, interval, origin=origin)
+    contour_once(folder, corner)  # the files into the page cache
+    levels, ours = contour_lines(folder, corner)
+    peer = Peer(x, y, nudged(z, interval, origin[2]), triangles, levels)
+    best, median = time_contour(folder, peer.turn, corner)
     return x, triangles, levels, ours, peer_lines(peer.result, levels), best, median, min(peer.times)
+
+
+def side_by_side(name, folder, interval, data=None, origin=(X0, Y0, Z0), corner=CORNER):
+    """Prints the two times, their ratio and the comparison of the lines; the differing levels and best time."""
+    x, triangles, levels, ours, theirs, best, median, peer_time = speed_and_lines(folder, interval, data, origin,
+                                                                                  corner)
+    segments = sum(len(p) - 1 for level in levels for _, p in ours[level])
+    differing, count = compare(ours, theirs, levels)
+    print("%s model: %d points, %d triangles, %d levels %.9g apart, about %d segments"
+          % (name, len(x), len(triangles), len(levels), interval, segments))
+    print("contour, the whole run (start to picture closed): best %.1f ms, median %.1f ms"
+          % (best * 1e3, median * 1e3))
+    print("matplotlib TriContourGenerator, %d calls after a warm-up: best %.1f ms (the two by turns, %d times each)"
+          % (len(levels), peer_time * 1e3, RUNS))
+    print("ratio contour / matplotlib: %.2f" % (best / peer_time))
+    print("lines: %d compared, %s" % (count, "all equal within 1E-3" if not differing
+                                      else "levels that differ: " + ", ".join("%g" % d for d in differing)))
+    return differing, best
+
+
+def same_picture(name, folder, expected):
+    """Whether the picture of the last run is the one kept for `name`; says so if not."""
+    digest = picture_digest(folder)
+    if digest != expected:
+        print("the %s picture is not the one kept (sha256 %s)" % (name, digest))
+        return False
+    return True
 
 
 def main():
     for tool in (CONTOUR, LINES, DTMGEN):
         if not os.path.exists(tool):
             sys.exit("build the suite first: " + tool + " is missing")
+    tin = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else
+                          os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "bench",
+                                       "tin.py"))
+    if not os.path.exists(tin):
+        sys.exit("the rough model's generator is missing: " + tin)
     work = tempfile.mkdtemp(prefix="contour-bench-")
     keep = os.environ.get("BENCH_KEEP")
     try:
@@ -310,18 +387,8 @@ def main():
         interval = round(span / 80, 2)
         big = os.path.join(work, "big")
         os.mkdir(big)
-        x, triangles, levels, ours, theirs, best, median, peer_time = speed_and_lines(big, interval)
-        segments = sum(len(p) - 1 for level in levels for _, p in ours[level])
-        differing, count = compare(ours, theirs, levels)
-        print("model: %d points, %d triangles, %d levels %.9g apart, about %d segments"
-              % (len(x), len(triangles), len(levels), interval, segments))
-        print("contour, the whole run (start to picture closed): best %.1f ms, median %.1f ms"
-              % (best * 1e3, median * 1e3))
-        print("matplotlib TriContourGenerator, %d calls after a warm-up: best %.1f ms (the two by turns, %d times each)"
-              % (len(levels), peer_time * 1e3, RUNS))
-        print("ratio contour / matplotlib: %.2f" % (best / peer_time))
-        print("lines: %d compared, %s" % (count, "all equal within 1E-3" if not differing
-                                          else "levels that differ: " + ", ".join("%g" % d for d in differing)))
+        differing, best = side_by_side("smooth", big, interval)
+        pictures = same_picture("smooth", big, SMOOTH_PICTURE)
         small = os.path.join(work, "small")
         os.mkdir(small)
         _, _, _, small_triangles, small_best, _ = run(41, interval, small)
@@ -335,6 +402,7 @@ def main():
         full = os.path.join(work, "full")
         os.mkdir(full)
         _, _, _, _, full_best, _ = run(128, interval, full, everything=True)
+        pictures = same_picture("every option", full, FULL_PICTURE) and pictures
         full_small = os.path.join(work, "full-small")
         os.mkdir(full_small)
         _, _, _, _, full_small_best, _ = run(41, interval, full_small, everything=True)
@@ -342,7 +410,13 @@ def main():
               " %.1f ms, %.1f times the contours alone; on a tenth of the triangles %.1f ms, ten times the"
               " triangles take %.1f times as long"
               % (full_best * 1e3, full_best / best, full_small_best * 1e3, full_best / full_small_best))
-        return 1 if differing else 0
+        rough = os.path.join(work, "rough")
+        os.mkdir(rough)
+        rough_differing, _ = side_by_side("rough", rough, ROUGH_INTERVAL, rough_model(tin), ROUGH_ORIGIN,
+                                          ROUGH_CORNER)
+        pictures = same_picture("rough", rough, ROUGH_PICTURE) and pictures
+        print("pictures: %s" % ("byte for byte the kept ones" if pictures else "CHANGED"))
+        return 1 if differing or rough_differing or not pictures else 0
     finally:
         if keep:
             print("the work folder is kept:", work)

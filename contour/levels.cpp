@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "contour/model.h"
+#include "contour/recordrun.h"
 #include "contour/records.h"
 #include "contour/run.h"
 #include "contour/workfiles.h"
@@ -30,6 +31,10 @@ std::vector<LevelHeader> headers;
 // The bytes of the record being written; their room is kept from record to
 // record.
 std::vector<std::uint8_t> record_bytes;
+
+// The segment records as filed: the cutting writes them to "LNKLST" in one
+// go when it ends, and the threading reads them from here.
+std::vector<SegmentRecord> segments;
 
 // The level number that an elevation of the list has: the nearest k of
 // first + (k - 1) * interval, kept within one level of either end so that a
@@ -62,6 +67,17 @@ float level_from(float first, int k) { return static_cast<float>(first + double(
 
 // The first level of the list for the model's elevations.
 float first_level() { return ELVBEG(static_cast<float>(DTMCM.ZMIN + DTMCM.Z0 - 0.1)); }
+// Record n (from 1) of a work file: from those kept in memory when it is
+// one of them, else read from the file.
+template <std::size_t Bytes, class Record, class Fields>
+Record kept_or_read(const std::vector<Record>& kept, std::int16_t unit, int n, const Fields& fields) {
+    if (static_cast<std::size_t>(n) <= kept.size()) return kept[static_cast<std::size_t>(n - 1)];
+    std::array<std::uint8_t, Bytes> rec{};
+    rt::checked::read_direct(unit, n, rec);
+    Record r;
+    rt::le::decode(rec, fields, r);
+    return r;
+}
 
 bool crosses(const CutPoint& a, const CutPoint& b, float e) {
     return (a.z >= e && b.z <= e) || (a.z <= e && b.z >= e);
@@ -89,6 +105,9 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
                                  points[static_cast<std::size_t>(words[3])]};
         if (INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y)) CONTRI(tri);
     }
+    RecordRun records(LEVLCM.segment_unit, kSegmentBytes);
+    for (const SegmentRecord& r : segments) records.add(segment_fields, r);
+    records.flush();
     for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
         const LevelHeader& h = headers[static_cast<std::size_t>(k - 1)];
         WRTHED(k, h.elevation, h.first);
@@ -109,6 +128,8 @@ void CRELST(std::int16_t header_unit, std::int16_t segment_unit) {
     }
     LEVLCM = {};
     headers.clear();
+    segments.clear();
+    segments.reserve(32767);  // room for the most a map may have: no copies as they are filed
     LEVLCM.header_unit = header_unit;
     LEVLCM.segment_unit = segment_unit;
     LEVLCM.first = first_level();
@@ -226,8 +247,13 @@ void PUTLIN(float xa, float ya, float xb, float yb, float e) {
 void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record) {
     LEVLCM.nsegments = grown(LEVLCM.nsegments, "contour segments");
     record = LEVLCM.nsegments;
-    rt::checked::write_direct(LEVLCM.segment_unit, record,
-                              rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, false}));
+    const SegmentRecord r{xa, ya, xb, yb, next, false};
+    if (segments.size() + 1 == static_cast<std::size_t>(record))
+        segments.push_back(r);
+    else {
+        if (segments.size() < static_cast<std::size_t>(record)) segments.resize(static_cast<std::size_t>(record));
+        segments[static_cast<std::size_t>(record - 1)] = r;
+    }
 }
 
 void WRTHED(std::int16_t level, float elevation, std::int16_t first) {
@@ -246,24 +272,14 @@ void REDHED(std::int16_t level, float& elevation, std::int16_t& first) {
         first = 0;
         return;
     }
-    LevelHeader h;
-    if (static_cast<std::size_t>(level) <= headers.size()) {
-        h = headers[static_cast<std::size_t>(level - 1)];
-    } else {
-        std::array<std::uint8_t, kLevelHeaderBytes> rec{};
-        rt::checked::read_direct(LEVLCM.header_unit, level, rec);
-        rt::le::decode(rec, level_header_fields, h);
-    }
+    const LevelHeader h = kept_or_read<kLevelHeaderBytes>(headers, LEVLCM.header_unit, level, level_header_fields);
     elevation = h.elevation;
     first = h.first;
 }
 
 void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used) {
     if (!segment_record_ok(record, "REDLIN")) return;
-    std::array<std::uint8_t, kSegmentBytes> rec{};
-    rt::checked::read_direct(LEVLCM.segment_unit, record, rec);
-    SegmentRecord s;
-    rt::le::decode(rec, segment_fields, s);
+    const SegmentRecord s = kept_or_read<kSegmentBytes>(segments, LEVLCM.segment_unit, record, segment_fields);
     xa = s.xa;
     ya = s.ya;
     xb = s.xb;
@@ -274,6 +290,8 @@ void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std
 
 void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used) {
     if (!segment_record_ok(record, "WRTLIN")) return;
+    if (static_cast<std::size_t>(record) <= segments.size())
+        segments[static_cast<std::size_t>(record - 1)] = SegmentRecord{xa, ya, xb, yb, next, used};
     rt::checked::write_direct(LEVLCM.segment_unit, record,
                               rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
 }

@@ -3,7 +3,8 @@
 // filed under its level. A level's segments form one linked list (a stack:
 // the segment cut last comes first) in the work files "HEADER" (one record
 // per level) and "LNKLST" (one record per segment); the threading phase reads
-// them. Levels are first + (k - 1) * interval wherever they are computed, so
+// them (the segments are kept in memory as they are filed and written to
+// "LNKLST" in one go when the cutting ends). Levels are first + (k - 1) * interval wherever they are computed, so
 // the cutting and the level list agree bit for bit.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "contour/recordrun.h"
 #include "contour/run.h"
 #include "runtime/checked.h"
 #include "runtime/dosname.h"
@@ -78,6 +79,41 @@ bool next_record(std::int16_t unit, T& value, Decode decode) {
     return decode(rec, value);
 }
 
+// A model file's records from the first on, read in runs into one buffer
+// that is used again from run to run. When a run cannot be read so, the
+// records from there on are read one by one, so that the checks name the
+// one at fault.
+class ModelRecords {
+public:
+    ModelRecords(std::int16_t unit, int count, std::size_t bytes)
+        : unit_(unit), count_(count), bytes_(bytes), per_run_(static_cast<int>(std::max<std::size_t>(1, 32768 / bytes))) {}
+
+    // Record n; n runs from 1 up, one after the other.
+    std::span<const std::uint8_t> record(int n, std::span<std::uint8_t> one, int& status) {
+        if (!by_one_ && (n < first_ || n >= end_)) {
+            first_ = n;
+            end_ = n + std::max(1, std::min(per_run_, count_ - n + 1));
+            run_.resize(static_cast<std::size_t>(end_ - first_) * bytes_);
+            by_one_ = rt::read_direct_records(unit_, n, run_) != rt::IOS_OK;
+        }
+        if (by_one_) {
+            status = rt::read_direct(unit_, n, one);
+            return one;
+        }
+        status = rt::IOS_OK;
+        return std::span<const std::uint8_t>(run_).subspan(static_cast<std::size_t>(n - first_) * bytes_, bytes_);
+    }
+
+private:
+    std::int16_t unit_;
+    int count_;
+    std::size_t bytes_;
+    int per_run_;
+    int first_ = 0, end_ = 0;  // the records in the buffer
+    bool by_one_ = false;
+    std::vector<std::uint8_t> run_;
+};
+
 // Checks the model's triangles and points against its counts: every record
 // can be read, every vertex is a point, every neighbour is a triangle or 0,
 // and the triangle of a point that may carry a spot elevation is one of the
@@ -90,10 +126,12 @@ int check_model() {
     std::vector<TriangleRecord> triangles;
     triangles.reserve(static_cast<std::size_t>(std::max(ntriangles, 0)));
     std::array<std::uint8_t, kTriangleBytes> trec{};
+    ModelRecords triangle_records(DTMCM.triangle_unit, ntriangles, kTriangleBytes);
     for (int t = 1; t <= ntriangles; ++t) {
         TriangleRecord& tri = triangles.emplace_back();
-        int status = rt::read_direct(DTMCM.triangle_unit, t, trec);
-        if (status != rt::IOS_OK || !decode_triangle(trec, tri)) {
+        int status = rt::IOS_OK;
+        const std::span<const std::uint8_t> rec = triangle_records.record(t, trec, status);
+        if (status != rt::IOS_OK || !decode_triangle(rec, tri)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
             return 13;
         }
@@ -117,10 +155,12 @@ int check_model() {
     std::vector<PointRecord> points;
     points.reserve(static_cast<std::size_t>(std::max(npoints, 0)));
     std::array<std::uint8_t, kPointBytes> prec{};
+    ModelRecords point_records(DTMCM.point_unit, npoints, kPointBytes);
     for (int n = 1; n <= npoints; ++n) {
         PointRecord& p = points.emplace_back();
-        int status = rt::read_direct(DTMCM.point_unit, n, prec);
-        if (status != rt::IOS_OK || !decode_point(prec, p)) {
+        int status = rt::IOS_OK;
+        const std::span<const std::uint8_t> rec = point_records.record(n, prec, status);
+        if (status != rt::IOS_OK || !decode_point(rec, p)) {
             rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
             return 12;
         }
@@ -383,6 +423,7 @@ void NEWPTF(std::int16_t scratch_unit) {
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
     std::vector<std::uint8_t> bytes;
+    RecordRun records(scratch_unit, kPointBytes);  // the copy's records, written in runs
     model_z.assign(static_cast<std::size_t>(DTMCM.npoints), 0.0f);
     std::vector<PointRecord> copied;
     copied.reserve(model_z.size());
@@ -391,9 +432,10 @@ void NEWPTF(std::int16_t scratch_unit) {
         GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
         model_z[static_cast<std::size_t>(n - 1)] = p.z;
         p.z = nudged_elevation(p.z);
-        rt::checked::write_direct(scratch_unit, n, encode_point(p, bytes));
+        records.add(encode_point(p, bytes));
         copied.push_back(p);
     }
+    records.flush();
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;

@@ -61,6 +61,7 @@ void refuse_named_like(std::string_view what, std::string_view name) {
 }  // namespace
 
 void refuse_model_named_like_created_files(std::string_view model_name, bool& failed) {
+    const rt::NameBatch batch;  // the names are compared with nothing created meanwhile
     struct Named {
         const char* what;
         std::string name;
@@ -82,6 +83,7 @@ void refuse_model_named_like_created_files(std::string_view model_name, bool& fa
 }
 
 void refuse_format_named_like_created_files(std::string_view format_name, bool& failed) {
+    const rt::NameBatch batch;  // the names are compared with nothing created meanwhile
     if (created_file_of(format_name, created_reaches()) != nullptr) {
         refuse_named_like("format file", format_name);
         failed = true;
@@ -91,6 +93,7 @@ void refuse_format_named_like_created_files(std::string_view format_name, bool& 
 }
 
 bool picture_name_free(std::int16_t screen_unit, std::string_view picture_name) {
+    const rt::NameBatch batch;  // the names are compared with nothing created meanwhile
     std::vector<std::string> used(file::created.begin(), file::created.end());
     used.insert(used.end(), {file::messages, svc::kLogicalNameFile, gfx::strokes::kFontFileName});
     if (!run_inputs.model.empty())

@@ -5,6 +5,7 @@
 
 #include "contour/levels.h"
 #include "contour/model.h"
+#include "contour/recordrun.h"
 #include "contour/records.h"
 #include "contour/run.h"
 #include "contour/smoothing.h"
@@ -77,11 +78,16 @@ private:
         int segment;
         int next;
     };
-    static constexpr double kCell = 8.0 * double(kJoinTolerance);
+    static constexpr double kCellsPerUnit = 1.0 / (8.0 * double(kJoinTolerance));
+    // The cell of a coordinate. Any mapping that never decreases serves, the
+    // same for the ends filed and the points looked up: a product and its
+    // floor are that.
     static bool cell_of(double v, std::int64_t& c) {
-        const double f = std::floor(v / kCell);
+        const double f = v * kCellsPerUnit;
         if (std::isnan(f)) return false;
-        c = static_cast<std::int64_t>(std::clamp(f, -1.0e15, 1.0e15));  // far points share the edge cells
+        const double g = std::clamp(f, -1.0e15, 1.0e15);  // far points share the edge cells
+        c = static_cast<std::int64_t>(g);
+        if (static_cast<double>(c) > g) --c;  // toward minus infinity
         return true;
     }
     std::size_t slot_of(std::int64_t cx, std::int64_t cy) const {
@@ -163,7 +169,7 @@ class Threader {
 public:
     Threader(std::span<const LevelSegment> segments, int capacity)
         : s_(segments), n_(static_cast<int>(segments.size())), capacity_(std::max(capacity, 1)),
-          used_(segments.size(), false), unused_(n_), index_(segments) {}
+          chunked_(n_ > capacity_), used_(segments.size(), false), unused_(chunked_ ? n_ : 0), index_(segments) {}
 
     std::vector<ThreadedLine> run() {
         for (;;) {  // a load from the level's first segment
@@ -188,12 +194,13 @@ private:
     bool used(int i) const { return used_[static_cast<std::size_t>(i)]; }
     void mark(int i) {
         used_[static_cast<std::size_t>(i)] = true;
-        unused_.take(i);
+        if (chunked_) unused_.take(i);
     }
 
     // Where a load of the buffer's capacity that begins at `from` ends: just
     // after its last segment, or the end of the list when it got there.
     int chunk_end(int from) const {
+        if (!chunked_) return n_;  // the whole level fits the buffer
         const int wanted = unused_.before(from) + capacity_;
         if (wanted > unused_.total()) return n_;
         return unused_.kth(wanted) + 1;
@@ -304,6 +311,7 @@ private:
     std::span<const LevelSegment> s_;
     int n_;
     int capacity_;
+    bool chunked_;  // the level is offered in chunks: the unused segments are counted
     std::vector<bool> used_;
     UnusedCount unused_;
     EndIndex index_;
@@ -394,15 +402,20 @@ void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& record
 
 namespace {
 
-// The threading log of the line, as written to "SORTER", for the replay.
+// The threading log of the line, for the replay; it is written to "SORTER"
+// when the line ends.
 std::vector<SorterRecord> line_log;
 
 void write_sorter(float x, float y, std::int16_t side) {
-    static std::vector<std::uint8_t> bytes;  // their room is kept from record to record
     CLINCM.nsorter = grown(CLINCM.nsorter, "points in one contour line");
-    const SorterRecord r{x, y, side};
-    rt::checked::write_direct(CLINCM.sorter_unit, CLINCM.nsorter, rt::le::encode_into(bytes, sorter_fields, r));
-    line_log.push_back(r);
+    line_log.push_back(SorterRecord{x, y, side});
+}
+
+// The line's log goes to "SORTER" in one go when the line ends.
+void flush_sorter() {
+    RecordRun records(CLINCM.sorter_unit, kSorterBytes);
+    for (const SorterRecord& r : line_log) records.add(sorter_fields, r);
+    records.flush();
 }
 
 // A point added at one end of the line: `end` and `next` are that end and
@@ -466,6 +479,7 @@ void ENDCON() {
     CLINCM_t& c = CLINCM;
     c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
     c.orientation = c.area > 0.0f;
+    flush_sorter();
     if (c.closed && c.nsorter <= 2) return;
     // The log as written to "SORTER", from memory.
     const std::vector<SorterRecord>& log = line_log;

@@ -37,7 +37,25 @@ std::int16_t crossing_op(std::int16_t op, int previous_side) {
     return (op == kOpText || op == kOpMarker || previous_side < 0) ? std::int16_t{kOpMove} : op;
 }
 
-// One side plane a = s*z + o, a being x (left, right) or y (bottom, top).
+// A side plane a = s*z + o, a being x (left, right) or y (bottom, top).
+struct SidePlane {
+    ClipStage k;
+    bool along_x;
+    float s, o;
+    bool inside_above;
+};
+
+// Whether the side stage only notes the point and passes it on: it is not
+// outside, and the stage's last point lay on the plane or on the same side.
+bool passes_through(const SidePlane& p, float x, float y, float z, float& bound) {
+    const CLPMCM_t::Stage& m = CLPMCM.stage[p.k];
+    bound = p.s * z + p.o;
+    const int before = side_of(p.along_x ? m.x : m.y, m.boundary, p.inside_above);
+    const int now = side_of(p.along_x ? x : y, bound, p.inside_above);
+    return now >= 0 && (before == 0 || before == now);
+}
+
+// One side plane.
 void side_stage(ClipStage k, bool along_x, float s, float o, bool inside_above, Next next, std::int16_t op,
                 float x, float y, float z) {
     CLPMCM_t::Stage& m = CLPMCM.stage[k];
@@ -121,6 +139,20 @@ void enter_pipeline(std::int16_t op, float x, float y, float z) {
 void CLPLFT(std::int16_t op, float x, float y, float z) {
     if (CLIPCM.window_off) {
         DOPROJ(op, x, y, z);
+        return;
+    }
+    // Most points of a drawing lie inside all four sides, as did the points
+    // before them: the four stages then only note the point, at once.
+    const SidePlane sides[4] = {{kLeft, true, CLIPCM.sl, CLIPCM.xmin, true},
+                                {kRight, true, CLIPCM.sr, CLIPCM.xmax, false},
+                                {kBottom, false, CLIPCM.sb, CLIPCM.ymin, true},
+                                {kTop, false, CLIPCM.st, CLIPCM.ymax, false}};
+    float bounds[4];
+    bool through = true;
+    for (int i = 0; i < 4 && through; ++i) through = passes_through(sides[i], x, y, z, bounds[i]);
+    if (through) {
+        for (int i = 0; i < 4; ++i) CLPMCM.stage[sides[i].k] = {x, y, z, bounds[i]};
+        CLPAFT(op, x, y, z);
         return;
     }
     side_stage(kLeft, true, CLIPCM.sl, CLIPCM.xmin, true, CLPRGH, op, x, y, z);

@@ -57,6 +57,14 @@ void read_direct(int unit, int record, std::span<std::uint8_t> data, std::string
     check(rt::read_direct(unit, record, data), "read", kind);
 }
 
+void write_direct_records(int unit, int first, std::span<const std::uint8_t> data, std::string_view kind) {
+    check(rt::write_direct_records(unit, first, data), "written", kind);
+}
+
+void read_direct_records(int unit, int first, std::span<std::uint8_t> data, std::string_view kind) {
+    check(rt::read_direct_records(unit, first, data), "read", kind);
+}
+
 void write_binary(int unit, std::span<const std::uint8_t> data, std::string_view kind) {
     check(rt::write_binary(unit, data), "written", kind);
 }

@@ -57,6 +57,8 @@ void write_bytes(int unit, std::string_view bytes);
 // binary sequential. `kind` names the file's kind in the failure text.
 void write_direct(int unit, int record, std::span<const std::uint8_t> data, std::string_view kind = {});
 void read_direct(int unit, int record, std::span<std::uint8_t> data, std::string_view kind = {});
+void write_direct_records(int unit, int first, std::span<const std::uint8_t> data, std::string_view kind = {});
+void read_direct_records(int unit, int first, std::span<std::uint8_t> data, std::string_view kind = {});
 void write_binary(int unit, std::span<const std::uint8_t> data, std::string_view kind = {});
 // The next binary record, whole or its first data.size() bytes: true when one
 // was read, false at the end of the file; a bad frame, a record shorter than

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace rt {
@@ -44,14 +45,44 @@ bool is_kind(const std::string& path, bool want_dir) {
     return want_dir ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
+// The entries of a folder, listed once while a NameBatch lives (none
+// otherwise, or when the folder cannot be read).
+int batch_depth = 0;
+std::map<std::string, std::vector<std::string>> listings;
+
+const std::vector<std::string>* listing(const std::string& dir) {
+    if (batch_depth == 0) return nullptr;
+    auto it = listings.find(dir);
+    if (it != listings.end()) return &it->second;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (d == nullptr) return nullptr;
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view entry = e->d_name;
+        if (entry != "." && entry != "..") names.emplace_back(entry);
+    }
+    ::closedir(d);
+    return &listings.emplace(dir, std::move(names)).first->second;
+}
+
 // The entry of folder `dir` ("" is the working folder) that stands for
 // `name`: the exact spelling when it is of the wanted kind, else a case-blind
 // match; "" when there is none.
 std::string find_entry(const std::string& dir, const std::string& name, bool want_dir) {
+    std::string best;
+    if (const std::vector<std::string>* names = listing(dir)) {
+        // A name the folder does not list is no entry of it: it is not asked for.
+        if (std::find(names->begin(), names->end(), name) != names->end() && is_kind(join(dir, name), want_dir))
+            return name;
+        for (const std::string& entry : *names) {
+            if (!same_blind(entry, name) || !is_kind(join(dir, entry), want_dir)) continue;
+            if (best.empty() || entry < best) best = entry;
+        }
+        return best;
+    }
     if (is_kind(join(dir, name), want_dir)) return name;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (d == nullptr) return {};
-    std::string best;
     while (dirent* e = ::readdir(d)) {
         std::string_view entry = e->d_name;
         if (entry == "." || entry == ".." || !same_blind(entry, name)) continue;
@@ -165,6 +196,12 @@ struct Mapped {
 Mapped map_both(std::string_view dos_name, bool existing);
 
 }  // namespace
+
+NameBatch::NameBatch() { ++batch_depth; }
+
+NameBatch::~NameBatch() {
+    if (--batch_depth == 0) listings.clear();
+}
 
 std::string clean_name(std::string_view dos_name) {
     std::size_t nul = dos_name.find('\0');

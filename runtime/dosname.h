@@ -84,4 +84,15 @@ FileReach reach_of(std::string_view dos_name);
 bool creation_reaches(const FileReach& created, const FileReach& used);
 bool creation_reaches(std::string_view created, std::string_view used);
 
+// While one lives, the case-blind lookups list each folder once instead of
+// once a name: for a run of lookups (comparing many names) during which the
+// program creates, renames and deletes nothing.
+class NameBatch {
+public:
+    NameBatch();
+    ~NameBatch();
+    NameBatch(const NameBatch&) = delete;
+    NameBatch& operator=(const NameBatch&) = delete;
+};
+
 }  // namespace rt

@@ -740,6 +740,50 @@ int read_record(Unit& u, int record, std::span<std::uint8_t> data) {
     return IOS_OK;
 }
 
+// Consecutive whole records from `record` on: a held file takes them in
+// one copy, as the records one by one would leave it; any other goes record
+// by record.
+int write_records(Unit& u, int record, std::span<const std::uint8_t> data) {
+    if (data.empty()) return IOS_OK;
+    const auto recl = static_cast<std::size_t>(u.recl);
+    const std::size_t at = static_cast<std::size_t>(record - 1) * recl;
+    Image& im = u.image;
+    if (u.writable && u.lost.status == IOS_OK && hold(u) == IOS_OK && im.held && at + data.size() <= kImageLimit) {
+        if (im.bytes.size() < at + data.size()) im.bytes.resize(at + data.size(), 0);
+        std::copy(data.begin(), data.end(), im.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        if (im.dirty_to <= im.dirty_from) {
+            im.dirty_from = at;
+            im.dirty_to = at + data.size();
+        } else {
+            im.dirty_from = std::min(im.dirty_from, at);
+            im.dirty_to = std::max(im.dirty_to, at + data.size());
+        }
+        return IOS_OK;
+    }
+    for (std::size_t done_bytes = 0; done_bytes < data.size(); done_bytes += recl, ++record) {
+        const int st = write_record(u, record, data.subspan(done_bytes, recl));
+        if (st != IOS_OK) return st;
+    }
+    return IOS_OK;
+}
+
+// Consecutive whole records from `record` on; `record` is moved to the one
+// that failed.
+int read_records(Unit& u, int& record, std::span<std::uint8_t> data) {
+    const auto recl = static_cast<std::size_t>(u.recl);
+    for (std::size_t done_bytes = 0; done_bytes < data.size(); done_bytes += recl, ++record) {
+        const std::size_t at = static_cast<std::size_t>(record - 1) * recl;
+        if (u.image.held && at + (data.size() - done_bytes) <= u.image.bytes.size()) {
+            std::copy_n(u.image.bytes.begin() + static_cast<std::ptrdiff_t>(at), data.size() - done_bytes,
+                        data.begin() + static_cast<std::ptrdiff_t>(done_bytes));
+            return IOS_OK;
+        }
+        const int st = read_record(u, record, data.subspan(done_bytes, recl));
+        if (st != IOS_OK) return st;
+    }
+    return IOS_OK;
+}
+
 }  // namespace
 
 namespace {
@@ -1076,6 +1120,29 @@ int read_direct(int unit, int record, std::span<std::uint8_t> data) {
     if (discard) return IOS_PAST_END;
     if (st != IOS_OK) return done(unit, st, record);
     return done(unit, read_record(*u, record, data), record);
+}
+
+int write_direct_records(int unit, int first, std::span<const std::uint8_t> data) {
+    BreakDeferral hold_break;
+    Unit* u = nullptr;
+    bool discard = false;
+    int st = direct_unit(unit, first, u, discard);
+    if (st != IOS_OK || discard) return done(unit, st, first);
+    if (u->recl <= 0 || data.size() % static_cast<std::size_t>(u->recl) != 0) return done(unit, IOS_LONG_RECORD, first);
+    return done(unit, write_records(*u, first, data), first);
+}
+
+int read_direct_records(int unit, int first, std::span<std::uint8_t> data) {
+    BreakDeferral hold_break;
+    Unit* u = nullptr;
+    bool discard = false;
+    int st = direct_unit(unit, first, u, discard);
+    if (discard) return IOS_PAST_END;
+    if (st != IOS_OK) return done(unit, st, first);
+    if (u->recl <= 0 || data.size() % static_cast<std::size_t>(u->recl) != 0) return done(unit, IOS_SHORT_RECORD, first);
+    int record = first;
+    st = read_records(*u, record, data);
+    return done(unit, st, record);
 }
 
 namespace {

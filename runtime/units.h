@@ -157,6 +157,11 @@ void set_console_record_hook(ConsoleRecordHook hook);
 // the file is IOS_PAST_END; a read fills `data` (at most one record).
 [[nodiscard]] int write_direct(int unit, int record, std::span<const std::uint8_t> data);
 [[nodiscard]] int read_direct(int unit, int record, std::span<std::uint8_t> data);
+// Whole records from `first` on, as many as `data` holds (a multiple of
+// the record length, else IOS_LONG_RECORD or IOS_SHORT_RECORD), with the
+// statuses of the records one by one.
+[[nodiscard]] int write_direct_records(int unit, int first, std::span<const std::uint8_t> data);
+[[nodiscard]] int read_direct_records(int unit, int first, std::span<std::uint8_t> data);
 
 // Binary sequential records.
 [[nodiscard]] int write_binary(int unit, std::span<const std::uint8_t> data);

@@ -134,8 +134,15 @@ void RENAME(std::string_view OLD, std::string_view NEW, std::int16_t& STATUS) {
     STATUS = static_cast<std::int16_t>(rt::rename_file(cut(OLD), cut(NEW)));
 }
 
+namespace {
+std::uint64_t service_calls = 0;
+}  // namespace
+
+std::uint64_t file_service_calls() { return service_calls; }
+
 void DSKOC(std::int16_t IOPT, std::span<const std::int16_t> NAME, std::int16_t NBYTS, std::int16_t& IUNIT,
            std::int16_t& IERR) {
+    ++service_calls;
     if (IOPT == 8) {
         if (IUNIT < kFirstFileUnit) {
             IERR = kCloseReserved;

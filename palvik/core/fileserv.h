@@ -55,6 +55,10 @@ void PALVC(std::int16_t ISWOP, std::span<const std::int16_t> NAMJF, std::int16_t
 void DSKOC(std::int16_t IOPT, std::span<const std::int16_t> NAME, std::int16_t NBYTS, std::int16_t& IUNIT,
            std::int16_t& IERR);
 
+// How many times DSKOC has been called so far: what a unit holds may have
+// changed only when this has.
+std::uint64_t file_service_calls();
+
 // The lowest free unit from 7 to 20, now in use; -1 when none is free.
 void FREEU(std::int16_t& IUNIT);
 

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "palvik/core/blocks.h"
 #include "palvik/core/fileserv.h"
+#include "palvik/core/figures.h"
 #include "palvik/core/reports.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
@@ -39,9 +42,47 @@ void read_record(int unit, int record, std::span<std::uint8_t> bytes) {
     rt::checked::read_direct(unit, record, bytes, kJobFile);
 }
 
-void write_record(int unit, int record, std::span<const std::uint8_t> bytes) {
-    rt::checked::write_direct(unit, record, bytes, kJobFile);
-}
+// The entries of the figure file last read whole (entry k is record k + 11),
+// kept in step with every write to them, while the file service has opened
+// or closed nothing: the figure store then reads them from here.
+struct FigureMirror {
+    int unit = -1;
+    std::uint64_t service_calls = 0;
+    std::vector<std::int16_t> entries;
+    std::map<std::int16_t, std::set<int>> ends;  // each stored figure's end entry: where it stands (from 1)
+    bool lent = false;                           // the entries are with the figure store
+    std::size_t lent_count = 0;
+    std::int16_t lent_last = 0;                  // the last entry lent, as it was
+    bool holds(int u) const { return u == unit && service_calls == file_service_calls(); }
+    void note(std::size_t k, std::int16_t value, bool add) {
+        if (value <= kEndMark) return;
+        std::set<int>& at = ends[value];
+        if (add) {
+            at.insert(static_cast<int>(k) + 1);
+        } else {
+            at.erase(static_cast<int>(k) + 1);
+            if (at.empty()) ends.erase(value);
+        }
+    }
+    void set(std::size_t k, std::int16_t value) {
+        if (k == entries.size()) entries.push_back(value);
+        note(k, entries[k], false);
+        entries[k] = value;
+        note(k, value, true);
+    }
+    void hold(int u, std::vector<std::int16_t> e) {
+        unit = u;
+        service_calls = file_service_calls();
+        entries = std::move(e);
+        lent = false;
+        ends.clear();
+        for (std::size_t k = 0; k < entries.size(); ++k) note(k, entries[k], true);
+    }
+};
+FigureMirror mirror;
+constexpr int kFirstEntryRecord = 12;
+
+void write_record(int unit, int record, std::span<const std::uint8_t> bytes);
 
 // A coordinate record: X, Y, elevation, then the station-record index and
 // three further words.
@@ -71,6 +112,19 @@ constexpr auto station_fields = [](auto& io, auto& r) {
 
 // A figure-file record: one 16-bit integer.
 constexpr auto figure_fields = [](auto& io, auto& v) { io.i16(v); };
+
+void write_record(int unit, int record, std::span<const std::uint8_t> bytes) {
+    rt::checked::write_direct(unit, record, bytes, kJobFile);
+    if (unit != mirror.unit || record < kFirstEntryRecord || mirror.lent) return;  // lent: the store's own writes
+    const auto k = static_cast<std::size_t>(record - kFirstEntryRecord);
+    if (!mirror.holds(unit) || k > mirror.entries.size()) {
+        mirror.unit = -1;  // a gap, or a file opened since: read whole again
+        return;
+    }
+    std::int16_t value = 0;
+    rt::le::decode(bytes, figure_fields, value);
+    mirror.set(k, value);
+}
 
 // Reads record RECORD of the unit into the value through its field list.
 template <class Fields, class T>
@@ -698,6 +752,75 @@ void PALPP(std::int16_t N, double X, double Y, double EL, double STA, double OFF
 void KZINT() {
     INTRCM.go_on = static_cast<std::int16_t>(INTRCM.go_on - INTRCM.pending);
     INTRCM.pending = 0;
+}
+
+namespace {
+
+std::vector<std::int16_t> read_figure_entries(int unit, std::size_t count) {
+    std::vector<std::uint8_t> bytes(count * kFigureRecordBytes);
+    if (count > 0) rt::checked::read_direct_records(unit, kFirstEntryRecord, bytes, kJobFile);
+    std::vector<std::int16_t> entries(count);
+    for (std::size_t k = 0; k < count; ++k)
+        rt::le::decode(std::span<const std::uint8_t>(bytes).subspan(k * kFigureRecordBytes, kFigureRecordBytes),
+                       figure_fields, entries[k]);
+    return entries;
+}
+
+// Makes the mirror hold at least COUNT entries of the unit's figure file.
+void mirror_figure_entries(int unit, std::size_t count) {
+    if (!(mirror.holds(unit) && !mirror.lent && mirror.entries.size() >= count))
+        mirror.hold(unit, read_figure_entries(unit, count));
+}
+
+}  // namespace
+
+std::vector<std::int16_t> figure_entries(std::int16_t NPOS, int last) {
+    const std::size_t count = static_cast<std::size_t>(std::max(last, 0));
+    const int unit = job_unit(NPOS, 1);
+    if (mirror.lent && mirror.unit == unit) return read_figure_entries(unit, count);  // as the file holds them
+    mirror_figure_entries(unit, count);
+    return std::vector<std::int16_t>(mirror.entries.begin(), mirror.entries.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+std::vector<std::int16_t> lend_figure_entries(std::int16_t NPOS, int last) {
+    const std::size_t count = static_cast<std::size_t>(std::max(last, 0));
+    const int unit = job_unit(NPOS, 1);
+    mirror_figure_entries(unit, count);
+    std::vector<std::int16_t> entries = std::move(mirror.entries);
+    mirror.entries.clear();
+    mirror.lent_count = entries.size() == count ? count : 0;  // 0: more were held, the return rebuilds
+    entries.resize(count);
+    mirror.lent_last = count > 0 ? entries[count - 1] : std::int16_t{0};
+    mirror.lent = true;
+    return entries;
+}
+
+void return_figure_entries(std::int16_t NPOS, std::vector<std::int16_t>&& entries, int first_changed) {
+    const int unit = job_unit(NPOS, 1);
+    if (!mirror.lent || !mirror.holds(unit)) {
+        mirror.unit = -1;
+        return;
+    }
+    const std::size_t count = entries.size();
+    if (count == 0 || mirror.lent_count == 0 || count != mirror.lent_count || first_changed < static_cast<int>(count)) {
+        mirror.hold(unit, std::move(entries));  // more than the last entry changed: the places anew
+        return;
+    }
+    mirror.entries = std::move(entries);
+    mirror.lent = false;
+    if (first_changed == static_cast<int>(count)) {  // a figure stored anew: its end entry at W
+        mirror.note(count - 1, mirror.lent_last, false);
+        mirror.note(count - 1, mirror.entries[count - 1], true);
+    }
+}
+
+int figure_end_entry(std::int16_t NPOS, std::int16_t mark, int last) {
+    if (!mirror.holds(job_unit(NPOS, 1)) ||
+        (mirror.lent ? mirror.lent_count : mirror.entries.size()) < static_cast<std::size_t>(std::max(last, 0)))
+        return -1;
+    const auto it = mirror.ends.find(mark);
+    if (it == mirror.ends.end() || it->second.empty() || *it->second.begin() > last) return 0;
+    return *it->second.begin();
 }
 
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD) {

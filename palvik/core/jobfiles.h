@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "palvik/core/blocks.h"
 
@@ -95,6 +96,20 @@ inline bool table_failed(std::int16_t IERSW) { return IERSW == 2 || IERSW == kTa
 // any other value reads it. A record that cannot be read or written ends
 // the program with a message naming the file.
 void PALD1(std::int16_t ISWOP, std::int16_t MFILE, std::int16_t NREC, std::int16_t& INTGR);
+
+// Entries 1 to LAST of slot NPOS's figure file (entry k is PALFA's entry k),
+// read in one go.
+std::vector<std::int16_t> figure_entries(std::int16_t NPOS, int last);
+// Right after figure_entries or lend_figure_entries: the first of entries 1
+// to LAST that holds the end entry MARK (above 10000), 0 when none does; -1
+// when it is not known.
+int figure_end_entry(std::int16_t NPOS, std::int16_t mark, int last);
+// The figure store's form of figure_entries: the entries kept are handed
+// over without a copy, and handed back once the store has written its
+// changes (no entry before FIRST_CHANGED, from 1, was changed), or lost
+// when anything else happened to the file meanwhile.
+std::vector<std::int16_t> lend_figure_entries(std::int16_t NPOS, int last);
+void return_figure_entries(std::int16_t NPOS, std::vector<std::int16_t>&& entries, int first_changed);
 
 // Figure-file record RECORD (from 1) of slot NPOS, and its rewrite (PALD1).
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD);

@@ -27,9 +27,16 @@ int list_start(const std::vector<std::int16_t>& e, int end, int floor) {
     return k + 1;
 }
 
+// The first entry (from 1) of entries 1 to COUNT that equals V, or 0.
+int find_entry(const std::vector<std::int16_t>& e, int count, std::int16_t v) {
+    const auto end = e.begin() + count;
+    const auto it = std::find(e.begin(), end, v);
+    return it == end ? 0 : static_cast<int>(it - e.begin()) + 1;
+}
+
 }  // namespace
 
-StoreOutcome store_figure(FigureArea& area, int n, bool remove_old) {
+StoreOutcome store_figure(FigureArea& area, int n, bool remove_old, int old_end) {
     auto& e = area.entries;
     auto at = [&](int k) -> std::int16_t& { return e[static_cast<std::size_t>(k - 1)]; };
     const auto mark = static_cast<std::int16_t>(kEndMark + n);
@@ -39,12 +46,12 @@ StoreOutcome store_figure(FigureArea& area, int n, bool remove_old) {
     // come before it.
     const int new_start = working ? list_start(e, area.W, area.S) : area.W + 1;
 
-    int old_end = 0;
-    for (int k = 1; k <= area.W && old_end == 0; ++k)
-        if (at(k) == mark) old_end = k;
+    out.first_changed = area.W + 1;
+    if (old_end < 0) old_end = find_entry(e, area.W, mark);
     if (old_end == 0) {
         if (!working) return out;
         at(area.W) = mark;
+        out.first_changed = area.W;
         area.S = area.W;
         out.result = StoreResult::stored;
         out.first = new_start;
@@ -60,6 +67,7 @@ StoreOutcome store_figure(FigureArea& area, int n, bool remove_old) {
         return out;
     }
     out.result = StoreResult::changed;
+    out.first_changed = old_start;
     out.previous.assign(e.begin() + (old_start - 1), e.begin() + (old_end - 1));
     if (remove_old) {
         const int length = old_end - old_start + 1;
@@ -111,18 +119,8 @@ std::vector<std::string> figure_listing(int n, std::span<const std::int16_t> ent
 
 namespace {
 
-std::int16_t entry(int k) {
-    std::int16_t v = 0;
-    PALFA(JOBCM.slot, 1, static_cast<std::int16_t>(k), v);
-    return v;
-}
-
 // Entries 1 to LAST of the current job's figure file.
-std::vector<std::int16_t> read_entries(int last) {
-    std::vector<std::int16_t> e(static_cast<std::size_t>(std::max(last, 0)));
-    for (int k = 1; k <= last; ++k) e[static_cast<std::size_t>(k - 1)] = entry(k);
-    return e;
-}
+std::vector<std::int16_t> read_entries(int last) { return figure_entries(JOBCM.slot, last); }
 
 void write_listing_line(int unit, const std::string& text) {
     std::vector<std::int16_t> words;
@@ -151,10 +149,20 @@ void store(std::int16_t ISW) {
     }
     D.rdata(10) = n;
     const bool compact = D.NMCMD == cmd::kStoreFigure;
-    FigureArea area{read_entries(JOBCM.last_working_entry), JOBCM.last_stored_entry, JOBCM.last_working_entry};
-    const std::vector<std::int16_t> before = area.entries;
-    const StoreOutcome out = store_figure(area, n, compact);
-    if (area.S > JOBCM.last_stored_entry && !figure_entries_fit(area.S, kWorkingRoom)) return;  // nothing written
+    FigureArea area{lend_figure_entries(JOBCM.slot, JOBCM.last_working_entry), JOBCM.last_stored_entry,
+                    JOBCM.last_working_entry};
+    const StoreOutcome out =
+        store_figure(area, n, compact, figure_end_entry(JOBCM.slot, static_cast<std::int16_t>(kEndMark + n), area.W));
+    if (area.S > JOBCM.last_stored_entry && !figure_entries_fit(area.S, kWorkingRoom)) {
+        // Nothing written: the entries lent are given up, and the next store
+        // reads them from the file as it is.
+        return_figure_entries(JOBCM.slot, {}, 0);
+        return;
+    }
+    // The file is still as it was: a changed figure compares the new entries
+    // with it, and a figure stored anew changed only the entry at W.
+    const std::vector<std::int16_t> before =
+        out.result == StoreResult::changed ? read_entries(JOBCM.last_working_entry) : std::vector<std::int16_t>{};
     if (out.result == StoreResult::changed) {
         PALER(0);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,'FIGURE',I5,' CHANGED')", {n});
@@ -162,15 +170,17 @@ void store(std::int16_t ISW) {
         rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE OF FIGURE',I5,' WAS')", {n});
         report_figure(n, out.previous);
     }
-    for (int k = 1; k <= area.W; ++k) {
+    for (int k = out.first_changed; k <= area.W; ++k) {
         std::int16_t v = area.entries[static_cast<std::size_t>(k - 1)];
-        if (v != before[static_cast<std::size_t>(k - 1)]) PALFA(JOBCM.slot, 2, static_cast<std::int16_t>(k), v);
+        if (before.empty() || v != before[static_cast<std::size_t>(k - 1)])
+            PALFA(JOBCM.slot, 2, static_cast<std::int16_t>(k), v);
     }
     if (area.W < JOBCM.last_working_entry) {
         // The entries moved down leave nothing of use behind them.
         std::int16_t size = 0;
         PALSZ(1, JOBCM.slot, static_cast<std::int16_t>(area.W), size);
     }
+    return_figure_entries(JOBCM.slot, std::move(area.entries), out.first_changed);
     JOBCM.last_stored_entry = static_cast<std::int16_t>(area.S);
     JOBCM.last_working_entry = static_cast<std::int16_t>(area.W);
     if (out.result == StoreResult::nothing) return;

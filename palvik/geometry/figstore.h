@@ -30,13 +30,16 @@ struct StoreOutcome {
     StoreResult result = StoreResult::nothing;
     std::vector<std::int16_t> previous;  // the old list, without its end entry
     int first = 0;                       // first entry of the stored figure
+    int first_changed = 0;               // no entry before it was changed
 };
 
 // Stores the working list that ends at W as figure N. REMOVE_OLD (command
 // 70) takes an old list of that number out of the area; otherwise (86) the
 // old list is marked deleted (first entry 0, end entry 10000) and left in
 // place.
-StoreOutcome store_figure(FigureArea& area, int n, bool remove_old);
+// OLD_END, when not negative, is the first entry that holds figure N's end
+// entry (0 none), as a search of entries 1 to W would find it.
+StoreOutcome store_figure(FigureArea& area, int n, bool remove_old, int old_end = -1);
 
 // The lines (70 items at most, without the record's leading blank) that
 // show figure N with ENTRIES (its list without the end entry) as it is

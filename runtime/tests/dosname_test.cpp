@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "runtime/dosname.h"
@@ -121,12 +122,18 @@ TEST_F(DosNames, FilesAreFoundWhateverTheirCaseAndBareNamesFallBackToTheRoot) {
         if (s.rfind("@W", 0) == 0) s = work_ + s.substr(2);
         return s;
     };
-    for (const auto& c : cases) {
-        rt::HostName h = rt::map_name(expand(c.name), c.how);
-        EXPECT_EQ(h.device, Device::None) << c.name;
-        EXPECT_EQ(h.path, expand(c.path)) << c.name;
-        EXPECT_EQ(h.found, c.found) << c.name;
-        EXPECT_EQ(h.via_root, c.via_root) << c.name;
+    // Alike one name at a time and in a batch that lists each folder once.
+    for (bool batched : {false, true}) {
+        std::optional<rt::NameBatch> batch;
+        if (batched) batch.emplace();
+        for (const auto& c : cases) {
+            rt::HostName h = rt::map_name(expand(c.name), c.how);
+            const std::string what = c.name + (batched ? " (in a batch)" : "");
+            EXPECT_EQ(h.device, Device::None) << what;
+            EXPECT_EQ(h.path, expand(c.path)) << what;
+            EXPECT_EQ(h.found, c.found) << what;
+            EXPECT_EQ(h.via_root, c.via_root) << what;
+        }
     }
 }
 

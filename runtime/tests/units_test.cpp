@@ -609,6 +609,39 @@ TEST_F(Units, RecordsPutOnTheDiskAreInTheFiles) {
     EXPECT_EQ(rt::flush_to_disk(25), rt::IOS_NOT_OPEN);
 }
 
+// A run of records written or read in one call is the records one by one:
+// the same bytes at the same offsets, the same statuses, and a read that
+// passes the file's end names the first record beyond it.
+TEST_F(Units, RunsOfDirectRecordsAreTheRecordsOneByOne) {
+    write("OLD.DA", "AAAABBBBCCCC");
+    ASSERT_EQ(rt::open(25, direct("OLD.DA", 4, Status::Old)), rt::IOS_OK);
+    Bytes two(8);
+    EXPECT_EQ(rt::read_direct_records(25, 2, two), rt::IOS_OK);  // the first read of the file
+    EXPECT_EQ(str(two), "BBBBCCCC");
+    EXPECT_EQ(rt::write_direct_records(25, 3, bytes("DDDDEEEE")), rt::IOS_OK);  // over the end
+    EXPECT_EQ(rt::write_direct_records(25, 1, bytes("XXXXX")), rt::IOS_LONG_RECORD);
+    EXPECT_EQ(rt::write_direct_records(25, 0, bytes("XXXX")), rt::IOS_BAD_RECNO);
+    EXPECT_EQ(rt::write_direct_records(25, 6, Bytes{}), rt::IOS_OK);  // nothing: the file stays
+    EXPECT_EQ(rt::flush(25), rt::IOS_OK);
+    EXPECT_EQ(read("OLD.DA"), "AAAABBBBDDDDEEEE");
+
+    Bytes three(12, 1);
+    EXPECT_EQ(rt::read_direct_records(25, 3, three), rt::IOS_PAST_END);
+    EXPECT_EQ(rt::last_failure().record, 5);
+    Bytes odd(6);
+    EXPECT_EQ(rt::read_direct_records(25, 1, odd), rt::IOS_SHORT_RECORD);
+    EXPECT_EQ(rt::read_direct_records(25, -1, two), rt::IOS_BAD_RECNO);
+    EXPECT_EQ(rt::read_direct_records(25, 1, three), rt::IOS_OK);
+    EXPECT_EQ(str(three), "AAAABBBBDDDD");
+    EXPECT_EQ(rt::close(25), rt::IOS_OK);
+
+    // A new file written as a run from its third record: zeros before it.
+    ASSERT_EQ(rt::open(25, direct("NEW.DA", 4, Status::New)), rt::IOS_OK);
+    EXPECT_EQ(rt::write_direct_records(25, 3, bytes("FFFFGGGG")), rt::IOS_OK);
+    EXPECT_EQ(rt::close(25), rt::IOS_OK);
+    EXPECT_EQ(read("NEW.DA"), std::string(8, '\0') + "FFFFGGGG");
+}
+
 // Records cost memory, not system calls: ten thousand direct records
 // written and read back in any order, and ten thousand lines, take a handful
 // of calls in all; everything is on disk after the close.

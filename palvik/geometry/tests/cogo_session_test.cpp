@@ -170,4 +170,29 @@ TEST(CogoSession, HelpPagesOfTheNewCommands) {
         << r.output;
 }
 
+// The figure store keeps what it read of a figure file between commands:
+// another job's file, or the same job's file opened again, is read afresh.
+// Figure 5 of job 1 is not figure 5 of job 2, and job 1's figure 5 is found
+// again when its job comes back.
+TEST(CogoSession, EachJobsFiguresAreItsOwn) {
+    auto r = palvik(text({"START OF RUN 1 1 1"}) + kSquare +
+                    text({"STORE FIGURE 5 (1 2 3)", "STORE FIGURE 6 (2 3)", "END OF RUN", "START OF RUN 1 2 2"}) + kSquare +
+                    text({"STORE FIGURE 5 (1 2 4)", "STORE FIGURE 5 (1 2 4)", "END OF RUN", "START OF RUN 1 1 1",
+                          "STORE FIGURE 5 (1 2 3)", "STORE FIGURE 6 (2 4)", "END OF RUN"}));
+    ASSERT_EQ(r.exit_status, 0) << r.output;
+    std::vector<std::string> stores;
+    for (const std::string& b : blocks(r.output))
+        if (b.rfind(" STORE FIGURE", 0) == 0) stores.push_back(b);
+    const std::vector<std::string> expected = {
+        text({" STORE FIGURE", "                5"}),
+        text({" STORE FIGURE", "                6"}),
+        text({" STORE FIGURE", "                5"}),  // new in job 2
+        text({" STORE FIGURE", "                5"}),  // unchanged
+        text({" STORE FIGURE", "                5"}),  // job 1's figure 5 as it was
+        text({" STORE FIGURE", " -------- WARNING", "  FIGURE    6 CHANGED", "          PREVIOUS VALUE OF FIGURE    6 WAS",
+              "                 6 ( 2 3)", " ", "                6"}),
+    };
+    EXPECT_EQ(stores, expected) << r.output;
+}
+
 }  // namespace
