@@ -30,6 +30,7 @@ void reset_core_blocks() {
     PNTCM = {};
     JOBTCM = {};
     JOBCM = {};
+    forget_figure_entries();
     TRSVCM = {};
 }
 

@@ -135,6 +135,8 @@ void RENAME(std::string_view OLD, std::string_view NEW, std::int16_t& STATUS) {
 }
 
 namespace {
+// Only counts: a copy of what the files hold taken at one count is good while
+// the count stays the same, so it needs no reset (the copies have theirs).
 std::uint64_t service_calls = 0;
 }  // namespace
 

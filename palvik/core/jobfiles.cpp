@@ -80,6 +80,12 @@ struct FigureMirror {
     }
 };
 FigureMirror mirror;
+
+}  // namespace
+
+void forget_figure_entries() { mirror = {}; }
+
+namespace {
 constexpr int kFirstEntryRecord = 12;
 
 void write_record(int unit, int record, std::span<const std::uint8_t> bytes);

@@ -110,6 +110,8 @@ int figure_end_entry(std::int16_t NPOS, std::int16_t mark, int last);
 // when anything else happened to the file meanwhile.
 std::vector<std::int16_t> lend_figure_entries(std::int16_t NPOS, int last);
 void return_figure_entries(std::int16_t NPOS, std::vector<std::int16_t>&& entries, int first_changed);
+// Forgets the figure entries kept (the core's reset).
+void forget_figure_entries();
 
 // Figure-file record RECORD (from 1) of slot NPOS, and its rewrite (PALD1).
 std::int16_t figure_record(std::int16_t NPOS, std::int16_t RECORD);
