@@ -204,7 +204,7 @@ void DOUPTF() {
             show(6, static_cast<std::int16_t>(kNameColumn + kNameWidth), "^");
             svc::NULINE(1);
             rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** File name longer than',I3,' characters',A)",
-                                {static_cast<int>(kNameWidth), "\a"});
+                                         {static_cast<int>(kNameWidth), "\a"});
             continue;
         }
         const std::string name = rt::fixtext::fit(typed, kNameWidth);
@@ -213,7 +213,7 @@ void DOUPTF() {
         svc::FLTHER(name, exists, full_name);
         if (tablet::read_by_the_run(full_name)) {
             rt::checked::write_formatted(DGUNCM.screen, "(1X,'***ERROR*** DIGIT reads ',A,' - enter another name',A)",
-                                {rt::fixtext::trim(name), "\a"});
+                                         {rt::fixtext::trim(name), "\a"});
             continue;
         }
         if (svc::in_dos_root(name)) {  // the suite's own files are there: read, never written

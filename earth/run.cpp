@@ -323,7 +323,8 @@ void OPINPT(bool& quit) {
             input_name = trimmed(name);
             return;
         }
-        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A,//)", {kBell, trimmed(name)});
+        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A,//)",
+                                     {kBell, trimmed(name)});
     }
 }
 
@@ -356,7 +357,8 @@ void OPOUPT(bool& quit) {
             svc::TXOPEN(FILECM.report_unit, name, true, false, failed);
         }
         if (!failed) return;
-        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A)", {kBell, trimmed(name)});
+        rt::checked::write_formatted(FILECM.screen_unit, "(1X,A,'***ERROR*** could not open ',A)",
+                                     {kBell, trimmed(name)});
     }
 }
 

@@ -117,7 +117,8 @@ void read_card(CardForm form, std::int16_t& keyword, std::int16_t& count, std::s
             if (upper) {
                 MRKERR(kLongCardMessage, kCardWidth + 1, kCardWidth + 1, line);
             } else {
-                rt::checked::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** line longer than 80 columns in term ctrl file')", {});
+                rt::checked::write_formatted(TERMCM.screen_unit,
+                                             "(1X,'***ERROR*** line longer than 80 columns in term ctrl file')", {});
             }
             error = true;
             return;

@@ -41,10 +41,10 @@ bool value_too_long(std::string_view value) {
 
 // The entry is left out, and the line shown, at the start of the run.
 void report_left_out(int number, std::string_view line) {
-    rt::checked::write_formatted(kScreenUnit,
-                                 "(1X,'**WARNING** ',A,' line ',A,' left out: its value is longer than ',A,' characters',/,1X,A)",
-                                 {kLogicalNameFile, std::to_string(number), std::to_string(value_width()),
-                                  std::string(rt::fixtext::trim(line))});
+    rt::checked::write_formatted(
+        kScreenUnit, "(1X,'**WARNING** ',A,' line ',A,' left out: its value is longer than ',A,' characters',/,1X,A)",
+        {kLogicalNameFile, std::to_string(number), std::to_string(value_width()),
+         std::string(rt::fixtext::trim(line))});
 }
 
 }  // namespace

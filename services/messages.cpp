@@ -128,10 +128,9 @@ void write_banner_clock(std::int16_t unit) {
     std::int16_t hour12 = 0;
     std::string half_day;
     twelve_hour_clock(HDNGCM.hour, hour12, half_day);
-    rt::checked::write_formatted(unit,
-                        "(7X,'Date: ',I2,'-',A,'-',I4,/,7X,'Time: ',I2,':',I2,':',I2,1X,A,//,1X,54('*'),//)",
-                        {HDNGCM.day, month_text(HDNGCM.month), printed_year(), hour12, HDNGCM.minute,
-                         HDNGCM.second, half_day});
+    rt::checked::write_formatted(
+        unit, "(7X,'Date: ',I2,'-',A,'-',I4,/,7X,'Time: ',I2,':',I2,':',I2,1X,A,//,1X,54('*'),//)",
+        {HDNGCM.day, month_text(HDNGCM.month), printed_year(), hour12, HDNGCM.minute, HDNGCM.second, half_day});
 }
 
 void write_heading_line(std::int16_t unit, std::int16_t page_number, std::string_view layout) {
@@ -158,9 +157,9 @@ void OPNERR(std::int16_t unit, std::string_view name, std::int16_t first_unit, s
     EMSGCM.file_open = !failed;
     if (failed) {
         rt::checked::write_formatted(second_unit,
-                            "(5X,'***ERROR*** could not open ',A,/,5X,'error detected in OPNERR',/,5X,"
-                            "'**SEVERE**  program terminated')",
-                            {name});
+                                     "(5X,'***ERROR*** could not open ',A,/,5X,'error detected in OPNERR',/,5X,"
+                                     "'**SEVERE**  program terminated')",
+                                     {name});
         rt::stop(0, false);
     }
     EMSGCM.error_seen = false;
@@ -189,7 +188,7 @@ void ERROR(std::int16_t number, std::string_view routine, std::string_view text,
     }
     if (record.severity >= 3) {
         rt::checked::write_formatted(EMSGCM.first_output_unit, "(1X,'**SEVERE ERROR**   **execution terminated**')",
-                            std::span<const rt::Item>{});
+                                     std::span<const rt::Item>{});
         rt::stop(0, false);
     }
 }

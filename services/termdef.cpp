@@ -136,8 +136,8 @@ void TRMDEF() {
                 TERMCM.lines_per_answer = rounded[0];
             }
         } else if (keyword == kTermContinuation) {
-            rt::checked::write_formatted(TERMCM.screen_unit, "(1X,'***ERROR*** Free continuation line in TERMINAL',' DEF file')",
-                                {});
+            rt::checked::write_formatted(TERMCM.screen_unit,
+                                         "(1X,'***ERROR*** Free continuation line in TERMINAL',' DEF file')", {});
             error = true;
         } else if (keyword == kTermMode2 || keyword == kTermMode3) {
             TERMCM.mode = keyword;
@@ -146,8 +146,8 @@ void TRMDEF() {
         }
     }
     if (error) {
-        rt::checked::write_formatted(TERMCM.screen_unit,
-                            "(1X,'***ERROR*** Errors in TERMINAL DEF file',/,1X,'error detected in TRMDEF')", {});
+        rt::checked::write_formatted(
+            TERMCM.screen_unit, "(1X,'***ERROR*** Errors in TERMINAL DEF file',/,1X,'error detected in TRMDEF')", {});
         rt::stop("***SEVERE ERROR*** abnormal termination", false);
     }
     if (TERMCM.home == 0) TERMCM.mode = 3;

@@ -102,9 +102,9 @@ bool load_command_words(std::int16_t unit, std::string_view name) {
 }
 
 void command_file_error(std::int16_t message_unit, std::string_view name) {
-    rt::checked::write_formatted(message_unit,
-                        "(1X,'***ERROR*** could not open command file ',A,/,1X,'**ERROR DETECTED** by CMNDIN')",
-                        {rt::fixtext::trim(name)});
+    rt::checked::write_formatted(
+        message_unit, "(1X,'***ERROR*** could not open command file ',A,/,1X,'**ERROR DETECTED** by CMNDIN')",
+        {rt::fixtext::trim(name)});
 }
 
 int word_count() { return PARSCM.word_count_plus_1 - 1; }

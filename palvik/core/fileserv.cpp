@@ -174,7 +174,8 @@ void DSKOC(std::int16_t IOPT, std::span<const std::int16_t> NAME, std::int16_t N
     ICHRV(NAME, length);
     if (length > kNameBytes) {
         IERR = kNameTooLong;
-        rt::checked::write_formatted(UNITCM.NERMS, "(1H0,'*** DSKOC detected error.  Name being entered is to ','long.')", {});
+        rt::checked::write_formatted(UNITCM.NERMS,
+                                     "(1H0,'*** DSKOC detected error.  Name being entered is to ','long.')", {});
         return;
     }
     if (length == 0) {

@@ -643,7 +643,8 @@ void PALPD(std::int16_t ISWOP, std::int16_t ISW2, std::int16_t NPOS, std::int16_
                 rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4),3X,F11.4)",
                                              {out[0], out[1], old.elevation});
             } else {
-                rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4))", {out[0], out[1]});
+                rt::checked::write_formatted(LINECM.MOUT, "(10X,'PREVIOUS VALUE WAS',/8X,2(1X,F14.4))",
+                                             {out[0], out[1]});
             }
         }
         if (!defined(P.station)) {
@@ -724,7 +725,8 @@ void KZPCD(std::int16_t N) {
     PALHD(0, 2);
     std::int16_t number = static_cast<std::int16_t>(std::abs(static_cast<int>(N)));
     if (defined(PNTCM.elevation)) {
-        rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),3X,F11.4,/,1X)", {number, out[0], out[1], PNTCM.elevation});
+        rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),3X,F11.4,/,1X)",
+                                     {number, out[0], out[1], PNTCM.elevation});
     } else {
         rt::checked::write_formatted(LINECM.MOUT, "(4X,I4,2(1X,F15.4),/,1X)", {number, out[0], out[1]});
     }

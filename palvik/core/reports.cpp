@@ -37,12 +37,13 @@ void write_page_head() {
     ++PAGECM.NPAGE;
     rt::checked::write_formatted(LINECM.MOUT, "(1X,/1X,34A2)", {rt::Item::words(PAGECM.header)});
     static const std::array<std::int16_t, 1> blank_word = {kBlankWord};
-    rt::checked::write_formatted(LINECM.MOUT,
-                        "(1X,39('--'),/1X,24A2,' (',I2,2('-',I2),1X,I2,2(':',I2),')',2X,'PAGE',I4,/1X,39A2,/1X,39A2,"
-                        "/1X,39('--'),/A2)",
-                        {rt::Item::words(PAGECM.title), PAGECM.month, PAGECM.day, PAGECM.year, PAGECM.hour,
-                         PAGECM.minute, PAGECM.second, PAGECM.NPAGE, rt::Item::words(PAGECM.heading1),
-                         rt::Item::words(PAGECM.heading2), rt::Item::words(blank_word)});
+    rt::checked::write_formatted(
+        LINECM.MOUT,
+        "(1X,39('--'),/1X,24A2,' (',I2,2('-',I2),1X,I2,2(':',I2),')',2X,'PAGE',I4,/1X,39A2,/1X,39A2,"
+        "/1X,39('--'),/A2)",
+        {rt::Item::words(PAGECM.title), PAGECM.month, PAGECM.day, PAGECM.year, PAGECM.hour, PAGECM.minute,
+         PAGECM.second, PAGECM.NPAGE, rt::Item::words(PAGECM.heading1), rt::Item::words(PAGECM.heading2),
+         rt::Item::words(blank_word)});
     PAGECM.NLINE = 8;
 }
 

@@ -46,7 +46,8 @@ const auto kNotExecuted = packed<7>(" NOT EXECUTED ");
 void table_line(std::int16_t table, std::string_view text) {
     auto words = packed<4>(text);
     PALHD(0, 1);
-    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,1X,4A2)", {rt::Item::words(kTableText), table, rt::Item::words(words)});
+    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,1X,4A2)",
+                                 {rt::Item::words(kTableText), table, rt::Item::words(words)});
 }
 
 // The refusal line of delete and assign.
@@ -54,7 +55,7 @@ void refused(std::string_view what, std::int16_t table) {
     auto words = packed<3>(what);
     PALHD(0, 1);
     rt::checked::write_formatted(LINECM.MOUT, "('  ...',3A2,' TABLE',I5,7A2)",
-                        {rt::Item::words(words), table, rt::Item::words(kNotExecuted)});
+                                 {rt::Item::words(words), table, rt::Item::words(kNotExecuted)});
 }
 
 // The number of points a list names, counted over its ranges.
@@ -80,9 +81,10 @@ void pause_command() {
         if (to > from && (L.line(to) == CHARCM(kChQuote) || L.line(to) == CHARCM(kChDQuote))) --to;
         if (to >= from) {
             PALHD(0, 1);
-            rt::checked::write_formatted(L.MOUT, "(10X,80A1)",
-                                {rt::Item::words(std::span<const std::int16_t>(L.LINE).subspan(
-                                    static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)))});
+            rt::checked::write_formatted(
+                L.MOUT, "(10X,80A1)",
+                {rt::Item::words(std::span<const std::int16_t>(L.LINE).subspan(
+                    static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)))});
         }
     }
     PALHD(0, 1);
@@ -110,17 +112,18 @@ void list_tables() {
             std::int16_t stations = new_station_file ? 0 : static_cast<std::int16_t>(station_count(kOther) - 1);
             if (!headed) {
                 PALHD(1, 5);
-                rt::checked::write_formatted(LINECM.MOUT,
-                                    "(4X,' TABLE',5X,'  JOB',5X,'HIGHEST',5X,'    FILE SIZE IN RECORDS',/4X,'NUMBER',5X,"
-                                    "'NUMBER',4X,' POINT ',5X,'FIGURE FILE     STATION FILE',/1X)",
-                                    {});
+                rt::checked::write_formatted(
+                    LINECM.MOUT,
+                    "(4X,' TABLE',5X,'  JOB',5X,'HIGHEST',5X,'    FILE SIZE IN RECORDS',/4X,'NUMBER',5X,"
+                    "'NUMBER',4X,' POINT ',5X,'FIGURE FILE     STATION FILE',/1X)",
+                    {});
                 headed = true;
             }
             PALHD(0, 2);
             rt::checked::write_formatted(LINECM.MOUT, "(5X,I4,2X,2I6,2X,I5,9X,I5,11X,I5,/1X)",
-                                {table, figure_record(kOther, kRecOwner1), figure_record(kOther, kRecOwner2),
-                                 figure_record(kOther, kRecLCDAD), figure_record(kOther, kRecLFGAD),
-                                 std::max<std::int16_t>(stations, 0)});
+                                         {table, figure_record(kOther, kRecOwner1), figure_record(kOther, kRecOwner2),
+                                          figure_record(kOther, kRecLCDAD), figure_record(kOther, kRecLFGAD),
+                                          std::max<std::int16_t>(stations, 0)});
             close_table(kOther, table, new_station_file);
             KZINT();
             if (INTRCM.go_on < 0) return;
@@ -210,7 +213,8 @@ void copy_table() {
         if (source_open) close_table(kOther, source, source_new_stations);
         if (!done) {
             PALHD(0, 1);
-            rt::checked::write_formatted(LINECM.MOUT, "('  ...COPY TABLE',I5,7A2)", {source, rt::Item::words(kNotExecuted)});
+            rt::checked::write_formatted(LINECM.MOUT, "('  ...COPY TABLE',I5,7A2)",
+                                         {source, rt::Item::words(kNotExecuted)});
         }
         std::int16_t ier = 0;
         PALTB(-1, kCurrent, current, ier);
@@ -269,7 +273,8 @@ void copy_table() {
         }
     }
     PALHD(0, 1);
-    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' COPIED TO TABLE',I5)", {rt::Item::words(kTableText), source, destination});
+    rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' COPIED TO TABLE',I5)",
+                                 {rt::Item::words(kTableText), source, destination});
     finish(true);
 }
 

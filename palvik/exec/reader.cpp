@@ -201,7 +201,8 @@ static void read_line() {
     }
     L.LCOL = static_cast<std::int16_t>(last_non_blank(L.LINE));
     if (keyboard_line && LOGCM.status == 0)
-        rt::checked::write_formatted(LOGCM.unit, "(80A1)", {rt::Item::words(std::span<const std::int16_t>(L.LINE).first(L.LCOL))});
+        rt::checked::write_formatted(LOGCM.unit, "(80A1)",
+                                     {rt::Item::words(std::span<const std::int16_t>(L.LINE).first(L.LCOL))});
     L.NCOL = 1;
 }
 
@@ -269,9 +270,10 @@ void PRMPT(std::int16_t ICOL, std::string_view TEXT, std::int16_t NTEXT, std::in
         if (q < kColumns) {
             IEND = static_cast<std::int16_t>(q - 1);
             if (IEND - c >= 2) {
-                rt::checked::write_formatted(LINECM.IDSPL, "(1X,80A1)",
-                                    {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).subspan(
-                                        static_cast<std::size_t>(c), static_cast<std::size_t>(IEND - c)))});
+                rt::checked::write_formatted(
+                    LINECM.IDSPL, "(1X,80A1)",
+                    {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE)
+                                         .subspan(static_cast<std::size_t>(c), static_cast<std::size_t>(IEND - c)))});
                 return;
             }
         }
@@ -298,7 +300,8 @@ void INSRTSTR(std::int16_t IPOS, std::int16_t IAFT, std::int16_t NDEL, std::int1
         bool lost = false;
         for (int col = kColumns + 1 - d; col <= kColumns; ++col) lost = lost || at(col) != blank();
         if (lost)
-            rt::checked::write_formatted(LINECM.message_unit, "(1X,'- WARNING - ',I2,' CHARACTERS LOST AT END OF INPUT LINE')", {d});
+            rt::checked::write_formatted(LINECM.message_unit,
+                                         "(1X,'- WARNING - ',I2,' CHARACTERS LOST AT END OF INPUT LINE')", {d});
         if (IPOS + NINS <= kColumns)
             for (int from = kColumns - d; from >= IAFT; --from) at(from + d) = at(from);
         copy_answer();

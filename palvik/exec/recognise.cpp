@@ -166,7 +166,7 @@ bool command_by_number(int col) {
 
 void write_line_to_report() {
     rt::checked::write_formatted(LINECM.MOUT, "(1X,80A1)",
-                        {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).first(LINECM.LCOL))});
+                                 {rt::Item::words(std::span<const std::int16_t>(LINECM.LINE).first(LINECM.LCOL))});
 }
 
 // An interrupt request: input returns to the keyboard, and the command files
@@ -212,7 +212,7 @@ static void read_next_command(std::int16_t& IHPSW) {
     if (R.run_switch == 0 && R.error_count > R.error_ceiling) {
         PALHD(0, 1);
         rt::checked::write_formatted(L.MOUT, "(' ...SORRY, OVER',I4,' FATAL ERRORS - PALV IS NOW IN EDIT MODE')",
-                            {R.error_ceiling});
+                                     {R.error_ceiling});
         D.execution_switch = 2;
     }
     // A line read on for a command's data is tried again as a command: one
@@ -461,9 +461,10 @@ void CHLP2(std::int16_t& NXT, std::int16_t& IHPSW) {
             text.fill(blank());
             if (rt::read_formatted(unit, "(80A1)", {rt::InItem::words(text)}) != rt::IOS_OK) break;
             if (shown > 0 && shown % kHelpPageLines == 0) {
-                rt::checked::write_formatted(LINECM.IDSPL, "(24X,A1,'press CR/NL to continue (or A CR/NL to abort).....',A1)",
-                                    {rt::Item::words(std::span(nul_characters).first(1)),
-                                     rt::Item::words(std::span(nul_characters).last(1))});
+                rt::checked::write_formatted(LINECM.IDSPL,
+                                             "(24X,A1,'press CR/NL to continue (or A CR/NL to abort).....',A1)",
+                                             {rt::Item::words(std::span(nul_characters).first(1)),
+                                              rt::Item::words(std::span(nul_characters).last(1))});
                 std::array<std::int16_t, 1> answer = {blank()};
                 int status = rt::read_formatted(LINECM.keyboard, "(A1)", {rt::InItem::words(answer)});
                 if (status != rt::IOS_OK || chars_match(answer[0], CHARCM(kChA))) break;

@@ -79,7 +79,8 @@ void PALEO(std::int16_t& NSW) {
         LINECM.listing_switch = -1;
         INTRCM.go_on = 1;
         if (R.pause_after_run > 0) {
-            rt::checked::write_formatted(LINECM.message_unit, "(' PAUSE (JOB',2I6,')')", {JOBTCM.job[0], JOBTCM.job[1]});
+            rt::checked::write_formatted(LINECM.message_unit, "(' PAUSE (JOB',2I6,')')",
+                                         {JOBTCM.job[0], JOBTCM.job[1]});
             rt::pause("");
         }
         NSW = 1;
@@ -90,7 +91,7 @@ void PALEO(std::int16_t& NSW) {
     PALHD(2, 2);
     rt::checked::write_formatted(LINECM.MOUT, "(' END OF SESSION')", {});
     rt::checked::write_formatted(LINECM.MOUT, "(6X,'TOTAL SESSION TIME = ',I2,' HR(S), ',I2,' MIN, ',I2,' SEC')",
-                        {elapsed[0], elapsed[1], elapsed[2]});
+                                 {elapsed[0], elapsed[1], elapsed[2]});
     KZPAG();
     NSW = 2;
 }

@@ -62,7 +62,8 @@ void not_executed(const std::array<std::int16_t, 2>& job) {
     PALHD(0, 1);
     auto lead = packed<8>(" ...RUN FOR JOB ");
     auto tail = packed<7>(" NOT EXECUTED ");
-    rt::checked::write_formatted(LINECM.MOUT, "(8A2,2I6,7A2)", {rt::Item::words(lead), job[0], job[1], rt::Item::words(tail)});
+    rt::checked::write_formatted(LINECM.MOUT, "(8A2,2I6,7A2)",
+                                 {rt::Item::words(lead), job[0], job[1], rt::Item::words(tail)});
     RUNCM.run_switch = 1;
     LINECM.listing_switch = -1;
     DATACM.NCDSV = 0;
@@ -158,7 +159,7 @@ void PALCJ(std::int16_t ISW, std::int16_t NPOS, const std::array<std::int16_t, 2
     if (MATSW == 2 && ISW != 1) {
         PALER(1);
         rt::checked::write_formatted(LINECM.MOUT, "(2X,'TABLE',I4,' ASSIGNED TO JOB',2I6)",
-                            {JOBTCM.table[static_cast<std::size_t>(NPOS - 1)], owner[0], owner[1]});
+                                     {JOBTCM.table[static_cast<std::size_t>(NPOS - 1)], owner[0], owner[1]});
     }
 }
 
@@ -181,7 +182,7 @@ void PALSR() {
         PALER(0);
         auto lead = packed<8>(" ...RUN FOR JOB ");
         rt::checked::write_formatted(LINECM.MOUT, "(8A2,I5,I6,' TERMINATED')",
-                            {rt::Item::words(lead), JOBTCM.job[0], JOBTCM.job[1]});
+                                     {rt::Item::words(lead), JOBTCM.job[0], JOBTCM.job[1]});
         set_figure_record(1, kRecPage, PAGECM.NPAGE);
         std::int16_t ier = 0;
         PALTB(3, 1, JOBTCM.table[0], ier);
@@ -245,7 +246,7 @@ void PALSR() {
         rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' CREATED')", {rt::Item::words(table_text), table});
     } else {
         rt::checked::write_formatted(LINECM.MOUT, "(5A2,I5,' OPENED (HIGHEST NUMBERED PT IS',I5,')')",
-                            {rt::Item::words(table_text), table, JOBCM.LCDAD});
+                                     {rt::Item::words(table_text), table, JOBCM.LCDAD});
     }
     report_lost_definitions(definitions_lost);
 }
@@ -292,11 +293,11 @@ void end_active_run() {
     const std::array<std::int16_t, 2> job = {figure_record(1, kRecOwner1), figure_record(1, kRecOwner2)};
     PALHD(0, 3);
     rt::checked::write_formatted(LINECM.MOUT, "('  RUN FOR JOB',2I6,' COMPLETED',/4X,I5,' ERROR(S) DURING RUN')",
-                        {job[0], job[1], RUNCM.error_count});
+                                 {job[0], job[1], RUNCM.error_count});
     std::array<std::int16_t, 3> unused{}, elapsed{};
     PALTM(2, unused, unused, elapsed);
     rt::checked::write_formatted(LINECM.MOUT, "(4X,'TIME USED = ',I2,' HR(S), ',I2,' MIN, ',I2,' SEC')",
-                        {elapsed[0], elapsed[1], elapsed[2]});
+                                 {elapsed[0], elapsed[1], elapsed[2]});
 
     // Trailing undefined points are dropped, down to the origin at most.
     while (J.LCDAD > 0) {
@@ -315,14 +316,15 @@ void end_active_run() {
         rt::checked::write_formatted(LINECM.MOUT, "(' ...TABLE',I5,' WAS EMPTY AND HAS BEEN DELETED')", {table});
     } else {
         PALHD(0, 2);
-        rt::checked::write_formatted(LINECM.MOUT,
-                            "(' FOR TABLE',I5,': HIGHEST NUMBERED PT = ',I5,/'                 NUMBER OF FIGURE "
-                            "FILE RECORDS = ',I5)",
-                            {table, J.LCDAD, J.LFGAD});
+        rt::checked::write_formatted(
+            LINECM.MOUT,
+            "(' FOR TABLE',I5,': HIGHEST NUMBERED PT = ',I5,/'                 NUMBER OF FIGURE "
+            "FILE RECORDS = ',I5)",
+            {table, J.LCDAD, J.LFGAD});
         if (station_file_kept) {
             PALHD(0, 1);
             rt::checked::write_formatted(LINECM.MOUT, "('                 NUMBER OF STATION FILE RECORDS = ',I5)",
-                                {static_cast<std::int16_t>(std::max(J.LSTAD - 1, 0))});
+                                         {static_cast<std::int16_t>(std::max(J.LSTAD - 1, 0))});
         }
         set_figure_record(1, kRecPage, PAGECM.NPAGE);
         PALTB(3, 1, table, ier);

@@ -132,10 +132,10 @@ bool load_tables(TableFile& file, cmdtable::Words& printer_name) {
     if (!cmdtable::records(file, t)) {
         if (ends_early(file.status))
             rt::checked::write_formatted(LINECM.IDSPL, "(' Command file - (',6A2,') can not be read successfully.')",
-                                {rt::Item::words(kTableName)});
-        rt::checked::write_list(rt::kScreen, {" KZBEG,KERR= ", file.status, t.count(cmdtable::kN1),
-                                              t.count(cmdtable::kNCMD), t.count(cmdtable::kN2), t.count(cmdtable::kN3),
-                                              t.count(cmdtable::kN4)});
+                                         {rt::Item::words(kTableName)});
+        rt::checked::write_list(rt::kScreen,
+                                {" KZBEG,KERR= ", file.status, t.count(cmdtable::kN1), t.count(cmdtable::kNCMD),
+                                 t.count(cmdtable::kN2), t.count(cmdtable::kN3), t.count(cmdtable::kN4)});
         return false;
     }
     CMDCM = {};
@@ -163,8 +163,9 @@ void open_printer(std::span<const std::int16_t> name_words) {
     spec.status = rt::Status::Unknown;
     int status = rt::open(UNITCM.NPRNT, spec);
     if (status == rt::IOS_OK) return;
-    rt::checked::write_formatted(LINECM.IDSPL, "(' Could not open printer - (',A,'), Error code=',I3,', reports go to the terminal')",
-                        {std::string(rt::fixtext::trim(name)), status});
+    rt::checked::write_formatted(LINECM.IDSPL,
+                                 "(' Could not open printer - (',A,'), Error code=',I3,', reports go to the terminal')",
+                                 {std::string(rt::fixtext::trim(name)), status});
     UNITCM.NPRNT = UNITCM.NTERM;
     LINECM.printer = LINECM.IDSPL;
 }
@@ -189,8 +190,9 @@ void KZBEG(const StartupArray& PARAM, std::int16_t& NSW) {
 
     if (int bad = apply_letters(PARAM); bad != 0) {
         auto name = a1_words<4>(kLetterNames[bad - 1]);
-        rt::checked::write_formatted(LINECM.IDSPL, "(2X,'ERROR IN KZPAR.  ',4A1,' = (',A1,')')",
-                            {rt::Item::words(name), rt::Item::words(std::span(&PARAM[static_cast<std::size_t>(bad + 8)], 1))});
+        rt::checked::write_formatted(
+            LINECM.IDSPL, "(2X,'ERROR IN KZPAR.  ',4A1,' = (',A1,')')",
+            {rt::Item::words(name), rt::Item::words(std::span(&PARAM[static_cast<std::size_t>(bad + 8)], 1))});
         NSW = 2;
         return;
     }
@@ -201,7 +203,7 @@ void KZBEG(const StartupArray& PARAM, std::int16_t& NSW) {
     DSKOC(1, name, 0, file.unit, code);
     if (code != kDone) {
         rt::checked::write_formatted(LINECM.IDSPL, "(' Could not open command file - (',6A2,'), Error code=',I3)",
-                            {rt::Item::words(kTableName), code});
+                                     {rt::Item::words(kTableName), code});
         NSW = 2;
         return;
     }
@@ -240,7 +242,8 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
         rt::DateTime start = rt::now();  // one reading for the session's date and time
         svc::TIME(start, SESSCM.hour, SESSCM.minute, SESSCM.second);
         int greeting = SESSCM.hour < 12 ? 0 : SESSCM.hour < 18 ? 1 : 2;
-        rt::checked::write_formatted(unit, "(1H ,9A2)", {rt::Item::words(GRETCM.greetings[static_cast<std::size_t>(greeting)])});
+        rt::checked::write_formatted(unit, "(1H ,9A2)",
+                                     {rt::Item::words(GRETCM.greetings[static_cast<std::size_t>(greeting)])});
         blank_line(unit);
         PALDD(4, GRETCM.hint, 60);
         blank_line(unit);
@@ -276,8 +279,8 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
                 UTABCM(LOGCM.unit) = -1;  // a failed open frees its unit
                 LOGCM.unit = -1;
             }
-            rt::checked::write_formatted(unit, "(1X,'- WARNING - PALVIK.LOG CANNOT BE WRITTEN: THIS SESSION IS NOT LOGGED')",
-                                         {});
+            rt::checked::write_formatted(
+                unit, "(1X,'- WARNING - PALVIK.LOG CANNOT BE WRITTEN: THIS SESSION IS NOT LOGGED')", {});
         }
         return;
     }
@@ -291,7 +294,8 @@ void PALUG(std::int16_t SWOP, std::int16_t& NSW) {
     for (int i = 0; i < 5; ++i) blank_line(unit);
     rt::checked::write_formatted(unit, "(2X,'Good-bye...')", {});
     int farewell = PAGECM.hour <= 12 ? 0 : PAGECM.hour < 18 ? 1 : 2;
-    rt::checked::write_formatted(unit, "(1H ,12X,13A2)", {rt::Item::words(GRETCM.farewells[static_cast<std::size_t>(farewell)])});
+    rt::checked::write_formatted(unit, "(1H ,12X,13A2)",
+                                 {rt::Item::words(GRETCM.farewells[static_cast<std::size_t>(farewell)])});
     for (int i = 0; i < 6; ++i) blank_line(unit);
 }
 

@@ -133,7 +133,8 @@ void interval_points() {
         if (!headed) {
             headed = true;
             PALHD(1, 1);
-            rt::checked::write_formatted(LINECM.MOUT, "(2X,'POINT',8X,'C O O R D I N A T E S',13X,'STATION',6X,'ON SEGMENT')", {});
+            rt::checked::write_formatted(LINECM.MOUT,
+                                         "(2X,'POINT',8X,'C O O R D I N A T E S',13X,'STATION',6X,'ON SEGMENT')", {});
             PALHD(1, 0);
         }
         const PathPiece& on = path.pieces[static_cast<std::size_t>(piece)];

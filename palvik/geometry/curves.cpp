@@ -353,7 +353,8 @@ bool lay_out_simple_curve() {
         KZPCD(pi);
         KZPCD(pt);
         PALHD(0, 1);
-        rt::checked::write_formatted(LINECM.MOUT, "(8X,'TAN LENGTH = ',F14.4,5X,'CURVE LENGTH = ',F14.4)", {s.tangent, s.length});
+        rt::checked::write_formatted(LINECM.MOUT, "(8X,'TAN LENGTH = ',F14.4,5X,'CURVE LENGTH = ',F14.4)",
+                                     {s.tangent, s.length});
         PALHD(1, 1);
         azimuth_line("(39X,'BACK AZIMUTH =',I4,'-',I2,'-',F5.2)", a);
         PALHD(0, 2);

@@ -123,7 +123,8 @@ void course_line(int command, std::int16_t from, std::int16_t to, const InverseW
         case Course::AzimuthColumns: {
             Dms a = to_dms(az);
             PALHD(0, 1);
-            rt::checked::write_formatted(out, "(45X,I3,'-',I2,'-',F5.2,1X,F14.4)", {a.degrees, a.minutes, a.seconds, d});
+            rt::checked::write_formatted(out, "(45X,I3,'-',I2,'-',F5.2,1X,F14.4)",
+                                         {a.degrees, a.minutes, a.seconds, d});
             break;
         }
         case Course::BearingColumns: {

@@ -75,7 +75,8 @@ void deflection_form(StakeOutWalk walk, double sta0) {
         const double subchord = headed ? std::hypot(e.x - px, e.y - py) : 0.0;
         if (!headed) {
             PALHD(1, 1);
-            rt::checked::write_formatted(LINECM.MOUT, "(9X,'STATION',4X,'DEFLECTION ANGLE',5X,'DISTANCE',7X,'SUBCHORD')", {});
+            rt::checked::write_formatted(LINECM.MOUT,
+                                         "(9X,'STATION',4X,'DEFLECTION ANGLE',5X,'DISTANCE',7X,'SUBCHORD')", {});
             PALHD(1, 0);
             headed = true;
         }
@@ -229,7 +230,8 @@ void PALS1(std::int16_t N, const double (&XY)[2], double STA, double STAMIN, std
     }
     PALHD(0, 1);
     if (ISTORE == 1) {
-        rt::checked::write_formatted(LINECM.MOUT, "(7X,I4,1X,16A1,2(3X,F14.4))", {N, rt::Item::words(text), p[0], p[1]});
+        rt::checked::write_formatted(LINECM.MOUT, "(7X,I4,1X,16A1,2(3X,F14.4))",
+                                     {N, rt::Item::words(text), p[0], p[1]});
     } else {
         rt::checked::write_formatted(LINECM.MOUT, "(12X,16A1,2(3X,F14.4))", {rt::Item::words(text), p[0], p[1]});
     }

@@ -232,8 +232,8 @@ void boundary_or_alignment(bool alignment) {
             std::int16_t deg = 0, min = 0;
             double sec = 0.0;
             KZDMS(KZNRM(-(p_turn * (az_prev - az) + CONSCM.pi)), deg, min, sec);
-            rt::checked::write_formatted(unit, p_turn < 0 ? "('RIGHT_CURVE   ',2I5,F6.2)" : "('LEFT_CURVE    ',2I5,F6.2)",
-                                         {deg, min, sec});
+            rt::checked::write_formatted(
+                unit, p_turn < 0 ? "('RIGHT_CURVE   ',2I5,F6.2)" : "('LEFT_CURVE    ',2I5,F6.2)", {deg, min, sec});
         }
         const int turn = curve_turn(ind);
         if (turn == 0) line("('INVERSE',F17.2,F12.2)", x, y);

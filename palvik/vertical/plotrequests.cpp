@@ -52,7 +52,8 @@ bool open_request_file() {
             // Nothing is stored: an error, so that no plot is drawn
             // without the requests while the user thinks them kept.
             PALER(1);
-            rt::checked::write_formatted(LINECM.MOUT, "(2X,4A2,' CAN NOT BE CREATED')", {rt::Item::words(kRequestName)});
+            rt::checked::write_formatted(LINECM.MOUT, "(2X,4A2,' CAN NOT BE CREATED')",
+                                         {rt::Item::words(kRequestName)});
             return false;
         }
         P.request_file = unit;

@@ -216,7 +216,8 @@ void KZPFT() {
     P.theta = KZNRM(result.theta);
     const UserAngle a = user_angle(result.theta);
     PALHD(0, 1);
-    rt::checked::write_formatted(mout, "(10X,'ROTATION ANGLE =',I4,'-',I2,'-',F4.1)", {a.degrees, a.minutes, a.seconds});
+    rt::checked::write_formatted(mout, "(10X,'ROTATION ANGLE =',I4,'-',I2,'-',F4.1)",
+                                 {a.degrees, a.minutes, a.seconds});
     const std::array<double, 2> world = {result.cx * P.cos_theta + result.cy * P.sin_theta,
                                          result.cy * P.cos_theta - result.cx * P.sin_theta};
     const std::array<double, 2> origin = P.ref_x >= kNull ? std::array<double, 2>{JOBCM.origin_x, JOBCM.origin_y}

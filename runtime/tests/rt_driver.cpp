@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
         if (rt::open(10, spec) != rt::IOS_OK) rt::stop("OUT.TXT CANNOT BE OPENED", false);
         rt::checked::write_line(rt::kScreen, "READY");
         for (int i = 1; i <= 400000; ++i)
-            rt::checked::write_line(10, "LINE " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37), 'x'));
+            rt::checked::write_line(
+                10, "LINE " + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 37), 'x'));
         for (int i = 0; i < 500; ++i) usleep(10000);
         rt::stop("NO BREAK CAME", false);
     }
