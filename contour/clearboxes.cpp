@@ -19,6 +19,8 @@ namespace {
 
 // The boxes as written to "ANNCLP", served from memory.
 std::vector<ClearBox> boxes;
+// The room of the record being written: each box's bytes are encoded into it
+// afresh, so only the room is kept and no reset needs to touch it.
 std::vector<std::uint8_t> record_bytes;
 
 // The index of the boxes, made again when a box has been added since (or
@@ -27,6 +29,12 @@ std::optional<BoxIndex> index;
 std::size_t indexed = 0;
 
 }  // namespace
+
+void reset_clear_boxes() {
+    boxes.clear();
+    index.reset();
+    indexed = 0;
+}
 
 void OPNANN(std::int16_t box_unit) {
     if (!ACLPCM.on) return;

@@ -31,4 +31,8 @@ void GANCLP(std::int16_t b, ClearBox& box);
 std::span<const ClearBox> stored_boxes();
 const BoxIndex& box_index();
 
+// No box kept in memory and no index of them, as before the first OPNANN,
+// with the program's blocks.
+void reset_clear_boxes();
+
 }  // namespace contour

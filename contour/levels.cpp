@@ -29,7 +29,8 @@ constexpr float kNoLevel = 1.0e20f;  // the elevation of a header that does not 
 std::vector<LevelHeader> headers;
 
 // The bytes of the record being written; their room is kept from record to
-// record.
+// record (each record is encoded into it afresh, so no reset needs to touch
+// it).
 std::vector<std::uint8_t> record_bytes;
 
 // The segment records as filed: the cutting writes them to "LNKLST" in one
@@ -84,6 +85,11 @@ bool crosses(const CutPoint& a, const CutPoint& b, float e) {
 }
 
 }  // namespace
+
+void reset_levels() {
+    headers.clear();
+    segments.clear();
+}
 
 void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     CRELST(header_unit, segment_unit);

@@ -62,4 +62,8 @@ void REDHED(std::int16_t level, float& elevation, std::int16_t& first);
 void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used);
 void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used);
 
+// No level header and no segment kept in memory, as before the first
+// CRELST, with the program's blocks.
+void reset_levels();
+
 }  // namespace contour

@@ -452,6 +452,15 @@ float nudged_elevation(float z) {
     return r <= 0.02 ? z + 0.015f : z;
 }
 
+void reset_model() {
+    model_z.clear();
+    model_z_unit = 0;
+    model_triangles.clear();
+    model_triangles_unit = 0;
+    model_points.clear();
+    model_points_unit = 0;
+}
+
 float model_elevation(std::int16_t n) {
     if (DTMCM.point_unit == model_z_unit && n >= 1 && static_cast<std::size_t>(n) <= model_z.size())
         return model_z[static_cast<std::size_t>(n - 1)];

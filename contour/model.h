@@ -73,4 +73,9 @@ float nudged_elevation(float z);
 // of the map show the model's own value.
 float model_elevation(std::int16_t n);
 
+// No record of a model kept in memory (its checked triangles and points, the
+// scratch copy's points and the model's own elevations), as before the first
+// model is opened, with the program's blocks.
+void reset_model();
+
 }  // namespace contour

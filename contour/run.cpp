@@ -12,6 +12,7 @@
 #include "contour/run.h"
 #include "contour/smoothing.h"
 #include "contour/spots.h"
+#include "contour/store.h"
 #include "contour/threading.h"
 #include "graphics/kernel.h"
 #include "graphics/picwriter.h"
@@ -59,6 +60,28 @@ void end_files_at_stop() {
 }
 
 }  // namespace
+
+void reset_blocks() {
+    DTMCM = {};
+    DTMNCM = {};
+    ACLPCM = {};
+    LABLCM = {};
+    CINTCM = {};
+    GRIDCM = {};
+    SPOTCM = {};
+    SHETCM = {};
+    FRAMCM = {};
+    MAPWCM = {};
+    INWNCM = {};
+    run_inputs = {};
+    LEVLCM = {};
+    CLINCM = {};
+    SMTHCM = {};
+    reset_model();
+    reset_levels();
+    reset_clear_boxes();
+    reset_threading();
+}
 
 void CONTOUR() {
     svc::EVLOAD(unit::header);

@@ -78,6 +78,13 @@ extern INWNCM_t INWNCM;
 // The whole run; it ends through the run-time stop.
 [[noreturn]] void CONTOUR();
 
+// Every block of the run back at its load values, with the names of the
+// accepted inputs and what the phases keep in memory beside their files (the
+// model's records, the level headers and segments, the clear boxes, the
+// threading log): test fixtures use it between cases. The graphics kernel's
+// blocks have their own reset (graphics/blocks.h).
+void reset_blocks();
+
 // Asks for the picture file's name and settles an existing file (overwrite,
 // another name, quit).
 void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& name, bool& abort);

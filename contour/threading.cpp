@@ -438,6 +438,8 @@ void add_point(float x, float y, bool& used, int& attached, float& end_x, float&
 
 }  // namespace
 
+void reset_threading() { line_log.clear(); }
+
 void BEGCON(float xa, float ya, float xb, float yb, float elevation) {
     CLINCM_t& c = CLINCM;
     c.begin_x = xa;

@@ -64,4 +64,8 @@ void ADDBEG(float x, float y, bool& used, int& attached);
 void ADDEND(float x, float y, bool& used, int& attached);
 void ENDCON();
 
+// The threading log of the line back empty, as before the first BEGCON,
+// with the program's blocks.
+void reset_threading();
+
 }  // namespace contour

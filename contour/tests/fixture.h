@@ -32,21 +32,7 @@ protected:
         EXPECT_EQ(rt::close_all(), rt::IOS_OK);
         setenv("DOS_ROOT", SUITE_DOS_DIR, 1);
         TempFolderTest::SetUp();
-        contour::DTMCM = {};
-        contour::DTMNCM = {};
-        contour::ACLPCM = {};
-        contour::LABLCM = {};
-        contour::CINTCM = {};
-        contour::GRIDCM = {};
-        contour::SPOTCM = {};
-        contour::SHETCM = {};
-        contour::FRAMCM = {};
-        contour::MAPWCM = {};
-        contour::INWNCM = {};
-        contour::run_inputs = {};
-        contour::LEVLCM = {};
-        contour::CLINCM = {};
-        contour::SMTHCM = {};
+        contour::reset_blocks();
         // Messages by number need the message file; the severities CONTOUR
         // reports in these cases never end the run.
         if (std::filesystem::exists(std::string(SUITE_DOS_DIR) + "/ERRMSG.$CT"))
