@@ -298,8 +298,9 @@ void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::in
     if (!segment_record_ok(record, "WRTLIN")) return;
     if (static_cast<std::size_t>(record) <= segments.size())
         segments[static_cast<std::size_t>(record - 1)] = SegmentRecord{xa, ya, xb, yb, next, used};
-    rt::checked::write_direct(LEVLCM.segment_unit, record,
-                              rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
+    rt::checked::write_direct(
+        LEVLCM.segment_unit, record,
+        rt::le::encode_into(record_bytes, segment_fields, SegmentRecord{xa, ya, xb, yb, next, used}));
 }
 
 }  // namespace contour

@@ -42,7 +42,7 @@ void GRFNIT(std::int16_t picture_unit, std::string_view picture_name, std::int16
     // created would pass unnoticed and the run would draw into nothing.
     if (!gfx::MFSTCM.file_open) {
         rt::checked::write_formatted(unit::screen, "(1X,'***ERROR*** could not create plot file ',A)",
-                            {std::string(rt::fixtext::trim(picture_name))});
+                                     {std::string(rt::fixtext::trim(picture_name))});
         rt::stop(0, false);
     }
     gfx::SCHPLN(0.0f, 0.0f, 1.0f);

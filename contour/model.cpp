@@ -132,19 +132,22 @@ int check_model() {
         int status = rt::IOS_OK;
         const std::span<const std::uint8_t> rec = triangle_records.record(t, trec, status);
         if (status != rt::IOS_OK || !decode_triangle(rec, tri)) {
-            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
+            rt::checked::write_formatted(kScreen,
+                                         "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
             return 13;
         }
         for (auto v : tri.vertex)
             if (v < 1 || v > npoints) {
-                rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
-                                    {t, v, npoints});
+                rt::checked::write_formatted(
+                    kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
+                    {t, v, npoints});
                 return 13;
             }
         for (auto n : tri.neighbour)
             if (n < 0 || n > ntriangles) {
-                rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
-                                    {t, n, ntriangles});
+                rt::checked::write_formatted(
+                    kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
+                    {t, n, ntriangles});
                 return 13;
             }
     }
@@ -161,13 +164,15 @@ int check_model() {
         int status = rt::IOS_OK;
         const std::span<const std::uint8_t> rec = point_records.record(n, prec, status);
         if (status != rt::IOS_OK || !decode_point(rec, p)) {
-            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
+            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)",
+                                         {n});
             return 12;
         }
         const int lowest = p.flag == 0 ? 1 : 0;  // only a spot candidate's triangle is walked from
         if (p.triangle < lowest || p.triangle > ntriangles) {
-            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
-                                {n, p.triangle, ntriangles});
+            rt::checked::write_formatted(
+                kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
+                {n, p.triangle, ntriangles});
             return 12;
         }
     }
@@ -308,7 +313,7 @@ void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed)
     svc::FLCLOS(header_unit, header, false, ignored);
     if (read && (model.npoints < 0 || model.ntriangles < 0)) {
         rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the header gives',I7,' points and',I7,' triangles')",
-                            {model.npoints, model.ntriangles});
+                                     {model.npoints, model.ntriangles});
         read = false;
     }
     if (read && !header_values_usable(model)) read = false;

@@ -55,7 +55,7 @@ std::string header_name(std::string_view model_name) {
 
 void refuse_named_like(std::string_view what, std::string_view name) {
     rt::checked::write_formatted(unit::screen, "(1X,'***ERROR*** ',A,' ',A,' has the name of a file this run creates')",
-                        {std::string(what), std::string(rt::fixtext::trim(name))});
+                                 {std::string(what), std::string(rt::fixtext::trim(name))});
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ bool picture_name_free(std::int16_t screen_unit, std::string_view picture_name) 
     for (const std::string& name : used)
         if (rt::creation_reaches(picture, reach(name))) {
             rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is a file this run reads or writes',A)",
-                                {std::string(rt::fixtext::trim(picture_name)), std::string("\a")});
+                                         {std::string(rt::fixtext::trim(picture_name)), std::string("\a")});
             return false;
         }
     // The DOS root holds the suite's own files: it is read, never written.

@@ -100,9 +100,11 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
             svc::FLTHER(name, exists, full_name);
             if (!exists) return;
             std::int16_t last = svc::ENDSTR(name);
-            rt::checked::write_formatted(screen_unit,
-                                "(1X,'**WARNING**  file ',A,A,' exists',//,10X,'SELECT OPTION',//,5X,'1 - overwrite file',/,5X,'2 - select another name',/,5X,'3 - quit',//,5X,'SELECTION > ')",
-                                {name.substr(0, last), kBell});
+            rt::checked::write_formatted(
+                screen_unit,
+                "(1X,'**WARNING**  file ',A,A,' exists',//,10X,'SELECT OPTION',//,5X,'1 - overwrite file',/,5X,'2 - "
+                "select another name',/,5X,'3 - quit',//,5X,'SELECTION > ')",
+                {name.substr(0, last), kBell});
             std::int16_t choice = 0;
             bool bad = false;
             svc::IREAD(keyboard_unit, choice, bad, end);
@@ -126,8 +128,9 @@ void OPNMET(std::int16_t screen_unit, std::int16_t keyboard_unit, std::string& n
 
 void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
     rt::checked::write_formatted(screen_unit,
-                        "(//,1X,'Enter the coordinates of the lower left',/,1X,'corner of the window.  The coordinates must',/,1X,'be mapping coordinates ')",
-                        {});
+                                 "(//,1X,'Enter the coordinates of the lower left',/,1X,'corner of the window.  The "
+                                 "coordinates must',/,1X,'be mapping coordinates ')",
+                                 {});
     MAPWCM.corner_x[0] = ask_offset(keyboard_unit, screen_unit, "X coordinate ?  ", DTMCM.X0);
     MAPWCM.corner_y[0] = ask_offset(keyboard_unit, screen_unit, "Y coordinate ?  ", DTMCM.Y0);
 
@@ -145,7 +148,8 @@ void MAPWDO(std::int16_t keyboard_unit, std::int16_t screen_unit) {
         svc::AREAD(keyboard_unit, answer, end);
         if (end) window_abort(screen_unit);
         if (quadrant_angles(answer, bearing, up_angle, up_azimuth)) break;
-        rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is an invalid direction',A)", {answer, kTwoBells});
+        rt::checked::write_formatted(screen_unit, "(1X,'***ERROR*** ',A,' is an invalid direction',A)",
+                                     {answer, kTwoBells});
     }
     MAPWCM.up_angle = up_angle * 0.0174533f;
     MAPWCM.up_azimuth = up_azimuth * 0.0174533f;

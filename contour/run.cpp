@@ -88,8 +88,9 @@ void CONTOUR() {
     svc::OPNERR(unit::messages, file::messages, 0, unit::screen);
     svc::BANNER(unit::screen, "CONTOUR - version 1.21");
     rt::checked::write_formatted(unit::screen,
-                        "(///,1X,'This program generates a contour map from ',/,1X,'information in a terrain model database and',/,1X,'information in a map format file',//)",
-                        {});
+                                 "(///,1X,'This program generates a contour map from ',/,1X,'information in a terrain "
+                                 "model database and',/,1X,'information in a map format file',//)",
+                                 {});
 
     for (bool failed = true; failed;) {
         std::string model = ask_text("Enter name of TERRAIN database ?  ", kNameWidth);

@@ -13,7 +13,8 @@ namespace {
 
 std::int16_t grown_or_stop(std::int16_t count, std::string_view what, const std::string& after) {
     if (count >= 32767) {
-        rt::checked::write_formatted(unit::screen, "(1X,'***ERROR*** more than 32767 ',A,' - the map cannot be drawn',A)",
+        rt::checked::write_formatted(unit::screen,
+                                     "(1X,'***ERROR*** more than 32767 ',A,' - the map cannot be drawn',A)",
                                      {std::string(what), after});
         rt::stop(0, false);
     }
