@@ -33,7 +33,7 @@ void CLPCON() {
     // tried.
     const std::span<const ClearBox> boxes = stored_boxes();
     const BoxIndex& index = box_index();
-    const CLINCM_t& c = CLINCM;
+    const struct CLINCM& c = CLINCM;
     const float xmin = c.xmin, ymin = c.ymin, xmax = c.xmax, ymax = c.ymax;
     std::vector<std::int16_t> near;
     for (std::int16_t k = 1; k <= CLINCM.nsegments; ++k) {

@@ -18,7 +18,7 @@
 
 namespace contour {
 
-LEVLCM_t LEVLCM;
+struct LEVLCM LEVLCM;
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace contour {
 
 // The level lists: the units of "HEADER" and "LNKLST", the number of segment
 // records and of levels, and the first and last level (absolute elevations).
-struct LEVLCM_t {
+struct LEVLCM {
     std::int16_t header_unit = 0;
     std::int16_t segment_unit = 0;
     std::int16_t nsegments = 0;
@@ -23,7 +23,7 @@ struct LEVLCM_t {
     float first = 0.0f;
     float last = 0.0f;
 };
-extern LEVLCM_t LEVLCM;
+extern struct LEVLCM LEVLCM;
 
 // A triangle's corner for the cutting: ground X and Y, the absolute
 // elevation, and its point number (the ends of an edge are taken in the

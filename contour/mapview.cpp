@@ -20,7 +20,7 @@
 
 namespace contour {
 
-INWNCM_t INWNCM;
+struct INWNCM INWNCM;
 
 namespace {
 

@@ -19,15 +19,15 @@
 
 namespace contour {
 
-DTMCM_t DTMCM;
-DTMNCM_t DTMNCM;
-ACLPCM_t ACLPCM;
-LABLCM_t LABLCM;
-CINTCM_t CINTCM;
-GRIDCM_t GRIDCM;
-SPOTCM_t SPOTCM;
-SHETCM_t SHETCM;
-FRAMCM_t FRAMCM;
+struct DTMCM DTMCM;
+struct DTMNCM DTMNCM;
+struct ACLPCM ACLPCM;
+struct LABLCM LABLCM;
+struct CINTCM CINTCM;
+struct GRIDCM GRIDCM;
+struct SPOTCM SPOTCM;
+struct SHETCM SHETCM;
+struct FRAMCM FRAMCM;
 
 namespace {
 
@@ -279,7 +279,7 @@ bool levels_usable(std::int16_t message_unit, std::string_view name, float inter
 
 // The header's origin and elevation range are used as numbers by every
 // phase: one that is not finite is named and the header refused.
-bool header_values_usable(const DTMCM_t& m) {
+bool header_values_usable(const struct DTMCM& m) {
     struct Value {
         double value;
         const char* what;
@@ -305,8 +305,8 @@ void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed)
         svc::ERROR(9, "GETMHF", trimmed(header), 0.0f, 0);
         return;
     }
-    DTMNCM_t names = DTMNCM;
-    DTMCM_t model = DTMCM;
+    struct DTMNCM names = DTMNCM;
+    struct DTMCM model = DTMCM;
     bool read = next_record(header_unit, names, [](auto& r, auto& v) { return decode_header_names(r, v); }) &&
                 next_record(header_unit, model, [](auto& r, auto& v) { return decode_header_values(r, v); });
     bool ignored = false;

@@ -15,15 +15,15 @@ namespace contour {
 // What was read: the terrain block and its file names, and the seven option
 // blocks of the format file. The run keeps its own fields in the clear-box
 // and sheet blocks.
-extern DTMCM_t DTMCM;
-extern DTMNCM_t DTMNCM;
-extern ACLPCM_t ACLPCM;
-extern LABLCM_t LABLCM;
-extern CINTCM_t CINTCM;
-extern GRIDCM_t GRIDCM;
-extern SPOTCM_t SPOTCM;
-extern SHETCM_t SHETCM;
-extern FRAMCM_t FRAMCM;
+extern struct DTMCM DTMCM;
+extern struct DTMNCM DTMNCM;
+extern struct ACLPCM ACLPCM;
+extern struct LABLCM LABLCM;
+extern struct CINTCM CINTCM;
+extern struct GRIDCM GRIDCM;
+extern struct SPOTCM SPOTCM;
+extern struct SHETCM SHETCM;
+extern struct FRAMCM FRAMCM;
 
 // Reads the header (on the triangle unit, then closed) and opens the point
 // and triangle files as direct-access files. Every count and index the model

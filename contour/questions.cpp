@@ -17,7 +17,7 @@
 
 namespace contour {
 
-MAPWCM_t MAPWCM;
+struct MAPWCM MAPWCM;
 
 namespace {
 

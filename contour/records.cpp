@@ -117,16 +117,16 @@ constexpr auto blocks_fields = [](auto& io, auto& b) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_header_names(const DTMNCM_t& names) {
+std::vector<std::uint8_t> encode_header_names(const struct DTMNCM& names) {
     return rt::le::encode(names_fields, names);
 }
-bool decode_header_names(std::span<const std::uint8_t> rec, DTMNCM_t& names) {
+bool decode_header_names(std::span<const std::uint8_t> rec, struct DTMNCM& names) {
     return rt::le::decode(rec, names_fields, names);
 }
-std::vector<std::uint8_t> encode_header_values(const DTMCM_t& model) {
+std::vector<std::uint8_t> encode_header_values(const struct DTMCM& model) {
     return rt::le::encode(values_fields, model);
 }
-bool decode_header_values(std::span<const std::uint8_t> rec, DTMCM_t& model) {
+bool decode_header_values(std::span<const std::uint8_t> rec, struct DTMCM& model) {
     return rt::le::decode(rec, values_fields, model);
 }
 std::vector<std::uint8_t> encode_point(const PointRecord& p) {

@@ -24,7 +24,7 @@ constexpr std::size_t kNameWidth = 40;
 constexpr std::int16_t kFormatVersion = 770;
 
 // Terrain block: the model's origin, its files' units and counts.
-struct DTMCM_t {
+struct DTMCM {
     double X0 = 0.0, Y0 = 0.0, Z0 = 0.0;
     std::int16_t point_unit = 0;
     std::int16_t npoints = 0;
@@ -35,7 +35,7 @@ struct DTMCM_t {
 };
 
 // Names of the model's point file and triangle file, 40 characters each.
-struct DTMNCM_t {
+struct DTMNCM {
     std::string point_file = std::string(kNameWidth, ' ');
     std::string triangle_file = std::string(kNameWidth, ' ');
 };
@@ -54,7 +54,7 @@ struct TriangleRecord {
 };
 
 // Format file block 1: clear boxes.
-struct ACLPCM_t {
+struct ACLPCM {
     bool on = false;
     std::int16_t nboxes = 0;    // kept by the run
     std::int16_t box_unit = 0;  // kept by the run
@@ -62,7 +62,7 @@ struct ACLPCM_t {
 };
 
 // Block 2: contour labels.
-struct LABLCM_t {
+struct LABLCM {
     bool on = false;
     std::int16_t pen = 0;
     float height = 0.0f;
@@ -71,7 +71,7 @@ struct LABLCM_t {
 };
 
 // Block 3: contours.
-struct CINTCM_t {
+struct CINTCM {
     std::int16_t pen = 0;
     float interval = 0.0f;  // elevation units
     bool index_on = false;
@@ -82,7 +82,7 @@ struct CINTCM_t {
 };
 
 // Block 4: grid lines, ticks, edge marks and grid annotation.
-struct GRIDCM_t {
+struct GRIDCM {
     bool lines_on = false;
     std::int16_t line_pen = 0;
     float line_x_interval = 0.0f;  // lines of constant X
@@ -109,7 +109,7 @@ struct GRIDCM_t {
 };
 
 // Block 5: spot elevations.
-struct SPOTCM_t {
+struct SPOTCM {
     bool on = false;
     std::int16_t marker_pen = 0;
     std::int16_t marker = 0;
@@ -123,7 +123,7 @@ struct SPOTCM_t {
 
 // Block 6: the sheet; the options from the format file, then what the run
 // works out for it.
-struct SHETCM_t {
+struct SHETCM {
     bool border_on = false;
     std::int16_t border_pen = 0;
     bool turned = false;
@@ -137,7 +137,7 @@ struct SHETCM_t {
 };
 
 // Block 7: the map frame on the sheet.
-struct FRAMCM_t {
+struct FRAMCM {
     float xmin = 0.0f, ymin = 0.0f, xmax = 0.0f, ymax = 0.0f;
     bool border_on = false;
     std::int16_t border_pen = 0;
@@ -149,13 +149,13 @@ struct FormatHead {
     std::int16_t version = kFormatVersion;
 };
 struct FormatBlocks {
-    ACLPCM_t aclp;
-    LABLCM_t labl;
-    CINTCM_t cint;
-    GRIDCM_t grid;
-    SPOTCM_t spot;
-    SHETCM_t shet;
-    FRAMCM_t fram;
+    struct ACLPCM aclp;
+    struct LABLCM labl;
+    struct CINTCM cint;
+    struct GRIDCM grid;
+    struct SPOTCM spot;
+    struct SHETCM shet;
+    struct FRAMCM fram;
 };
 
 // ---- The work files of the drawing phases ----
@@ -216,10 +216,10 @@ struct ClearBox {
 
 // Encoding (the record's data bytes) and decoding. A decoder takes the
 // leading bytes of a record and returns false when the record is too short.
-std::vector<std::uint8_t> encode_header_names(const DTMNCM_t& names);
-bool decode_header_names(std::span<const std::uint8_t> rec, DTMNCM_t& names);
-std::vector<std::uint8_t> encode_header_values(const DTMCM_t& model);
-bool decode_header_values(std::span<const std::uint8_t> rec, DTMCM_t& model);  // leaves the units alone
+std::vector<std::uint8_t> encode_header_names(const struct DTMNCM& names);
+bool decode_header_names(std::span<const std::uint8_t> rec, struct DTMNCM& names);
+std::vector<std::uint8_t> encode_header_values(const struct DTMCM& model);
+bool decode_header_values(std::span<const std::uint8_t> rec, struct DTMCM& model);  // leaves the units alone
 
 std::vector<std::uint8_t> encode_point(const PointRecord& p);
 // The same into `bytes`, whose room is kept for the next record.

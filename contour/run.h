@@ -56,7 +56,7 @@ extern RunInputs run_inputs;
 // origin; 0 lower left, 1 lower right, 2 upper right, 3 upper left), the
 // direction of the map's up, the scale (ground units per plot inch) and the
 // view copies of corners 0 and 2.
-struct MAPWCM_t {
+struct MAPWCM {
     std::array<float, 4> corner_x{}, corner_y{};
     float up_azimuth = 0.0f;  // clockwise from north, radians
     float up_angle = 0.0f;    // counter-clockwise from the ground X axis, radians
@@ -64,16 +64,16 @@ struct MAPWCM_t {
     float view_x0 = 0.0f, view_y0 = 0.0f;
     float view_x2 = 0.0f, view_y2 = 0.0f;
 };
-extern MAPWCM_t MAPWCM;
+extern struct MAPWCM MAPWCM;
 
 // The window test: a rotated rectangle on the ground.
-struct INWNCM_t {
+struct INWNCM {
     float x = 0.0f, y = 0.0f;  // origin
     float width = 0.0f;        // along the map's X direction
     float height = 0.0f;       // along the map's up direction
     float cos_azimuth = 0.0f, sin_azimuth = 0.0f;
 };
-extern INWNCM_t INWNCM;
+extern struct INWNCM INWNCM;
 
 // The whole run; it ends through the run-time stop.
 [[noreturn]] void CONTOUR();

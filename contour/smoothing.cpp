@@ -11,7 +11,7 @@
 
 namespace contour {
 
-SMTHCM_t SMTHCM;
+struct SMTHCM SMTHCM;
 
 namespace {
 
@@ -20,7 +20,7 @@ float chord(float x0, float y0, float x1, float y1) { return std::hypot(x1 - x0,
 // The derivatives at the middle of three window points (indices a, a+1, a+2)
 // with the chords before and after it, times the factor.
 void derivatives(int a, float before, float after, float& dx, float& ddx, float& dy, float& ddy) {
-    const SMTHCM_t& w = SMTHCM;
+    const struct SMTHCM& w = SMTHCM;
     const auto i = static_cast<std::size_t>(a);
     dx = gfx::DRV1(w.x[i], w.x[i + 1], w.x[i + 2], before, after) * w.factor;
     ddx = gfx::DRV2(w.x[i], w.x[i + 1], w.x[i + 2], before, after) * w.factor;
@@ -31,7 +31,7 @@ void derivatives(int a, float before, float after, float& dx, float& ddx, float&
 // The span from P2 to P3: P2 itself, then the blended points at most one
 // step apart (the last of them short of P3).
 void store_span() {
-    SMTHCM_t& w = SMTHCM;
+    struct SMTHCM& w = SMTHCM;
     CONPNT(w.x[1], w.y[1]);
     const float c2 = w.c2;
     const float pieces = std::trunc(c2 / w.step);
@@ -65,7 +65,7 @@ void BSMTH(float x, float y) {
 }
 
 void SMTH(float x, float y) {
-    SMTHCM_t& w = SMTHCM;
+    struct SMTHCM& w = SMTHCM;
     const float tolerance = 0.1f * w.step;
     if (w.count < 3) {
         // The second and third points open the window.

@@ -13,7 +13,7 @@ namespace contour {
 
 // The smoothing window: four points, their chords, the step, the
 // derivatives at P2 and P3, the derivative factor and the points accepted.
-struct SMTHCM_t {
+struct SMTHCM {
     std::array<float, 4> x{}, y{};
     float c1 = 0.0f, c2 = 0.0f, c3 = 0.0f;
     float step = 0.0f;
@@ -22,7 +22,7 @@ struct SMTHCM_t {
     float factor = 0.0f;
     std::int16_t count = 0;
 };
-extern SMTHCM_t SMTHCM;
+extern struct SMTHCM SMTHCM;
 
 void SDLT(float step, float factor);
 void BSMTH(float x, float y);

@@ -12,7 +12,7 @@
 
 namespace contour {
 
-CLINCM_t CLINCM;
+struct CLINCM CLINCM;
 
 namespace {
 
@@ -20,7 +20,7 @@ std::size_t slot_of(int k) { return static_cast<std::size_t>((k - 1) % static_ca
 
 // Writes the buffer when it holds changes, then reads `record` into it.
 void load_record(std::int16_t record) {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     if (record == c.loaded) return;
     if (c.changed && c.loaded > 0)
         rt::checked::write_direct(c.conpnt_unit, c.loaded, rt::le::encode(contour_points_fields, c.buffer));
@@ -43,7 +43,7 @@ bool in_contour(std::int16_t k) { return k >= 1 && k <= CLINCM.nsegments; }
 }  // namespace
 
 void OPNCON(std::int16_t conhed_unit, std::int16_t conpnt_unit) {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     c.conhed_unit = conhed_unit;
     c.conpnt_unit = conpnt_unit;
     c.ncontours = 0;
@@ -58,7 +58,7 @@ void OPNCON(std::int16_t conhed_unit, std::int16_t conpnt_unit) {
 }
 
 void CONPNT(float x, float y) {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     if (c.nsegments > 0 && slot_of(c.nsegments) == kContourSlots - 1) {  // the buffer is full
         c.nrecords = grown(c.nrecords, "contour point records");
         rt::checked::write_direct(c.conpnt_unit, c.nrecords, rt::le::encode(contour_points_fields, c.buffer));
@@ -77,20 +77,20 @@ void CONPNT(float x, float y) {
 }
 
 void DMPCON() {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     c.nrecords = grown(c.nrecords, "contour point records");
     c.changed = false;
     rt::checked::write_direct(c.conpnt_unit, c.nrecords, rt::le::encode(contour_points_fields, c.buffer));
 }
 
 void PUTCON(std::int16_t contour) {
-    const CLINCM_t& c = CLINCM;
+    const struct CLINCM& c = CLINCM;
     const ContourHeader h{c.elevation, c.xmin, c.xmax, c.ymin, c.ymax, c.first_record, c.nsegments, c.closed, c.top};
     rt::checked::write_direct(c.conhed_unit, contour, rt::le::encode(contour_header_fields, h));
 }
 
 void GETCON(std::int16_t contour) {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     std::array<std::uint8_t, kContourHeaderBytes> rec{};
     rt::checked::read_direct(c.conhed_unit, contour, rec);
     ContourHeader h;

@@ -15,7 +15,7 @@ namespace contour {
 constexpr float kDeletedSegment = -9.9e20f;  // all four values of a deleted segment
 
 // The current contour, with the line being threaded and the segment buffer.
-struct CLINCM_t {
+struct CLINCM {
     std::int16_t conhed_unit = 0;
     std::int16_t ncontours = 0;      // records written to "CONHED"
     std::int16_t conpnt_unit = 0;
@@ -40,7 +40,7 @@ struct CLINCM_t {
     float last_x = 0.0f, last_y = 0.0f;  // last output point: the start of the next segment
     ContourPoints buffer;
 };
-extern CLINCM_t CLINCM;
+extern struct CLINCM CLINCM;
 
 using Segment4 = std::array<float, 4>;  // X1, Y1, X2, Y2
 using Pieces = std::array<Segment4, 2>;

@@ -441,7 +441,7 @@ void add_point(float x, float y, bool& used, int& attached, float& end_x, float&
 void reset_threading() { line_log.clear(); }
 
 void BEGCON(float xa, float ya, float xb, float yb, float elevation) {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     c.begin_x = xa;
     c.begin_y = ya;
     c.end_x = xb;
@@ -468,17 +468,17 @@ void BEGCON(float xa, float ya, float xb, float yb, float elevation) {
 }
 
 void ADDBEG(float x, float y, bool& used, int& attached) {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     add_point(x, y, used, attached, c.begin_x, c.begin_y, c.next_begin_x, c.next_begin_y, -1);
 }
 
 void ADDEND(float x, float y, bool& used, int& attached) {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     add_point(x, y, used, attached, c.end_x, c.end_y, c.next_end_x, c.next_end_y, +1);
 }
 
 void ENDCON() {
-    CLINCM_t& c = CLINCM;
+    struct CLINCM& c = CLINCM;
     c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
     c.orientation = c.area > 0.0f;
     flush_sorter();

@@ -6,7 +6,7 @@
 
 namespace gfx {
 
-CRVECM_t CRVECM;
+struct CRVECM CRVECM;
 
 namespace {
 
@@ -27,7 +27,7 @@ void derivatives(const Vec3& a, const Vec3& b, const Vec3& c, float h1, float h2
 // The span from P2 to P3: P2, then the blended points at every ds along the
 // chord short of P3.
 void draw_span() {
-    CRVECM_t& c = CRVECM;
+    struct CRVECM& c = CRVECM;
     const Vec3& p2 = c.p[1];
     const Vec3& p3 = c.p[2];
     LINAB3(p2[0], p2[1], p2[2]);
@@ -80,7 +80,7 @@ void BEGCRV(float x, float y, float z) {
 void CRVAB2(float x, float y) { CRVAB3(x, y, POSNCM.z); }
 
 void CRVAB3(float x, float y, float z) {
-    CRVECM_t& c = CRVECM;
+    struct CRVECM& c = CRVECM;
     if (!c.open) {
         G3EROO(45);
         return;
@@ -120,7 +120,7 @@ void CRVAB3(float x, float y, float z) {
 }
 
 void ENDCRV(float x, float y, float z) {
-    CRVECM_t& c = CRVECM;
+    struct CRVECM& c = CRVECM;
     if (!c.open) {
         G3EROO(45);
         return;

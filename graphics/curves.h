@@ -12,7 +12,7 @@
 
 namespace gfx {
 
-struct CRVECM_t {
+struct CRVECM {
     std::array<Vec3, 4> p{};                 // the last four points P1 to P4
     float d1 = 0.0f, d2 = 0.0f, d3 = 0.0f;   // chords |P2-P1|, |P3-P2|, |P4-P3|
     float step = 9.9e9f;                     // sampling step along the chord
@@ -22,7 +22,7 @@ struct CRVECM_t {
     std::int16_t count = 0;                  // points received (held at 4 once the spans run)
     bool open = false;
 };
-extern CRVECM_t CRVECM;
+extern struct CRVECM CRVECM;
 
 // Opens a curve at (x, y, z), which becomes the current point (nothing is
 // drawn to it: the first point only shapes the curve).

@@ -20,7 +20,7 @@ namespace gfx {
 // pen 1 to the number of pens its line colour index, a second word (0) and its
 // stroke-text colour index.
 constexpr int kMaxPens = 16;
-struct PENTCM_t {
+struct PENTCM {
     std::int16_t current = 0;
     std::int16_t count = 0;
     struct Pen {
@@ -30,30 +30,30 @@ struct PENTCM_t {
     };
     std::array<Pen, kMaxPens + 1> pens{};  // pens[1] .. pens[count]
 };
-inline PENTCM_t PENTCM;
+extern struct PENTCM PENTCM;
 
 // Line attributes: default line colour index (pen 0, and restored after
 // stroke text), line style, current marker, number of markers, fill value.
-struct LNATCM_t {
+struct LNATCM {
     std::int16_t default_colour = 0;
     std::int16_t style = 0;
     std::int16_t marker = 0;
     std::int16_t markers = 0;
     std::int16_t fill = 0;
 };
-inline LNATCM_t LNATCM;
+extern struct LNATCM LNATCM;
 
 // Colour block: background colour index (the kernel erases with it when it
 // begins a picture), highest colour index, two further words, and a table of
 // three words per colour.
 constexpr int kMaxColours = 16;
-struct COLRCM_t {
+struct COLRCM {
     std::int16_t background = 0;
     std::int16_t highest = 0;
     std::array<std::int16_t, 2> extra{};
     std::array<std::array<std::int16_t, 3>, kMaxColours> table{};
 };
-inline COLRCM_t COLRCM;
+extern struct COLRCM COLRCM;
 
 // The operations. Paths: 0 right, 1 left, 2 up, 3 down. DOMOVE and DOLINE
 // may change the caller's coordinates (a driver that limits them to the

@@ -27,26 +27,26 @@ void use_device(const DeviceDriver& driver);
 const DeviceDriver& device();
 
 // Window in world units, as last given.
-struct WNDWCM_t {
+struct WNDWCM {
     float xmin = 0.0f, ymin = 0.0f, xmax = 1.0f, ymax = 1.0f;
 };
-extern WNDWCM_t WNDWCM;
+extern struct WNDWCM WNDWCM;
 
 // Viewport in device units, as last given.
-struct VPRTCM_t {
+struct VPRTCM {
     float xmin = 0.0f, ymin = 0.0f, xmax = 1.0f, ymax = 1.0f;
 };
-extern VPRTCM_t VPRTCM;
+extern struct VPRTCM VPRTCM;
 
 // The viewport made current and the window-to-viewport scale factors.
-struct DMAPCM_t {
+struct DMAPCM {
     float xmin = 0.0f, ymin = 0.0f, xmax = 1.0f, ymax = 1.0f;
     float sx = 1.0f, sy = 1.0f;
 };
-extern DMAPCM_t DMAPCM;
+extern struct DMAPCM DMAPCM;
 
 // The view.
-struct VIEWCM_t {
+struct VIEWCM {
     bool perspective = false;      // false: parallel, the only kind the kernel sets
     float distance = 0.0f;         // view distance d
     Vec3 dop_view{0.0f, 0.0f, 1.0f};  // direction of projection in view coordinates
@@ -57,10 +57,10 @@ struct VIEWCM_t {
     float shx = 0.0f, shy = 0.0f;  // shear factors
     Matrix m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}};
 };
-extern VIEWCM_t VIEWCM;
+extern struct VIEWCM VIEWCM;
 
 // Clipping constants.
-struct CLIPCM_t {
+struct CLIPCM {
     float z_front = 0.0f, z_back = 0.0f;
     bool window_off = false;
     bool front_on = false;
@@ -69,19 +69,19 @@ struct CLIPCM_t {
     float xmin = 0.0f, xmax = 1.0f, ymin = 0.0f, ymax = 1.0f;  // window made current
     float sl = 0.0f, sr = 0.0f, sb = 0.0f, st = 0.0f;          // side-plane slopes
 };
-extern CLIPCM_t CLIPCM;
+extern struct CLIPCM CLIPCM;
 
 // Current position in world units.
-struct POSNCM_t {
+struct POSNCM {
     float x = 0.0f, y = 0.0f, z = 0.0f;
 };
-extern POSNCM_t POSNCM;
+extern struct POSNCM POSNCM;
 
 // Error reports: true = off.
-struct G3ERCM_t {
+struct G3ERCM {
     bool off = false;
 };
-extern G3ERCM_t G3ERCM;
+extern struct G3ERCM G3ERCM;
 
 // Control.
 void G3INIT(std::int16_t device_unit, std::string_view device_name, std::int16_t font_unit);

@@ -6,7 +6,7 @@
 
 namespace gfx {
 
-DEVSCM_t DEVSCM;
+struct DEVSCM DEVSCM;
 
 namespace pfd {
 

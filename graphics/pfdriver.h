@@ -13,7 +13,7 @@ namespace gfx {
 
 // The driver's own state: current point, line colour, pen, character size,
 // path and spacing. All zero at the start.
-struct DEVSCM_t {
+struct DEVSCM {
     float x = 0.0f;
     float y = 0.0f;
     std::int16_t colour = 0;
@@ -23,7 +23,7 @@ struct DEVSCM_t {
     std::int16_t path = 0;
     float spacing = 0.0f;
 };
-extern DEVSCM_t DEVSCM;
+extern struct DEVSCM DEVSCM;
 
 // The driver's operations, as the kernel's table holds them.
 const DeviceDriver& picture_file_driver();

@@ -13,7 +13,7 @@
 
 namespace gfx {
 
-MFSTCM_t MFSTCM;
+struct MFSTCM MFSTCM;
 
 namespace {
 

@@ -27,7 +27,7 @@ inline constexpr auto picture_record_fields = [](auto& io, auto& words) {
 };
 
 // Writer state, one per program.
-struct MFSTCM_t {
+struct MFSTCM {
     std::int16_t words = 0;        // words stored in the current record (0 to 360)
     std::int16_t unit = 0;         // file unit of the picture file
     std::int16_t records = 0;      // 1 when opened, +1 for each record written
@@ -37,7 +37,7 @@ struct MFSTCM_t {
     std::array<std::uint16_t, kRecordWords> buffer{};
     std::string started_path;      // the file started on, for the message when a record cannot be written
 };
-extern MFSTCM_t MFSTCM;
+extern struct MFSTCM MFSTCM;
 
 // Opening (the library's form): opens `name` on `unit` as a new binary
 // sequential file of 720-byte records and writes 0x8001 0x0001 0xA000.

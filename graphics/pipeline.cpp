@@ -10,7 +10,7 @@
 
 namespace gfx {
 
-CLPMCM_t CLPMCM;
+struct CLPMCM CLPMCM;
 
 namespace {
 
@@ -48,7 +48,7 @@ struct SidePlane {
 // Whether the side stage only notes the point and passes it on: it is not
 // outside, and the stage's last point lay on the plane or on the same side.
 bool passes_through(const SidePlane& p, float x, float y, float z, float& bound) {
-    const CLPMCM_t::Stage& m = CLPMCM.stage[p.k];
+    const struct CLPMCM::Stage& m = CLPMCM.stage[p.k];
     bound = p.s * z + p.o;
     const int before = side_of(p.along_x ? m.x : m.y, m.boundary, p.inside_above);
     const int now = side_of(p.along_x ? x : y, bound, p.inside_above);
@@ -58,7 +58,7 @@ bool passes_through(const SidePlane& p, float x, float y, float z, float& bound)
 // One side plane.
 void side_stage(ClipStage k, bool along_x, float s, float o, bool inside_above, Next next, std::int16_t op,
                 float x, float y, float z) {
-    CLPMCM_t::Stage& m = CLPMCM.stage[k];
+    struct CLPMCM::Stage& m = CLPMCM.stage[k];
     const float a = along_x ? x : y;
     const float b = along_x ? y : x;
     const float a0 = along_x ? m.x : m.y;
@@ -87,7 +87,7 @@ void depth_stage(ClipStage k, bool on, float plane, bool inside_above, Next next
         next(op, x, y, z);
         return;
     }
-    CLPMCM_t::Stage& m = CLPMCM.stage[k];
+    struct CLPMCM::Stage& m = CLPMCM.stage[k];
     const int before = side_of(m.z, plane, inside_above);
     const int now = side_of(z, plane, inside_above);
     if (before != 0 && now != before) {

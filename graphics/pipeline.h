@@ -22,14 +22,14 @@ enum ClipStage { kLeft = 0, kRight, kBottom, kTop, kBack, kFront };
 
 // Clip-stage memory: per stage the last point received and, for the side
 // stages, the plane's value at that point's z.
-struct CLPMCM_t {
+struct CLPMCM {
     struct Stage {
         float x = 0.0f, y = 0.0f, z = 0.0f;
         float boundary = 0.0f;
     };
     std::array<Stage, 6> stage{};
 };
-extern CLPMCM_t CLPMCM;
+extern struct CLPMCM CLPMCM;
 
 void MOVAB3(float x, float y, float z);
 void MOVAB2(float x, float y);

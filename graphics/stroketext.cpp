@@ -13,10 +13,10 @@
 
 namespace gfx {
 
-CHATCM_t CHATCM;
-CDIRCM_t CDIRCM;
-TBUFCM_t TBUFCM;
-FONTCM_t FONTCM;
+struct CHATCM CHATCM;
+struct CDIRCM CDIRCM;
+struct TBUFCM TBUFCM;
+struct FONTCM FONTCM;
 
 namespace {
 
@@ -313,7 +313,7 @@ void TXTCHR(unsigned char code) {
     } else if (CHATCM.path == kPathDown) {
         MOVRL3(-sp * v[0], -sp * v[1], -sp * v[2]);
     }
-    const POSNCM_t p = POSNCM;
+    const struct POSNCM p = POSNCM;
     int k = 0, count = 0;
     float x0 = 0.0f, y0 = 0.0f;
     GETCHR(code, k, count, x0, y0);

@@ -17,7 +17,7 @@ enum : std::int16_t { kPathRight = 0, kPathLeft = 1, kPathUp = 2, kPathDown = 3 
 enum : std::int16_t { kPrecString = 0, kPrecCharacter = 1, kPrecStroke = 2 };
 
 // Character attributes, in world units.
-struct CHATCM_t {
+struct CHATCM {
     float width = 0.1f;
     float height = 0.1f;
     float spacing = 1.0f;          // advance per character = spacing * width
@@ -29,26 +29,26 @@ struct CHATCM_t {
     std::int16_t precision = kPrecCharacter;
     std::int16_t text_colour = 0;  // stroke text with pen 0; no routine sets it
 };
-extern CHATCM_t CHATCM;
+extern struct CHATCM CHATCM;
 
 // Text direction: the advance vector B (length = character width) and the up
 // vector V (length = character height).
-struct CDIRCM_t {
+struct CDIRCM {
     Vec3 b{0.1f, 0.0f, 0.0f};
     Vec3 v{0.0f, 0.1f, 0.0f};
 };
-extern CDIRCM_t CDIRCM;
+extern struct CDIRCM CDIRCM;
 
 // The text a text operation hands to the device (at most 128 characters).
 constexpr int kTextBuffer = 128;
-struct TBUFCM_t {
+struct TBUFCM {
     std::int16_t count = 0;
     std::array<char, kTextBuffer> text{};
 };
-extern TBUFCM_t TBUFCM;
+extern struct TBUFCM TBUFCM;
 
 // The loaded stroke font.
-struct FONTCM_t {
+struct FONTCM {
     float ydiv = 1.0f;
     float xdiv = 1.0f;
     std::array<std::int16_t, strokes::kFontIndexEntries> index{};
@@ -56,7 +56,7 @@ struct FONTCM_t {
     std::int16_t unit = 0;     // 0 = no font file
     std::int16_t loaded = 0;   // number of the loaded font, 0 = none
 };
-extern FONTCM_t FONTCM;
+extern struct FONTCM FONTCM;
 
 void CHINIT(std::int16_t font_unit);
 void SCHSIZ(float width, float height);

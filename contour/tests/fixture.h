@@ -90,7 +90,7 @@ protected:
     // Stores a contour through the points as the threading leaves it: one
     // segment from each point to the next.
     void store_polyline(const std::vector<std::array<float, 2>>& points, float elevation, bool closed = false) {
-        contour::CLINCM_t& c = contour::CLINCM;
+        struct contour::CLINCM& c = contour::CLINCM;
         c.first_record = static_cast<std::int16_t>(c.nrecords + 1);
         c.nsegments = 0;
         c.elevation = elevation;

@@ -38,8 +38,6 @@
 
 namespace {
 
-using contour::DTMCM_t;
-using contour::DTMNCM_t;
 using contour::FormatBlocks;
 using contour::FormatHead;
 using contour::PointRecord;
@@ -145,7 +143,7 @@ struct PointText {
 
 void make_model(const std::string& source, const std::string& folder) {
     std::string name, point_file, triangle_file;
-    DTMCM_t model;
+    struct contour::DTMCM model;
     bool have_origin = false;
     std::vector<PointText> points;
     std::vector<TriangleRecord> triangles;
@@ -227,7 +225,7 @@ void make_model(const std::string& source, const std::string& folder) {
     }
     for (const auto& t : triangles) triangle_records.push_back(contour::encode_triangle(t));
 
-    DTMNCM_t names;
+    struct contour::DTMNCM names;
     if (point_file.size() > contour::kNameWidth || triangle_file.size() > contour::kNameWidth)
         fail(source, "a file name is longer than 40 characters");
     names.point_file = point_file;

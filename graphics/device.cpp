@@ -1,0 +1,9 @@
+#include "graphics/device.h"
+
+namespace gfx {
+
+struct PENTCM PENTCM;
+struct LNATCM LNATCM;
+struct COLRCM COLRCM;
+
+}  // namespace gfx
