@@ -199,6 +199,7 @@ bool chords_fit_scale(float& elevation) {
     // triangle's longest side, so other triangles are passed over unread.
     const double step = 0.2 * double(MAPWCM.scale);
     const double longest = 32769.0 * step;
+    const double reach = longest / 1.5;
     TRIWND();
     const float first = first_level();
     const double top = DTMCM.ZMAX + DTMCM.Z0;
@@ -211,13 +212,20 @@ bool chords_fit_scale(float& elevation) {
             CutPoint& c = tri[i];
             c.number = words[i + 1];
             GETPNT(c.number, c.x, c.y, c.z, triangle, flag);
-            c.z = static_cast<float>(nudged_elevation(c.z) + DTMCM.Z0);
         }
+        // A side is shorter than 1.5 times its longer coordinate difference:
+        // the triangles that bound shows short, nearly all, are passed over
+        // before the window test, the exact sides and the elevations.
+        auto near = [&](std::size_t a, std::size_t b) {
+            return std::abs(double(tri[a].x) - tri[b].x) <= reach && std::abs(double(tri[a].y) - tri[b].y) <= reach;
+        };
+        if (near(0, 1) && near(1, 2) && near(0, 2)) continue;
         if (!(INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y))) continue;
         auto side = [&](std::size_t a, std::size_t b) {
             return std::hypot(double(tri[a].x) - tri[b].x, double(tri[a].y) - tri[b].y);
         };
         if (std::max({side(0, 1), side(1, 2), side(0, 2)}) <= longest) continue;
+        for (CutPoint& c : tri) c.z = static_cast<float>(nudged_elevation(c.z) + DTMCM.Z0);
         const float zmin = std::min({tri[0].z, tri[1].z, tri[2].z});
         const float zmax = std::max({tri[0].z, tri[1].z, tri[2].z});
         const double from = std::floor((double(zmin) - first) / CINTCM.interval);
