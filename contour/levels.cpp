@@ -80,6 +80,21 @@ Record kept_or_read(const std::vector<Record>& kept, std::int16_t unit, int n, c
     return r;
 }
 
+// Every point of the current point file by number (entry 0 unused), `rise`
+// added to its elevation: each point is read once and taken from memory for
+// every triangle it is a corner of.
+std::vector<CutPoint> read_points(double rise) {
+    std::vector<CutPoint> points(static_cast<std::size_t>(DTMCM.npoints) + 1);
+    for (std::int16_t n = 1; n <= DTMCM.npoints; ++n) {
+        CutPoint& c = points[static_cast<std::size_t>(n)];
+        std::int16_t triangle = 0, flag = 0;
+        GETPNT(n, c.x, c.y, c.z, triangle, flag);
+        c.z = static_cast<float>(c.z + rise);
+        c.number = n;
+    }
+    return points;
+}
+
 bool crosses(const CutPoint& a, const CutPoint& b, float e) {
     return (a.z >= e && b.z <= e) || (a.z <= e && b.z >= e);
 }
@@ -94,16 +109,7 @@ void reset_levels() {
 void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     CRELST(header_unit, segment_unit);
     TRIWND();
-    // Each point is read once, its elevation made absolute, and taken from
-    // memory for every triangle it is a corner of.
-    std::vector<CutPoint> points(static_cast<std::size_t>(DTMCM.npoints) + 1);
-    for (std::int16_t n = 1; n <= DTMCM.npoints; ++n) {
-        CutPoint& c = points[static_cast<std::size_t>(n)];
-        std::int16_t triangle = 0, flag = 0;
-        GETPNT(n, c.x, c.y, c.z, triangle, flag);
-        c.z = static_cast<float>(c.z + DTMCM.Z0);
-        c.number = n;
-    }
+    const std::vector<CutPoint> points = read_points(DTMCM.Z0);
     for (int t = 1; t <= DTMCM.ntriangles; ++t) {
         std::array<std::int16_t, 7> words{static_cast<std::int16_t>(t)};
         GTRIRC(words);
@@ -203,16 +209,12 @@ bool chords_fit_scale(float& elevation) {
     TRIWND();
     const float first = first_level();
     const double top = DTMCM.ZMAX + DTMCM.Z0;
+    const std::vector<CutPoint> points = read_points(0.0);
     for (int t = 1; t <= DTMCM.ntriangles; ++t) {
         std::array<std::int16_t, 7> words{static_cast<std::int16_t>(t)};
         GTRIRC(words);
-        CutTriangle tri;
-        for (std::size_t i = 0; i < 3; ++i) {
-            std::int16_t triangle = 0, flag = 0;
-            CutPoint& c = tri[i];
-            c.number = words[i + 1];
-            GETPNT(c.number, c.x, c.y, c.z, triangle, flag);
-        }
+        CutTriangle tri = {points[static_cast<std::size_t>(words[1])], points[static_cast<std::size_t>(words[2])],
+                           points[static_cast<std::size_t>(words[3])]};
         // A side is shorter than 1.5 times its longer coordinate difference:
         // the triangles that bound shows short, nearly all, are passed over
         // before the window test, the exact sides and the elevations.
