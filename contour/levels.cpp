@@ -84,15 +84,20 @@ Record kept_or_read(const std::vector<Record>& kept, std::int16_t unit, int n, c
 // added to its elevation: each point is read once and taken from memory for
 // every triangle it is a corner of.
 std::vector<CutPoint> read_points(double rise) {
-    std::vector<CutPoint> points(static_cast<std::size_t>(DTMCM.npoints) + 1);
-    for (std::int16_t n = 1; n <= DTMCM.npoints; ++n) {
-        CutPoint& c = points[static_cast<std::size_t>(n)];
-        std::int16_t triangle = 0, flag = 0;
-        GETPNT(n, c.x, c.y, c.z, triangle, flag);
-        c.z = static_cast<float>(c.z + rise);
-        c.number = n;
+    std::vector<PointRecord> read;
+    const std::span<const PointRecord> records = point_records(read);
+    std::vector<CutPoint> points(records.size() + 1);
+    for (std::size_t n = 1; n < points.size(); ++n) {
+        const PointRecord& p = records[n - 1];
+        points[n] = {p.x, p.y, static_cast<float>(p.z + rise), static_cast<std::int16_t>(n)};
     }
     return points;
+}
+
+// A triangle's corners from the table of points.
+CutTriangle corners(const std::vector<CutPoint>& points, const TriangleRecord& r) {
+    return {points[static_cast<std::size_t>(r.vertex[0])], points[static_cast<std::size_t>(r.vertex[1])],
+            points[static_cast<std::size_t>(r.vertex[2])]};
 }
 
 bool crosses(const CutPoint& a, const CutPoint& b, float e) {
@@ -110,11 +115,9 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     CRELST(header_unit, segment_unit);
     TRIWND();
     const std::vector<CutPoint> points = read_points(DTMCM.Z0);
-    for (int t = 1; t <= DTMCM.ntriangles; ++t) {
-        std::array<std::int16_t, 7> words{static_cast<std::int16_t>(t)};
-        GTRIRC(words);
-        const CutTriangle tri = {points[static_cast<std::size_t>(words[1])], points[static_cast<std::size_t>(words[2])],
-                                 points[static_cast<std::size_t>(words[3])]};
+    std::vector<TriangleRecord> read;
+    for (const TriangleRecord& r : triangle_records(read)) {
+        const CutTriangle tri = corners(points, r);
         if (INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y)) CONTRI(tri);
     }
     RecordRun records(LEVLCM.segment_unit, kSegmentBytes);
@@ -210,11 +213,9 @@ bool chords_fit_scale(float& elevation) {
     const float first = first_level();
     const double top = DTMCM.ZMAX + DTMCM.Z0;
     const std::vector<CutPoint> points = read_points(0.0);
-    for (int t = 1; t <= DTMCM.ntriangles; ++t) {
-        std::array<std::int16_t, 7> words{static_cast<std::int16_t>(t)};
-        GTRIRC(words);
-        CutTriangle tri = {points[static_cast<std::size_t>(words[1])], points[static_cast<std::size_t>(words[2])],
-                           points[static_cast<std::size_t>(words[3])]};
+    std::vector<TriangleRecord> read;
+    for (const TriangleRecord& r : triangle_records(read)) {
+        CutTriangle tri = corners(points, r);
         // A side is shorter than 1.5 times its longer coordinate difference:
         // the triangles that bound shows short, nearly all, are passed over
         // before the window test, the exact sides and the elevations.

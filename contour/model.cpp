@@ -70,6 +70,18 @@ Record kept_or_read(const std::vector<Record>& kept, std::int16_t kept_unit, std
     return r;
 }
 
+// Records 1 to count: the kept ones when they are all there and their unit
+// is still open, else each one got by `get` into `read`.
+template <class Record, class Get>
+std::span<const Record> all_records(const std::vector<Record>& kept, std::int16_t kept_unit, std::int16_t unit,
+                                    int count, std::vector<Record>& read, Get get) {
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    if (unit == kept_unit && kept.size() == n && rt::is_open(unit)) return kept;
+    read.resize(n);
+    for (std::size_t k = 0; k < n; ++k) get(static_cast<std::int16_t>(k + 1), read[k]);
+    return read;
+}
+
 // Reads the next binary record of a header or format file and decodes it;
 // false when the record is missing, badly framed or too short.
 template <class T, class Decode>
@@ -378,6 +390,19 @@ void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3
     n1 = tri.neighbour[0];
     n2 = tri.neighbour[1];
     n3 = tri.neighbour[2];
+}
+
+std::span<const PointRecord> point_records(std::vector<PointRecord>& read) {
+    return all_records(model_points, model_points_unit, DTMCM.point_unit, DTMCM.npoints, read,
+                       [](std::int16_t n, PointRecord& p) { GETPNT(n, p.x, p.y, p.z, p.triangle, p.flag); });
+}
+
+std::span<const TriangleRecord> triangle_records(std::vector<TriangleRecord>& read) {
+    return all_records(model_triangles, model_triangles_unit, DTMCM.triangle_unit, DTMCM.ntriangles, read,
+                       [](std::int16_t t, TriangleRecord& r) {
+                           GETTRI(t, r.vertex[0], r.vertex[1], r.vertex[2], r.neighbour[0], r.neighbour[1],
+                                  r.neighbour[2]);
+                       });
 }
 
 void GTRIRC(std::array<std::int16_t, 7>& words) {

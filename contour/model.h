@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "contour/records.h"
 
@@ -42,6 +44,12 @@ void GETPNT(std::int16_t n, float& x, float& y, float& z, std::int16_t& triangle
 // Triangle t: its vertices and its neighbours across V1-V2, V2-V3, V3-V1.
 void GETTRI(std::int16_t t, std::int16_t& v1, std::int16_t& v2, std::int16_t& v3, std::int16_t& n1,
             std::int16_t& n2, std::int16_t& n3);
+
+// Points 1 to npoints of the current point file and triangles 1 to
+// ntriangles, as GETPNT and GETTRI give them, for a pass over them all: the
+// records kept in memory when they serve, else those read into `read`.
+std::span<const PointRecord> point_records(std::vector<PointRecord>& read);
+std::span<const TriangleRecord> triangle_records(std::vector<TriangleRecord>& read);
 
 // GETTRI into one array: word 1 the triangle number (in), then V1 to V3 and
 // the three neighbours.
