@@ -454,13 +454,14 @@ void NEWPTF(std::int16_t scratch_unit) {
     if (failed) return;
     std::vector<std::uint8_t> bytes;
     RecordRun records(scratch_unit, kPointBytes);  // the copy's records, written in runs
-    model_z.assign(static_cast<std::size_t>(DTMCM.npoints), 0.0f);
+    std::vector<PointRecord> read;
+    const std::span<const PointRecord> points = point_records(read);
+    model_z.resize(points.size());
     std::vector<PointRecord> copied;
-    copied.reserve(model_z.size());
-    for (int n = 1; n <= DTMCM.npoints; ++n) {
-        PointRecord p;
-        GETPNT(static_cast<std::int16_t>(n), p.x, p.y, p.z, p.triangle, p.flag);
-        model_z[static_cast<std::size_t>(n - 1)] = p.z;
+    copied.reserve(points.size());
+    for (std::size_t n = 0; n < points.size(); ++n) {
+        PointRecord p = points[n];
+        model_z[n] = p.z;
         p.z = nudged_elevation(p.z);
         records.add(encode_point(p, bytes));
         copied.push_back(p);
