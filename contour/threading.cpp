@@ -169,7 +169,7 @@ class Threader {
 public:
     Threader(std::span<const LevelSegment> segments, int capacity)
         : s_(segments), n_(static_cast<int>(segments.size())), capacity_(std::max(capacity, 1)),
-          chunked_(n_ > capacity_), used_(segments.size(), false), unused_(chunked_ ? n_ : 0), index_(segments) {}
+          chunked_(n_ > capacity_), used_(segments.size(), 0), unused_(chunked_ ? n_ : 0), index_(segments) {}
 
     std::vector<ThreadedLine> run() {
         for (;;) {  // a load from the level's first segment
@@ -191,9 +191,9 @@ public:
 private:
     Point a(int i) const { return {s_[static_cast<std::size_t>(i)].xa, s_[static_cast<std::size_t>(i)].ya}; }
     Point b(int i) const { return {s_[static_cast<std::size_t>(i)].xb, s_[static_cast<std::size_t>(i)].yb}; }
-    bool used(int i) const { return used_[static_cast<std::size_t>(i)]; }
+    bool used(int i) const { return used_[static_cast<std::size_t>(i)] != 0; }
     void mark(int i) {
-        used_[static_cast<std::size_t>(i)] = true;
+        used_[static_cast<std::size_t>(i)] = 1;
         if (chunked_) unused_.take(i);
     }
 
@@ -312,7 +312,7 @@ private:
     int n_;
     int capacity_;
     bool chunked_;  // the level is offered in chunks: the unused segments are counted
-    std::vector<bool> used_;
+    std::vector<std::uint8_t> used_;  // a byte each: cheaper to test and set than bits
     UnusedCount unused_;
     EndIndex index_;
     int cursor_ = 0;
