@@ -478,8 +478,20 @@ void NEWPTF(std::int16_t scratch_unit) {
 float nudged_elevation(float z) {
     // The remainder is taken in [0, interval), so an elevation below zero is
     // nudged only when it lies near a level, like one above zero.
-    double r = std::fmod(static_cast<double>(z) + DTMCM.Z0 + 0.01, CINTCM.interval);
-    if (r < 0.0) r += CINTCM.interval;
+    const double a = static_cast<double>(z) + DTMCM.Z0 + 0.01;
+    const double interval = CINTCM.interval;
+    // The remainder from the quotient is off the exact one by a few units in
+    // the last place of an elevation below 1E7, far less than a hair: only
+    // a remainder within a hair of a bound (or not a number) decides by the
+    // exact one, which costs a long division.
+    if (std::abs(a) <= 1.0e7) {
+        constexpr double hair = 1.0e-6;
+        const double rough = a - std::floor(a / interval) * interval;
+        if (rough >= hair && rough <= 0.02 - hair) return z + 0.015f;
+        if (rough >= 0.02 + hair && rough <= interval - hair) return z;
+    }
+    double r = std::fmod(a, interval);
+    if (r < 0.0) r += interval;
     return r <= 0.02 ? z + 0.015f : z;
 }
 

@@ -283,6 +283,37 @@ TEST_F(Model, ScratchCopyRaisesElevationsNearALevel) {
     }
 }
 
+// The nudge is decided by the remainder of the absolute elevation plus 0.01
+// by the interval, taken exactly, in [0, interval): elevations a few units
+// in the last place either side of each bound (the remainder at 0, at 0.02
+// and just short of the interval), with small and large origins.
+TEST(Nudge, ElevationsAtTheBoundsAreDecidedByTheExactRemainder) {
+    struct Case {
+        double z0;
+        float interval;
+    };
+    const Case cases[] = {{0.0, 5.0f}, {0.0, 2.5f}, {1000.0, 1.2f}, {-500.0, 0.5f}, {12345.678, 0.3f},
+                          {0.0, 0.015f}, {2.0e7, 5.0f}, {-3.0e7, 2.0f}, {4.0e11, 2.7f}, {-1.0e13, 0.3f}};
+    for (const Case& c : cases) {
+        contour::DTMCM.Z0 = c.z0;
+        contour::CINTCM.interval = c.interval;
+        for (int level = -40; level <= 40; ++level)
+            for (double bound : {0.0, 0.02, double(c.interval)}) {
+                const double at = (std::floor(c.z0 / c.interval) + level) * c.interval + bound - 0.01 - c.z0;
+                float z = static_cast<float>(at);
+                for (int k = 0; k < 4; ++k) z = std::nextafter(z, -1.0e30f);
+                for (int k = 0; k < 9; ++k, z = std::nextafter(z, 1.0e30f)) {
+                    double r = std::fmod(double(z) + c.z0 + 0.01, double(c.interval));
+                    if (r < 0.0) r += c.interval;
+                    const float expected = r <= 0.02 ? z + 0.015f : z;
+                    EXPECT_EQ(contour::nudged_elevation(z), expected)
+                        << "z " << z << " z0 " << c.z0 << " interval " << c.interval;
+                }
+            }
+    }
+    contour::reset_blocks();
+}
+
 TEST_F(Model, ScratchCopyOfAModelWithoutPointsIsEmpty) {
     ctest::Model m;
     write_model("E.HED", m);
