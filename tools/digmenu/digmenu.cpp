@@ -24,6 +24,7 @@
 #include "graphics/picwriter.h"
 #include "graphics/pipeline.h"
 #include "graphics/stroketext.h"
+#include "tools/svgtext/svgtext.h"
 
 namespace {
 
@@ -48,16 +49,7 @@ std::string_view name_of(std::int16_t code) {
     return entry ? entry->name : std::string_view("?");
 }
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out.push_back(c);
-    }
-    return out;
-}
+using svgtext::escaped;
 
 // A name on one line, or on two split at the blank nearest its middle.
 std::pair<std::string, std::string> lines_of(std::string_view name) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "runtime/le.h"
+#include "tools/svgtext/svgtext.h"
 
 namespace {
 
@@ -85,19 +86,7 @@ const char* pen_colour(int pen) {
     return pen >= 0 && pen <= 8 ? colours[pen] : "gray";
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) ? '?' : c;
-        }
-    }
-    return out;
-}
+using svgtext::escaped;
 
 // The pictures drawn as SVG on standard output.
 void write_svg(const std::vector<Word>& words) {
