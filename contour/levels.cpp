@@ -9,6 +9,7 @@
 #include "contour/recordrun.h"
 #include "contour/records.h"
 #include "contour/run.h"
+#include "contour/workers.h"
 #include "contour/workfiles.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
@@ -104,7 +105,44 @@ bool crosses(const CutPoint& a, const CutPoint& b, float e) {
     return (a.z >= e && b.z <= e) || (a.z <= e && b.z >= e);
 }
 
+// Cuts a triangle with every level through it, handing each segment found
+// to `put` (xa, ya, xb, yb, level) from the lowest level up.
+template <class Put>
+void cut_levels(const CutTriangle& t, Put put) {
+    const float zmin = std::min({t[0].z, t[1].z, t[2].z});
+    const float zmax = std::max({t[0].z, t[1].z, t[2].z});
+    if (!(zmin <= zmax)) return;  // an elevation that is no number crosses nothing
+    // The lowest level at or above zmin - 0.01, counted from the list's
+    // first; levels beyond the list are tried one deep on either side, so a
+    // triangle outside the model's range is reported, never looped over.
+    const double from = std::ceil((double(zmin) - 0.01 - LEVLCM.first) / CINTCM.interval) + 1.0;
+    int k = static_cast<int>(std::clamp(from, 0.0, double(LEVLCM.nlevels) + 1.0));
+    while (k > 0 && level_elevation(k - 1) >= zmin - 0.01f) --k;
+    while (level_elevation(k) < zmin - 0.01f && k <= LEVLCM.nlevels) ++k;
+    for (; k <= LEVLCM.nlevels + 1 && level_elevation(k) < zmax; ++k) {
+        const float e = level_elevation(k);
+        float xa, ya, xb, yb;
+        bool found = false;
+        CUTTRI(t, e, xa, ya, xb, yb, found);
+        if (found) put(xa, ya, xb, yb, e);
+    }
+}
+
+// A segment cut by a worker, kept to be filed in its turn.
+struct Cut {
+    float xa, ya, xb, yb, e;
+};
+
+// Below this many triangles the cutting is done by the phase alone.
+constexpr std::size_t kFewTriangles = 4000;
+
+bool in_window(const CutTriangle& tri) {
+    return INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y);
+}
+
 }  // namespace
+
+std::span<const SegmentRecord> filed_segments() { return segments; }
 
 void reset_levels() {
     headers.clear();
@@ -116,9 +154,36 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     TRIWND();
     const std::vector<CutPoint> points = read_points(DTMCM.Z0);
     std::vector<TriangleRecord> read;
-    for (const TriangleRecord& r : triangle_records(read)) {
-        const CutTriangle tri = corners(points, r);
-        if (INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y)) CONTRI(tri);
+    const std::span<const TriangleRecord> triangles = triangle_records(read);
+    // Runs of triangles are cut by workers while the phase cuts the first
+    // run itself; their segments are then filed run by run, in the order
+    // the triangles have, as if cut here.
+    const int threads = Workers::threads_for(8, triangles.size(), kFewTriangles);
+    const std::size_t runs = static_cast<std::size_t>(threads) + 1;
+    auto run_of = [&](std::size_t i) {
+        return triangles.subspan(i * triangles.size() / runs,
+                                 (i + 1) * triangles.size() / runs - i * triangles.size() / runs);
+    };
+    std::vector<std::vector<Cut>> cuts(runs);
+    Workers workers(runs - 1, threads, [&](std::size_t i) {
+        std::vector<Cut>& out = cuts[i + 1];
+        for (const TriangleRecord& r : run_of(i + 1)) {
+            const CutTriangle tri = corners(points, r);
+            if (in_window(tri))
+                cut_levels(tri, [&](float xa, float ya, float xb, float yb, float e) {
+                    out.push_back({xa, ya, xb, yb, e});
+                });
+        }
+    });
+    for (std::size_t i = 0; i < runs; ++i) {
+        if (i > 0 && workers.finish(i - 1)) {
+            for (const Cut& c : cuts[i]) PUTLIN(c.xa, c.ya, c.xb, c.yb, c.e);
+            continue;
+        }
+        for (const TriangleRecord& r : run_of(i)) {
+            const CutTriangle tri = corners(points, r);
+            if (in_window(tri)) CONTRI(tri);
+        }
     }
     RecordRun records(LEVLCM.segment_unit, kSegmentBytes);
     for (const SegmentRecord& r : segments) records.add(segment_fields, r);
@@ -166,25 +231,7 @@ float ELVBEG(float z) {
 
 float level_elevation(int k) { return level_from(LEVLCM.first, k); }
 
-void CONTRI(const CutTriangle& t) {
-    const float zmin = std::min({t[0].z, t[1].z, t[2].z});
-    const float zmax = std::max({t[0].z, t[1].z, t[2].z});
-    if (!(zmin <= zmax)) return;  // an elevation that is no number crosses nothing
-    // The lowest level at or above zmin - 0.01, counted from the list's
-    // first; levels beyond the list are tried one deep on either side, so a
-    // triangle outside the model's range is reported, never looped over.
-    const double from = std::ceil((double(zmin) - 0.01 - LEVLCM.first) / CINTCM.interval) + 1.0;
-    int k = static_cast<int>(std::clamp(from, 0.0, double(LEVLCM.nlevels) + 1.0));
-    while (k > 0 && level_elevation(k - 1) >= zmin - 0.01f) --k;
-    while (level_elevation(k) < zmin - 0.01f && k <= LEVLCM.nlevels) ++k;
-    for (; k <= LEVLCM.nlevels + 1 && level_elevation(k) < zmax; ++k) {
-        const float e = level_elevation(k);
-        float xa, ya, xb, yb;
-        bool found = false;
-        CUTTRI(t, e, xa, ya, xb, yb, found);
-        if (found) PUTLIN(xa, ya, xb, yb, e);
-    }
-}
+void CONTRI(const CutTriangle& t) { cut_levels(t, PUTLIN); }
 
 void CUTTRI(const CutTriangle& t, float e, float& xa, float& ya, float& xb, float& yb, bool& found) {
     constexpr int edges[3][2] = {{0, 1}, {0, 2}, {1, 2}};

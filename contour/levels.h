@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace contour {
 
@@ -61,6 +62,10 @@ void WRTHED(std::int16_t level, float elevation, std::int16_t first);
 void REDHED(std::int16_t level, float& elevation, std::int16_t& first);
 void REDLIN(std::int16_t record, float& xa, float& ya, float& xb, float& yb, std::int16_t& next, bool& used);
 void WRTLIN(std::int16_t record, float xa, float ya, float xb, float yb, std::int16_t next, bool used);
+
+// The segment records as the cutting filed them, record n at n - 1: read
+// by the threading ahead of the levels it replays.
+std::span<const struct SegmentRecord> filed_segments();
 
 // No level header and no segment kept in memory, as before the first
 // CRELST, with the program's blocks.

@@ -27,7 +27,14 @@ public:
     // is filled out with zeros, as a single record's write is.
     template <class Fields, class Record>
     void add(const Fields& fields, const Record& r) {
-        add(rt::le::encode_into(record_, fields, r));
+        const std::size_t at = buffer_.size();
+        buffer_.resize(at + bytes_, 0);
+        if (rt::le::encode_at(std::span<std::uint8_t>(buffer_).subspan(at), fields, r) == 0) {
+            buffer_.resize(at);  // longer than the record length: as a single record's write
+            add(rt::le::encode_into(record_, fields, r));
+            return;
+        }
+        if (buffer_.size() >= per_run_ * bytes_) flush();
     }
     void add(std::span<const std::uint8_t> rec) {
         buffer_.insert(buffer_.end(), rec.begin(), rec.end());

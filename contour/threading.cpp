@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "contour/levels.h"
 #include "contour/model.h"
@@ -10,6 +11,7 @@
 #include "contour/run.h"
 #include "contour/smoothing.h"
 #include "contour/store.h"
+#include "contour/workers.h"
 #include "contour/workfiles.h"
 #include "runtime/checked.h"
 #include "runtime/fields.h"
@@ -327,6 +329,52 @@ std::vector<ThreadedLine> thread_segments(std::span<const LevelSegment> segments
     return Threader(segments, capacity).run();
 }
 
+namespace {
+
+// Below this many segments in all the levels are threaded by the phase
+// alone: starting workers would cost more than they save.
+constexpr std::size_t kFewSegments = 2000;
+
+// The levels threaded ahead of the replay (their segments as filed, and
+// their lines), while the phase runs; none outside it.
+struct Ahead {
+    std::vector<std::vector<LevelSegment>> levels;
+    std::vector<std::vector<ThreadedLine>> lines;
+    std::unique_ptr<Workers> workers;
+    std::size_t next = 0;  // the level the replay takes next
+};
+Ahead* ahead = nullptr;
+
+// The lines of the replay's next level for its buffer: those threaded ahead
+// when the buffer is the one filed for it, else threaded now.
+std::vector<ThreadedLine> next_lines(std::span<const LevelSegment> buffer) {
+    const std::size_t i = ahead->next++;
+    auto same = [](const LevelSegment& p, const LevelSegment& q) {
+        return p.xa == q.xa && p.ya == q.ya && p.xb == q.xb && p.yb == q.yb;
+    };
+    if (i < ahead->levels.size() && std::ranges::equal(buffer, ahead->levels[i], same) && ahead->workers->finish(i))
+        return std::move(ahead->lines[i]);
+    return thread_segments(buffer, kSegmentBuffer);
+}
+
+// A level's unused segments in list order, as LODBUF loads them, from the
+// records in memory; false when the list holds a link that LODBUF would
+// report (the replay then threads that level itself).
+bool filed_level(std::int16_t first, std::vector<LevelSegment>& out) {
+    const std::span<const SegmentRecord> filed = filed_segments();
+    if (filed.size() != static_cast<std::size_t>(LEVLCM.nsegments)) return false;
+    out.clear();
+    for (std::int16_t next = first; static_cast<int>(out.size()) < 32767 && next > 0;) {
+        if (next < 1 || next > LEVLCM.nsegments) return false;
+        const SegmentRecord& r = filed[static_cast<std::size_t>(next - 1)];
+        next = r.next > LEVLCM.nsegments || r.next < 0 ? std::int16_t(0) : r.next;
+        if (!r.used) out.push_back(LevelSegment{r.xa, r.ya, r.xb, r.yb});
+    }
+    return true;
+}
+
+}  // namespace
+
 void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sorter_unit) {
     OPNCON(conhed_unit, conpnt_unit);
     SDLT(0.2f * MAPWCM.scale, 1.0f - CINTCM.smoothing);
@@ -337,6 +385,26 @@ void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sor
         rt::stop(0, false);
     }
     CLINCM.sorter_unit = sorter_unit;
+    // The levels' lines are threaded by workers ahead of the replay, which
+    // smooths and stores them level by level as before: the threading of a
+    // level depends on its segments alone.
+    Ahead threaded;
+    std::size_t total = 0;
+    for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
+        float elevation = 0.0f;
+        std::int16_t first = 0;
+        REDHED(k, elevation, first);
+        if (first <= 0) continue;
+        std::vector<LevelSegment>& level = threaded.levels.emplace_back();
+        if (!filed_level(first, level)) level.clear();
+        total += level.size();
+    }
+    const std::size_t count = threaded.levels.size();
+    threaded.lines.resize(count);
+    threaded.workers = std::make_unique<Workers>(
+        count, Workers::threads_for(count, total, kFewSegments),
+        [&threaded](std::size_t i) { threaded.lines[i] = thread_segments(threaded.levels[i], kSegmentBuffer); });
+    ahead = &threaded;
     // Every level of the list in turn, past the empty ones.
     for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
         float elevation = 0.0f;
@@ -344,6 +412,7 @@ void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sor
         REDHED(k, elevation, first);
         if (first > 0) SRTCON(elevation, first);
     }
+    ahead = nullptr;
     svc::FLCLOS(LEVLCM.header_unit, file::header, true, failed);
     svc::FLCLOS(LEVLCM.segment_unit, file::segments, true, failed);
     svc::FLCLOS(sorter_unit, file::sorter, true, failed);
@@ -358,7 +427,8 @@ void SRTCON(float elevation, std::int16_t first) {
     int count = 0;
     std::int16_t next = first;
     LODBUF(buffer, records, used, 32767, count, next);
-    const std::vector<ThreadedLine> lines = thread_segments(buffer, kSegmentBuffer);
+    const std::vector<ThreadedLine> lines = ahead != nullptr ? next_lines(buffer)
+                                                             : thread_segments(buffer, kSegmentBuffer);
     for (const ThreadedLine& line : lines) {
         const LevelSegment& s = buffer[static_cast<std::size_t>(line.start)];
         BEGCON(s.xa, s.ya, s.xb, s.yb, elevation);

@@ -19,6 +19,7 @@
 // list does not name are left as they are.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -51,6 +52,44 @@ public:
 
 private:
     Writer w_;
+};
+
+// Builds a record in room already there: each field is put at the next
+// offset of the bytes given. A list longer than the room puts nothing past
+// its end and makes fits() false.
+class PutAt {
+public:
+    explicit PutAt(std::span<std::uint8_t> room) : b_(room), at_(room.size()) {}
+    void i16(const std::int16_t& v) {
+        if (at_.take(2)) put_i16(b_, size() - 2, v);
+    }
+    void u16(const std::uint16_t& v) {
+        if (at_.take(2)) put_u16(b_, size() - 2, v);
+    }
+    void i32(const std::int32_t& v) {
+        if (at_.take(4)) put_i32(b_, size() - 4, v);
+    }
+    void f32(const float& v) {
+        if (at_.take(4)) put_f32(b_, size() - 4, v);
+    }
+    void f64(const double& v) {
+        if (at_.take(8)) put_f64(b_, size() - 8, v);
+    }
+    void logical(const bool& v) {
+        if (at_.take(4)) put_logical(b_, size() - 4, v);
+    }
+    void text(std::string_view s, std::size_t width) {
+        if (at_.take(width)) put_text(b_, size() - width, width, s);
+    }
+    void unused(std::size_t n) {
+        if (at_.take(n)) std::fill_n(b_.begin() + static_cast<std::ptrdiff_t>(size() - n), n, std::uint8_t{0});
+    }
+    std::size_t size() const { return at_.pos(); }
+    bool fits() const { return at_.ok(); }
+
+private:
+    std::span<std::uint8_t> b_;
+    Cursor at_;
 };
 
 // Takes a record apart: each field is taken in turn. A record too short for
@@ -91,6 +130,15 @@ std::span<const std::uint8_t> encode_into(std::vector<std::uint8_t>& out, const 
     fields(put, values...);
     out = put.take();
     return out;
+}
+
+// As encode, into room already there (the bytes past the list's are left
+// as they are): the number of bytes put, or 0 when the list does not fit.
+template <class Fields, class... T>
+std::size_t encode_at(std::span<std::uint8_t> room, const Fields& fields, const T&... values) {
+    PutAt put(room);
+    fields(put, values...);
+    return put.fits() ? put.size() : 0;
 }
 
 // Takes the record apart into the values; the record may be longer than

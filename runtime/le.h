@@ -126,31 +126,50 @@ private:
     std::size_t size_ = 0;
 };
 
-// Takes fields in order from a record; reading past its end sets a flag and
-// yields zeros, so callers check ok() once after a record.
-class Reader {
+// A position in a record of a given length: take(n) moves it past n bytes
+// when they are all there, else stays false from then on.
+class Cursor {
 public:
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
-    std::int16_t i16() { return take(2) ? get_i16(b_, pos_ - 2) : 0; }
-    std::uint16_t u16() { return take(2) ? get_u16(b_, pos_ - 2) : 0; }
-    std::int32_t i32() { return take(4) ? get_i32(b_, pos_ - 4) : 0; }
-    float f32() { return take(4) ? get_f32(b_, pos_ - 4) : 0.0f; }
-    double f64() { return take(8) ? get_f64(b_, pos_ - 8) : 0.0; }
-    bool logical() { return take(4) ? get_logical(b_, pos_ - 4) : false; }
-    std::string text(std::size_t width) { return take(width) ? get_text(b_, pos_ - width, width) : std::string(width, ' '); }
-    void skip(std::size_t n) { take(n); }
+    explicit Cursor(std::size_t length) : length_(length) {}
+    bool take(std::size_t n) {
+        if (!ok_ || pos_ + n > length_) {
+            ok_ = false;
+            return false;
+        }
+        pos_ += n;
+        return true;
+    }
     std::size_t pos() const { return pos_; }
     bool ok() const { return ok_; }
 
 private:
-    bool take(std::size_t n) {
-        if (!ok_ || pos_ + n > b_.size()) { ok_ = false; return false; }
-        pos_ += n;
-        return true;
-    }
-    std::span<const std::uint8_t> b_;
+    std::size_t length_;
     std::size_t pos_ = 0;
     bool ok_ = true;
+};
+
+// Takes fields in order from a record; reading past its end sets a flag and
+// yields zeros, so callers check ok() once after a record.
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> b) : b_(b), at_(b.size()) {}
+    std::int16_t i16() { return take(2) ? get_i16(b_, pos() - 2) : 0; }
+    std::uint16_t u16() { return take(2) ? get_u16(b_, pos() - 2) : 0; }
+    std::int32_t i32() { return take(4) ? get_i32(b_, pos() - 4) : 0; }
+    float f32() { return take(4) ? get_f32(b_, pos() - 4) : 0.0f; }
+    double f64() { return take(8) ? get_f64(b_, pos() - 8) : 0.0; }
+    bool logical() { return take(4) ? get_logical(b_, pos() - 4) : false; }
+    std::string text(std::size_t width) {
+        return take(width) ? get_text(b_, pos() - width, width) : std::string(width, ' ');
+    }
+    void skip(std::size_t n) { take(n); }
+    std::size_t pos() const { return at_.pos(); }
+    bool ok() const { return at_.ok(); }
+
+private:
+    bool take(std::size_t n) { return at_.take(n); }
+    std::span<const std::uint8_t> b_;
+    Cursor at_;
 };
 
 }  // namespace rt::le

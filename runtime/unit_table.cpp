@@ -526,8 +526,12 @@ int write_records(Unit& u, int record, std::span<const std::uint8_t> data) {
     const std::size_t at = static_cast<std::size_t>(record - 1) * recl;
     Image& im = u.image;
     if (u.writable && u.lost.status == IOS_OK && hold(u) == IOS_OK && im.held && at + data.size() <= kImageLimit) {
-        if (im.bytes.size() < at + data.size()) im.bytes.resize(at + data.size(), 0);
-        std::copy(data.begin(), data.end(), im.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        if (at == im.bytes.size()) {  // appended: copied once, no zeros first
+            im.bytes.insert(im.bytes.end(), data.begin(), data.end());
+        } else {
+            if (im.bytes.size() < at + data.size()) im.bytes.resize(at + data.size(), 0);
+            std::copy(data.begin(), data.end(), im.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        }
         if (im.dirty_to <= im.dirty_from) {
             im.dirty_from = at;
             im.dirty_to = at + data.size();

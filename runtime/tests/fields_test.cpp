@@ -86,6 +86,23 @@ TEST(FieldList, EncodesEachFieldAtItsOffset) {
     EXPECT_EQ(rt::le::size_of(sample_fields, Sample{}), kFilledBytes.size());
 }
 
+// Encoding into room already there puts the same bytes, leaves the bytes
+// after them alone, and puts nothing into room too small for the list.
+TEST(FieldList, EncodingInPlacePutsTheSameBytes) {
+    Bytes room(kFilledBytes.size() + 3, 0x5A);
+    ASSERT_EQ(rt::le::encode_at(room, sample_fields, filled()), kFilledBytes.size());
+    EXPECT_EQ(Bytes(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(kFilledBytes.size())), kFilledBytes);
+    EXPECT_EQ(Bytes(room.end() - 3, room.end()), (Bytes{0x5A, 0x5A, 0x5A}));
+    // Room too small: the fields that fit whole are put, nothing after them.
+    const struct { std::size_t room, whole; } cases[] = {{0, 0}, {3, 2}, {23, 20}, {kFilledBytes.size() - 1, 32}};
+    for (const auto& c : cases) {
+        Bytes small(c.room, 0x5A);
+        EXPECT_EQ(rt::le::encode_at(small, sample_fields, filled()), 0u) << c.room;
+        for (std::size_t i = 0; i < c.room; ++i)
+            EXPECT_EQ(small[i], i < c.whole ? kFilledBytes[i] : 0x5A) << c.room << " byte " << i;
+    }
+}
+
 TEST(FieldList, DecodesWhatItEncodes) {
     const Sample cases[] = {Sample{}, filled(), [] {
                                 Sample s = filled();

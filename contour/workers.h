@@ -1,0 +1,70 @@
+// Worker threads for the phases whose work splits into parts that depend on
+// nothing the run changes meanwhile (the cutting of a run of triangles, the
+// threading of one level). The parts are numbered; workers take them in
+// order, and the phase finishes each in turn, doing a part itself when no
+// worker has taken it yet, so the phase's own output (records, messages,
+// limits) stays in the order it always had. A part never writes a file,
+// shows anything or stops the run.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace contour {
+
+class WorkerPool;
+
+class Workers {
+public:
+    // Offers parts 0 to count - 1 to at most `threads` of the run's worker
+    // threads (none for 0), which are started the first time they are
+    // asked for.
+    Workers(std::size_t count, int threads, std::function<void(std::size_t)> part);
+    // Waits for the threads still finishing parts.
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // Part i done, here when no worker took it; false when it failed (it
+    // threw), and the phase then does that part its own way.
+    bool finish(std::size_t i);
+
+    // The workers worth asking for work of `size` units in `parts` parts:
+    // none when the work is below `least` or there is one part, else one a
+    // core beside the phase's own thread, at most seven and at most one a
+    // part beyond the first.
+    static int threads_for(std::size_t parts, std::size_t size, std::size_t least);
+
+private:
+    friend class WorkerPool;
+    enum State : int { kFree, kTaken, kDone, kFailed };
+    bool wants_more() const;  // with the pool's lock held
+    void join();              // with the pool's lock held
+    void close();             // no part more is taken
+    bool claim(std::size_t i);
+    void run(std::size_t i);
+    void work();
+
+    std::size_t count_;
+    int threads_;
+    int joined_ = 0;  // threads that took up the batch
+    bool offered_ = false;
+    std::function<void(std::size_t)> part_;
+    std::unique_ptr<std::atomic<int>[]> state_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex mutex_;
+    std::condition_variable done_;
+};
+
+// Lets the worker threads finish the parts they hold, take no more, and
+// end: run at exit, so that a run that stops while they work ends with no
+// thread still reading the phase's data.
+void stop_workers();
+
+}  // namespace contour
