@@ -15,7 +15,7 @@ struct SMTHCM SMTHCM;
 
 namespace {
 
-float chord(float x0, float y0, float x1, float y1) { return std::hypot(x1 - x0, y1 - y0); }
+float chord(float x0, float y0, float x1, float y1) { return chord_length(x1 - x0, y1 - y0); }
 
 // The derivatives at the middle of three window points (indices a, a+1, a+2)
 // with the chords before and after it, times the factor.

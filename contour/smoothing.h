@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace contour {
@@ -23,6 +24,18 @@ struct SMTHCM {
     std::int16_t count = 0;
 };
 extern struct SMTHCM SMTHCM;
+
+// The length of a chord of differences dx and dy, as std::hypot gives it
+// for two reals: the squares of reals are exact in double precision and
+// their sum and root are rounded there before the one rounding to a real,
+// without the library call on every point of every contour. An infinite
+// difference gives an infinite length, as hypot's does, even beside one
+// that is no number.
+inline float chord_length(float dx, float dy) {
+    if (std::isinf(dx) || std::isinf(dy)) return INFINITY;
+    const double x = dx, y = dy;
+    return static_cast<float>(std::sqrt(x * x + y * y));
+}
 
 void SDLT(float step, float factor);
 void BSMTH(float x, float y);

@@ -16,6 +16,14 @@ struct CLINCM CLINCM;
 
 namespace {
 
+// The bytes of a "CONPNT" record, encoded into room kept from record to
+// record.
+std::span<const std::uint8_t> points_record(const ContourPoints& points) {
+    static std::array<std::uint8_t, kContourPointsBytes> bytes;
+    const std::size_t n = rt::le::encode_at(bytes, contour_points_fields, points);
+    return std::span<const std::uint8_t>(bytes).first(n);
+}
+
 std::size_t slot_of(int k) { return static_cast<std::size_t>((k - 1) % static_cast<int>(kContourSlots)); }
 
 // Writes the buffer when it holds changes, then reads `record` into it.
@@ -23,7 +31,7 @@ void load_record(std::int16_t record) {
     struct CLINCM& c = CLINCM;
     if (record == c.loaded) return;
     if (c.changed && c.loaded > 0)
-        rt::checked::write_direct(c.conpnt_unit, c.loaded, rt::le::encode(contour_points_fields, c.buffer));
+        rt::checked::write_direct(c.conpnt_unit, c.loaded, points_record(c.buffer));
     std::array<std::uint8_t, kContourPointsBytes> rec{};
     rt::checked::read_direct(c.conpnt_unit, record, rec);
     rt::le::decode(rec, contour_points_fields, c.buffer);
@@ -61,7 +69,7 @@ void CONPNT(float x, float y) {
     struct CLINCM& c = CLINCM;
     if (c.nsegments > 0 && slot_of(c.nsegments) == kContourSlots - 1) {  // the buffer is full
         c.nrecords = grown(c.nrecords, "contour point records");
-        rt::checked::write_direct(c.conpnt_unit, c.nrecords, rt::le::encode(contour_points_fields, c.buffer));
+        rt::checked::write_direct(c.conpnt_unit, c.nrecords, points_record(c.buffer));
     }
     c.nsegments = grown_at_scale(c.nsegments, "segments in one contour");
     if (y > c.ymax) {
@@ -80,7 +88,7 @@ void DMPCON() {
     struct CLINCM& c = CLINCM;
     c.nrecords = grown(c.nrecords, "contour point records");
     c.changed = false;
-    rt::checked::write_direct(c.conpnt_unit, c.nrecords, rt::le::encode(contour_points_fields, c.buffer));
+    rt::checked::write_direct(c.conpnt_unit, c.nrecords, points_record(c.buffer));
 }
 
 void PUTCON(std::int16_t contour) {
@@ -106,7 +114,7 @@ void GETCON(std::int16_t contour) {
     c.top = h.top;
     c.current = contour;
     if (c.changed && c.loaded > 0)
-        rt::checked::write_direct(c.conpnt_unit, c.loaded, rt::le::encode(contour_points_fields, c.buffer));
+        rt::checked::write_direct(c.conpnt_unit, c.loaded, points_record(c.buffer));
     c.changed = false;
     c.loaded = 0;
 }

@@ -335,27 +335,18 @@ namespace {
 // alone: starting workers would cost more than they save.
 constexpr std::size_t kFewSegments = 2000;
 
-// The levels threaded ahead of the replay (their segments as filed, and
-// their lines), while the phase runs; none outside it.
+// The levels threaded ahead of the replay while the phase runs (none
+// outside it): each level's first record, its unused segments in list order
+// as LODBUF loads them and its lines, made by a worker.
 struct Ahead {
+    std::vector<std::int16_t> firsts;
     std::vector<std::vector<LevelSegment>> levels;
+    std::vector<std::uint8_t> loaded;  // the level's list was read as LODBUF reads it
     std::vector<std::vector<ThreadedLine>> lines;
     std::unique_ptr<Workers> workers;
     std::size_t next = 0;  // the level the replay takes next
 };
 Ahead* ahead = nullptr;
-
-// The lines of the replay's next level for its buffer: those threaded ahead
-// when the buffer is the one filed for it, else threaded now.
-std::vector<ThreadedLine> next_lines(std::span<const LevelSegment> buffer) {
-    const std::size_t i = ahead->next++;
-    auto same = [](const LevelSegment& p, const LevelSegment& q) {
-        return p.xa == q.xa && p.ya == q.ya && p.xb == q.xb && p.yb == q.yb;
-    };
-    if (i < ahead->levels.size() && std::ranges::equal(buffer, ahead->levels[i], same) && ahead->workers->finish(i))
-        return std::move(ahead->lines[i]);
-    return thread_segments(buffer, kSegmentBuffer);
-}
 
 // A level's unused segments in list order, as LODBUF loads them, from the
 // records in memory; false when the list holds a link that LODBUF would
@@ -389,21 +380,22 @@ void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sor
     // smooths and stores them level by level as before: the threading of a
     // level depends on its segments alone.
     Ahead threaded;
-    std::size_t total = 0;
     for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
         float elevation = 0.0f;
         std::int16_t first = 0;
         REDHED(k, elevation, first);
-        if (first <= 0) continue;
-        std::vector<LevelSegment>& level = threaded.levels.emplace_back();
-        if (!filed_level(first, level)) level.clear();
-        total += level.size();
+        if (first > 0) threaded.firsts.push_back(first);
     }
-    const std::size_t count = threaded.levels.size();
+    const std::size_t count = threaded.firsts.size();
+    threaded.levels.resize(count);
+    threaded.loaded.resize(count, 0);
     threaded.lines.resize(count);
     threaded.workers = std::make_unique<Workers>(
-        count, Workers::threads_for(count, total, kFewSegments),
-        [&threaded](std::size_t i) { threaded.lines[i] = thread_segments(threaded.levels[i], kSegmentBuffer); });
+        count, Workers::threads_for(count, static_cast<std::size_t>(LEVLCM.nsegments), kFewSegments),
+        [&threaded](std::size_t i) {
+            threaded.loaded[i] = filed_level(threaded.firsts[i], threaded.levels[i]);
+            if (threaded.loaded[i]) threaded.lines[i] = thread_segments(threaded.levels[i], kSegmentBuffer);
+        });
     ahead = &threaded;
     // Every level of the list in turn, past the empty ones.
     for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
@@ -420,15 +412,25 @@ void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sor
 
 void SRTCON(float elevation, std::int16_t first) {
     // The level's segments are read once; the buffer's passes are followed
-    // in memory, chunk by chunk for a level larger than the buffer.
+    // in memory, chunk by chunk for a level larger than the buffer. While
+    // the phase runs, a worker has done both ahead.
     std::vector<LevelSegment> buffer;
-    std::vector<std::int16_t> records;
-    std::vector<bool> used;
-    int count = 0;
-    std::int16_t next = first;
-    LODBUF(buffer, records, used, 32767, count, next);
-    const std::vector<ThreadedLine> lines = ahead != nullptr ? next_lines(buffer)
-                                                             : thread_segments(buffer, kSegmentBuffer);
+    std::vector<ThreadedLine> lines;
+    const std::size_t i = ahead != nullptr ? ahead->next++ : 0;
+    if (ahead != nullptr && i < ahead->firsts.size() && ahead->firsts[i] == first && ahead->workers->finish(i) &&
+        ahead->loaded[i]) {
+        buffer = std::move(ahead->levels[i]);
+        lines = std::move(ahead->lines[i]);
+    } else {
+        std::vector<std::int16_t> records;
+        std::vector<bool> marks;
+        int count = 0;
+        std::int16_t next = first;
+        LODBUF(buffer, records, marks, 32767, count, next);
+        lines = thread_segments(buffer, kSegmentBuffer);
+    }
+    // Each segment is marked used as it joins its line.
+    std::vector<bool> used(buffer.size(), false);
     for (const ThreadedLine& line : lines) {
         const LevelSegment& s = buffer[static_cast<std::size_t>(line.start)];
         BEGCON(s.xa, s.ya, s.xb, s.yb, elevation);
@@ -573,7 +575,7 @@ void ENDCON() {
         auto from = [&](float px, float py) {
             sx = c.closed ? px : px + 5.0f * (ex - px);
             sy = c.closed ? py : py + 5.0f * (ey - py);
-            return std::hypot(sx - ex, sy - ey) > tolerance;
+            return chord_length(sx - ex, sy - ey) > tolerance;
         };
         if (from(nx, ny)) return;
         for (auto it = inwards_begin; it != inwards_end; ++it)

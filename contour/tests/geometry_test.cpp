@@ -4,6 +4,8 @@
 // turn clockwise, the frame lies XMIN inches right of and YMIN inches above
 // the sheet's corner, and so on.
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "contour/tests/fixture.h"
 #include "graphics/kernel.h"
@@ -235,3 +237,29 @@ TEST_F(Views, FrameViewIsTheMapWindowInTheFramesPartOfTheSheet) {
 }
 
 }  // namespace
+
+// The smoothing's chord lengths are those of std::hypot for two reals, bit
+// for bit: edge cases, then reals of every magnitude drawn at random.
+TEST(ChordLength, IsTheLibrarysHypotBitForBit) {
+    auto same = [](float dx, float dy) {
+        const float mine = contour::chord_length(dx, dy), library = std::hypot(dx, dy);
+        return std::memcmp(&mine, &library, sizeof mine) == 0 || (std::isnan(mine) && std::isnan(library));
+    };
+    const float cases[][2] = {{0, 0},         {3, 4},          {-3, 4},       {1e-45f, 0},     {1e-38f, 1e-38f},
+                              {3e38f, 3e38f}, {-3e38f, 1},     {INFINITY, 0}, {0, -INFINITY},  {INFINITY, NAN},
+                              {NAN, 1},       {NAN, -INFINITY}, {0.1f, 0.2f}, {1e19f, 1e-19f}, {-0.0f, -0.0f}};
+    for (const auto& c : cases) EXPECT_TRUE(same(c[0], c[1])) << c[0] << " " << c[1];
+    std::mt19937 draw(7);
+    std::uniform_real_distribution<float> map_sized(-3000.0f, 3000.0f);  // and differences of a map's size
+    for (int i = 0; i < 1000000; ++i) {
+        const auto a = static_cast<std::uint32_t>(draw()), b = static_cast<std::uint32_t>(draw());
+        float dx, dy;
+        std::memcpy(&dx, &a, sizeof dx);
+        std::memcpy(&dy, &b, sizeof dy);
+        if (!std::isnan(dx) && !std::isnan(dy)) {
+            ASSERT_TRUE(same(dx, dy)) << dx << " " << dy;
+        }
+        const float mx = map_sized(draw), my = map_sized(draw);
+        ASSERT_TRUE(same(mx, my)) << mx << " " << my;
+    }
+}
