@@ -136,6 +136,12 @@ struct Cut {
 // Below this many triangles the cutting is done by the phase alone.
 constexpr std::size_t kFewTriangles = 4000;
 
+// Run i of `runs` nearly equal runs of the triangles, in their order.
+std::span<const TriangleRecord> run_of(std::span<const TriangleRecord> triangles, std::size_t i, std::size_t runs) {
+    const std::size_t n = triangles.size();
+    return triangles.subspan(i * n / runs, (i + 1) * n / runs - i * n / runs);
+}
+
 bool in_window(const CutTriangle& tri) {
     return INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y);
 }
@@ -156,35 +162,28 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     std::vector<TriangleRecord> read;
     const std::span<const TriangleRecord> triangles = triangle_records(read);
     // Runs of triangles are cut by workers while the phase cuts the first
-    // run itself; their segments are then filed run by run, in the order
-    // the triangles have, as if cut here.
+    // run itself; the segments are then filed run by run, in the order the
+    // triangles have, as if each were filed as it was cut.
     const int threads = Workers::threads_for(8, triangles.size(), kFewTriangles);
     const std::size_t runs = static_cast<std::size_t>(threads) + 1;
-    auto run_of = [&](std::size_t i) {
-        return triangles.subspan(i * triangles.size() / runs,
-                                 (i + 1) * triangles.size() / runs - i * triangles.size() / runs);
-    };
     std::vector<std::vector<Cut>> cuts(runs);
-    Workers workers(runs - 1, threads, [&](std::size_t i) {
-        std::vector<Cut>& out = cuts[i + 1];
-        for (const TriangleRecord& r : run_of(i + 1)) {
-            const CutTriangle tri = corners(points, r);
-            if (in_window(tri))
-                cut_levels(tri, [&](float xa, float ya, float xb, float yb, float e) {
-                    out.push_back({xa, ya, xb, yb, e});
-                });
-        }
-    });
-    for (std::size_t i = 0; i < runs; ++i) {
-        if (i > 0 && workers.finish(i - 1)) {
+    by_parts(
+        runs, threads,
+        [&](std::size_t i) {
+            std::vector<Cut>& out = cuts[i];
+            out.clear();
+            for (const TriangleRecord& r : run_of(triangles, i, runs)) {
+                const CutTriangle tri = corners(points, r);
+                if (in_window(tri))
+                    cut_levels(tri, [&](float xa, float ya, float xb, float yb, float e) {
+                        out.push_back({xa, ya, xb, yb, e});
+                    });
+            }
+        },
+        [&](std::size_t i) {
             for (const Cut& c : cuts[i]) PUTLIN(c.xa, c.ya, c.xb, c.yb, c.e);
-            continue;
-        }
-        for (const TriangleRecord& r : run_of(i)) {
-            const CutTriangle tri = corners(points, r);
-            if (in_window(tri)) CONTRI(tri);
-        }
-    }
+            return true;
+        });
     RecordRun records(LEVLCM.segment_unit, kSegmentBytes);
     for (const SegmentRecord& r : segments) records.add(segment_fields, r);
     records.flush();
@@ -261,37 +260,59 @@ bool chords_fit_scale(float& elevation) {
     const double top = DTMCM.ZMAX + DTMCM.Z0;
     const std::vector<CutPoint> points = read_points(0.0);
     std::vector<TriangleRecord> read;
-    for (const TriangleRecord& r : triangle_records(read)) {
-        CutTriangle tri = corners(points, r);
-        // A side is shorter than 1.5 times its longer coordinate difference:
-        // the triangles that bound shows short, nearly all, are passed over
-        // before the window test, the exact sides and the elevations.
-        auto near = [&](std::size_t a, std::size_t b) {
-            return std::abs(double(tri[a].x) - tri[b].x) <= reach && std::abs(double(tri[a].y) - tri[b].y) <= reach;
-        };
-        if (near(0, 1) && near(1, 2) && near(0, 2)) continue;
-        if (!(INWNDO(tri[2].x, tri[2].y) || INWNDO(tri[1].x, tri[1].y) || INWNDO(tri[0].x, tri[0].y))) continue;
-        auto side = [&](std::size_t a, std::size_t b) {
-            return std::hypot(double(tri[a].x) - tri[b].x, double(tri[a].y) - tri[b].y);
-        };
-        if (std::max({side(0, 1), side(1, 2), side(0, 2)}) <= longest) continue;
-        for (CutPoint& c : tri) c.z = static_cast<float>(nudged_elevation(c.z) + DTMCM.Z0);
-        const float zmin = std::min({tri[0].z, tri[1].z, tri[2].z});
-        const float zmax = std::max({tri[0].z, tri[1].z, tri[2].z});
-        const double from = std::floor((double(zmin) - first) / CINTCM.interval);
-        for (int k = static_cast<int>(std::clamp(from, 1.0, 32768.0)); k <= 32768; ++k) {
-            const float e = level_from(first, k);
-            if (e >= zmax || e > top) break;
-            float xa, ya, xb, yb;
-            bool found = false;
-            CUTTRI(tri, e, xa, ya, xb, yb, found);
-            if (found && std::hypot(double(xb) - xa, double(yb) - ya) > longest) {
-                elevation = e;
-                return false;
+    const std::span<const TriangleRecord> triangles = triangle_records(read);
+    // The level of the first chord too long in a run of triangles, if any.
+    auto too_long = [&](std::span<const TriangleRecord> run, float& level) {
+        for (const TriangleRecord& r : run) {
+            CutTriangle tri = corners(points, r);
+            // A side is shorter than 1.5 times its longer coordinate difference:
+            // the triangles that bound shows short, nearly all, are passed over
+            // before the window test, the exact sides and the elevations.
+            auto near = [&](std::size_t a, std::size_t b) {
+                return std::abs(double(tri[a].x) - tri[b].x) <= reach &&
+                       std::abs(double(tri[a].y) - tri[b].y) <= reach;
+            };
+            if (near(0, 1) && near(1, 2) && near(0, 2)) continue;
+            if (!in_window(tri)) continue;
+            auto side = [&](std::size_t a, std::size_t b) {
+                return std::hypot(double(tri[a].x) - tri[b].x, double(tri[a].y) - tri[b].y);
+            };
+            if (std::max({side(0, 1), side(1, 2), side(0, 2)}) <= longest) continue;
+            for (CutPoint& c : tri) c.z = static_cast<float>(nudged_elevation(c.z) + DTMCM.Z0);
+            const float zmin = std::min({tri[0].z, tri[1].z, tri[2].z});
+            const float zmax = std::max({tri[0].z, tri[1].z, tri[2].z});
+            const double from = std::floor((double(zmin) - first) / CINTCM.interval);
+            for (int k = static_cast<int>(std::clamp(from, 1.0, 32768.0)); k <= 32768; ++k) {
+                const float e = level_from(first, k);
+                if (e >= zmax || e > top) break;
+                float xa, ya, xb, yb;
+                bool found = false;
+                CUTTRI(tri, e, xa, ya, xb, yb, found);
+                if (found && std::hypot(double(xb) - xa, double(yb) - ya) > longest) {
+                    level = e;
+                    return true;
+                }
             }
         }
-    }
-    return true;
+        return false;
+    };
+    // Runs of the triangles are looked at by workers; the first run in
+    // order with a chord too long names the level.
+    const int threads = Workers::threads_for(8, triangles.size(), kFewTriangles);
+    const std::size_t runs = static_cast<std::size_t>(threads) + 1;
+    std::vector<float> levels(runs, 0.0f);
+    std::vector<std::uint8_t> found(runs, 0);
+    bool fits = true;
+    by_parts(
+        runs, threads, [&](std::size_t i) { found[i] = too_long(run_of(triangles, i, runs), levels[i]); },
+        [&](std::size_t i) {
+            if (found[i]) {
+                elevation = levels[i];
+                fits = false;
+            }
+            return fits;
+        });
+    return fits;
 }
 
 void PUTLIN(float xa, float ya, float xb, float yb, float e) {

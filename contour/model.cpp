@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contour/recordrun.h"
 #include "contour/run.h"
+#include "contour/workers.h"
 #include "runtime/checked.h"
 #include "runtime/dosname.h"
 #include "runtime/fixtext.h"
@@ -126,6 +128,107 @@ private:
     std::vector<std::uint8_t> run_;
 };
 
+// The faults the checks find in a record: a record that cannot be read, a
+// vertex that is not a point, a neighbour that is not a triangle, the
+// triangle of a spot candidate that is not one of the model's.
+enum class Fault { none, unread, vertex, neighbour, triangle };
+
+// The first vertex that is not a point, else the first neighbour that is
+// not a triangle, set in `value`.
+Fault triangle_fault(const TriangleRecord& tri, int npoints, int ntriangles, int& value) {
+    for (auto v : tri.vertex)
+        if (v < 1 || v > npoints) {
+            value = v;
+            return Fault::vertex;
+        }
+    for (auto n : tri.neighbour)
+        if (n < 0 || n > ntriangles) {
+            value = n;
+            return Fault::neighbour;
+        }
+    return Fault::none;
+}
+
+Fault point_fault(const PointRecord& p, int ntriangles) {
+    const int lowest = p.flag == 0 ? 1 : 0;  // only a spot candidate's triangle is walked from
+    return p.triangle < lowest || p.triangle > ntriangles ? Fault::triangle : Fault::none;
+}
+
+void show_triangle_fault(Fault fault, int t, const TriangleRecord& tri, int npoints, int ntriangles) {
+    int value = 0;
+    if (fault != Fault::unread) fault = triangle_fault(tri, npoints, ntriangles, value);
+    if (fault == Fault::unread)
+        rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)",
+                                     {t});
+    else if (fault == Fault::vertex)
+        rt::checked::write_formatted(
+            kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
+            {t, value, npoints});
+    else
+        rt::checked::write_formatted(
+            kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
+            {t, value, ntriangles});
+}
+
+void show_point_fault(Fault fault, int n, const PointRecord& p, int ntriangles) {
+    if (fault == Fault::unread) {
+        rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)", {n});
+        return;
+    }
+    rt::checked::write_formatted(
+        kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
+        {n, p.triangle, ntriangles});
+}
+
+// Below this many records a file is checked by the run's own thread alone.
+constexpr std::size_t kFewRecords = 8192;
+
+// Records 1 to count of a model file decoded into `out` and checked, the
+// first at fault found: number and fault (0 and none when all are sound).
+// The records are read in one go and taken apart in parts on the workers;
+// a file that cannot be read so is read in runs, and then record by record
+// from a run that fails, so that the one at fault is named.
+template <class Record, class Decode, class Check>
+std::pair<int, Fault> first_fault(std::int16_t unit, int count, std::size_t bytes, std::vector<Record>& out,
+                                  Decode decode, Check check) {
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    out.assign(n, Record{});
+    std::vector<std::uint8_t> all(n * bytes);
+    if (n > 0 && rt::read_direct_records(unit, 1, all) == rt::IOS_OK) {
+        const int threads = Workers::threads_for(8, n, kFewRecords);
+        const std::size_t parts = static_cast<std::size_t>(threads) + 1;
+        std::vector<std::pair<int, Fault>> found(parts, {0, Fault::none});
+        std::pair<int, Fault> first{0, Fault::none};
+        by_parts(
+            parts, threads,
+            [&](std::size_t i) {
+                for (std::size_t k = i * n / parts; k < (i + 1) * n / parts; ++k) {
+                    const auto rec = std::span<const std::uint8_t>(all).subspan(k * bytes, bytes);
+                    const Fault f = decode(rec, out[k]) ? check(out[k]) : Fault::unread;
+                    if (f != Fault::none) {
+                        found[i] = {static_cast<int>(k + 1), f};
+                        return;
+                    }
+                }
+            },
+            [&](std::size_t i) {
+                first = found[i];
+                return first.second == Fault::none;
+            });
+        return first;
+    }
+    std::array<std::uint8_t, 64> one{};
+    ModelRecords records(unit, count, bytes);
+    for (int k = 1; k <= count; ++k) {
+        int status = rt::IOS_OK;
+        const auto rec = records.record(k, std::span<std::uint8_t>(one).first(bytes), status);
+        Record& r = out[static_cast<std::size_t>(k - 1)];
+        const Fault f = status == rt::IOS_OK && decode(rec, r) ? check(r) : Fault::unread;
+        if (f != Fault::none) return {k, f};
+    }
+    return {0, Fault::none};
+}
+
 // Checks the model's triangles and points against its counts: every record
 // can be read, every vertex is a point, every neighbour is a triangle or 0,
 // and the triangle of a point that may carry a spot elevation is one of the
@@ -136,57 +239,29 @@ int check_model() {
     model_triangles_unit = 0;
     model_triangles.clear();
     std::vector<TriangleRecord> triangles;
-    triangles.reserve(static_cast<std::size_t>(std::max(ntriangles, 0)));
-    std::array<std::uint8_t, kTriangleBytes> trec{};
-    ModelRecords triangle_records(DTMCM.triangle_unit, ntriangles, kTriangleBytes);
-    for (int t = 1; t <= ntriangles; ++t) {
-        TriangleRecord& tri = triangles.emplace_back();
-        int status = rt::IOS_OK;
-        const std::span<const std::uint8_t> rec = triangle_records.record(t, trec, status);
-        if (status != rt::IOS_OK || !decode_triangle(rec, tri)) {
-            rt::checked::write_formatted(kScreen,
-                                         "(1X,'***ERROR*** the triangle file holds no record for triangle',I6)", {t});
-            return 13;
-        }
-        for (auto v : tri.vertex)
-            if (v < 1 || v > npoints) {
-                rt::checked::write_formatted(
-                    kScreen, "(1X,'***ERROR*** triangle',I6,' names point',I6,', not one of the',I6,' points')",
-                    {t, v, npoints});
-                return 13;
-            }
-        for (auto n : tri.neighbour)
-            if (n < 0 || n > ntriangles) {
-                rt::checked::write_formatted(
-                    kScreen, "(1X,'***ERROR*** triangle',I6,' names neighbour',I6,', not one of the',I6,' triangles')",
-                    {t, n, ntriangles});
-                return 13;
-            }
+    const auto [t, tfault] = first_fault(
+        DTMCM.triangle_unit, ntriangles, kTriangleBytes, triangles,
+        [](std::span<const std::uint8_t> rec, TriangleRecord& r) { return decode_triangle(rec, r); },
+        [&](const TriangleRecord& r) {
+            int value = 0;
+            return triangle_fault(r, npoints, ntriangles, value);
+        });
+    if (tfault != Fault::none) {
+        show_triangle_fault(tfault, t, triangles[static_cast<std::size_t>(t - 1)], npoints, ntriangles);
+        return 13;
     }
     model_triangles = std::move(triangles);
     model_triangles_unit = DTMCM.triangle_unit;
     model_points_unit = 0;
     model_points.clear();
     std::vector<PointRecord> points;
-    points.reserve(static_cast<std::size_t>(std::max(npoints, 0)));
-    std::array<std::uint8_t, kPointBytes> prec{};
-    ModelRecords point_records(DTMCM.point_unit, npoints, kPointBytes);
-    for (int n = 1; n <= npoints; ++n) {
-        PointRecord& p = points.emplace_back();
-        int status = rt::IOS_OK;
-        const std::span<const std::uint8_t> rec = point_records.record(n, prec, status);
-        if (status != rt::IOS_OK || !decode_point(rec, p)) {
-            rt::checked::write_formatted(kScreen, "(1X,'***ERROR*** the point file holds no record for point',I6)",
-                                         {n});
-            return 12;
-        }
-        const int lowest = p.flag == 0 ? 1 : 0;  // only a spot candidate's triangle is walked from
-        if (p.triangle < lowest || p.triangle > ntriangles) {
-            rt::checked::write_formatted(
-                kScreen, "(1X,'***ERROR*** point',I6,' names triangle',I6,', not one of the',I6,' triangles')",
-                {n, p.triangle, ntriangles});
-            return 12;
-        }
+    const auto [p, pfault] = first_fault(
+        DTMCM.point_unit, npoints, kPointBytes, points,
+        [](std::span<const std::uint8_t> rec, PointRecord& r) { return decode_point(rec, r); },
+        [&](const PointRecord& r) { return point_fault(r, ntriangles); });
+    if (pfault != Fault::none) {
+        show_point_fault(pfault, p, points[static_cast<std::size_t>(p - 1)], ntriangles);
+        return 12;
     }
     model_points = std::move(points);
     model_points_unit = DTMCM.point_unit;

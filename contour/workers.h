@@ -62,6 +62,19 @@ private:
     std::condition_variable done_;
 };
 
+// Work in `parts` parts on at most `threads` workers: the phase's own
+// thread does part 0 at once, then hands each part in turn to `in_order`
+// once it is done (doing itself a part that a worker could not); in_order
+// returns false to stop there.
+template <class Part, class InOrder>
+void by_parts(std::size_t parts, int threads, const Part& part, const InOrder& in_order) {
+    Workers workers(parts > 0 ? parts - 1 : 0, threads, [&](std::size_t i) { part(i + 1); });
+    for (std::size_t i = 0; i < parts; ++i) {
+        if (i == 0 || !workers.finish(i - 1)) part(i);
+        if (!in_order(i)) return;
+    }
+}
+
 // Lets the worker threads finish the parts they hold, take no more, and
 // end: run at exit, so that a run that stops while they work ends with no
 // thread still reading the phase's data.

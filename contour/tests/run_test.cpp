@@ -614,6 +614,57 @@ TEST(ContourRun, CorruptModelsAreRefused) {
     }
 }
 
+// A model large enough to be checked in parts on worker threads: of
+// several faults in different parts, the one in the earliest record is
+// named, triangles before points, as when the records are read in turn.
+TEST(ContourRun, TheFirstFaultOfALargeModelIsNamed) {
+    using Files = std::map<std::string, std::string>;
+    Surface s;
+    s.nx = s.ny = 80;  // 12,482 triangles, 6,400 points
+    s.f = [](double x, double y) { return 100.0 + 0.01 * x + 0.02 * y; };
+    const std::string triangles_bad =
+        " ***ERROR*** could not open or read triangle file T.TRI\n **REPORTED BY** OPNDTM\n";
+    const std::string points_bad = " ***ERROR*** could not open or read point file T.PNT\n **REPORTED BY** OPNDTM\n";
+    const struct {
+        const char* what;
+        std::function<void(Model&)> change;
+        std::string refusal;
+    } cases[] = {
+        {"vertex in the last part, neighbour in the middle",
+         [](Model& m) {
+             m.triangles[12000].v2 = 9999;
+             m.triangles[7000].n3 = 20000;
+         },
+         " ***ERROR*** triangle  7001 names neighbour 20000, not one of the 12482 triangles\n" + triangles_bad},
+        {"faults in the first and the last records",
+         [](Model& m) {
+             m.triangles[12481].v1 = 0;
+             m.triangles[0].v3 = -4;
+         },
+         " ***ERROR*** triangle     1 names point    -4, not one of the  6400 points\n" + triangles_bad},
+        {"points: the earlier of two parts",
+         [](Model& m) {
+             m.points[6000].triangle = 12483;
+             m.points[3500].triangle = -1;
+         },
+         " ***ERROR*** point  3501 names triangle    -1, not one of the 12482 triangles\n" + points_bad},
+        {"a triangle fault before a point fault",
+         [](Model& m) {
+             m.points[10].triangle = 99999;
+             m.triangles[12480].n1 = -7;
+         },
+         " ***ERROR*** triangle 12481 names neighbour    -7, not one of the 12482 triangles\n" + triangles_bad},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model m = grid_model(s);
+        c.change(m);
+        Files files{{"T.HED", header_file(m)}, {"T.PNT", point_file(m)}, {"T.TRI", triangle_file(m)}};
+        testkit::RunResult r = contour_run(files, "T\n");
+        EXPECT_EQ(after_banner(r), kAskModel + c.refusal + kAskModel + kUserAbort);
+    }
+}
+
 TEST(ContourRun, GoodSmallModelIsAccepted) {
     testkit::RunResult r = contour_run(square_files(), "T\n");
     EXPECT_EQ(after_banner(r), kAskModel + kAskFormat + kUserAbort);
