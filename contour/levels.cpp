@@ -128,13 +128,30 @@ void cut_levels(const CutTriangle& t, Put put) {
     }
 }
 
-// A segment cut by a worker, kept to be filed in its turn.
+// A segment cut by a worker, with its level's number, kept to be filed in
+// its turn.
 struct Cut {
     float xa, ya, xb, yb, e;
+    int k;
 };
 
 // Below this many triangles the cutting is done by the phase alone.
 constexpr std::size_t kFewTriangles = 4000;
+
+// Files a segment of level e under level k, the level's number: the
+// header's elevation must be e.
+void file_segment(int k, float xa, float ya, float xb, float yb, float e) {
+    float stored = 0.0f;
+    std::int16_t first = 0;
+    REDHED(static_cast<std::int16_t>(k), stored, first);
+    if (stored != e) {
+        svc::ERROR(16, "PUTLIN", " ", stored, 0);
+        return;
+    }
+    std::int16_t record = 0;
+    NEWLIN(xa, ya, xb, yb, first, record);
+    headers[static_cast<std::size_t>(k - 1)].first = record;  // written when the cutting ends
+}
 
 // Run i of `runs` nearly equal runs of the triangles, in their order.
 std::span<const TriangleRecord> run_of(std::span<const TriangleRecord> triangles, std::size_t i, std::size_t runs) {
@@ -176,12 +193,12 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
                 const CutTriangle tri = corners(points, r);
                 if (in_window(tri))
                     cut_levels(tri, [&](float xa, float ya, float xb, float yb, float e) {
-                        out.push_back({xa, ya, xb, yb, e});
+                        out.push_back({xa, ya, xb, yb, e, level_number(e)});
                     });
             }
         },
         [&](std::size_t i) {
-            for (const Cut& c : cuts[i]) PUTLIN(c.xa, c.ya, c.xb, c.yb, c.e);
+            for (const Cut& c : cuts[i]) file_segment(c.k, c.xa, c.ya, c.xb, c.yb, c.e);
             return true;
         });
     RecordRun records(LEVLCM.segment_unit, kSegmentBytes);
@@ -315,19 +332,7 @@ bool chords_fit_scale(float& elevation) {
     return fits;
 }
 
-void PUTLIN(float xa, float ya, float xb, float yb, float e) {
-    const std::int16_t k = static_cast<std::int16_t>(level_number(e));
-    float stored = 0.0f;
-    std::int16_t first = 0;
-    REDHED(k, stored, first);
-    if (stored != e) {
-        svc::ERROR(16, "PUTLIN", " ", stored, 0);
-        return;
-    }
-    std::int16_t record = 0;
-    NEWLIN(xa, ya, xb, yb, first, record);
-    headers[static_cast<std::size_t>(k - 1)].first = record;  // written when the cutting ends
-}
+void PUTLIN(float xa, float ya, float xb, float yb, float e) { file_segment(level_number(e), xa, ya, xb, yb, e); }
 
 void NEWLIN(float xa, float ya, float xb, float yb, std::int16_t next, std::int16_t& record) {
     LEVLCM.nsegments = grown(LEVLCM.nsegments, "contour segments");

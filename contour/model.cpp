@@ -417,6 +417,9 @@ void GETMHF(std::int16_t header_unit, std::string_view model_name, bool& failed)
 void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_view model_name, bool& failed) {
     GETMHF(triangle_unit, model_name, failed);
     if (failed) return;
+    // A large model is checked, cut and threaded on the worker threads:
+    // they start while its files are read.
+    Workers::start(Workers::threads_for(8, static_cast<std::size_t>(DTMCM.ntriangles), kFewRecords));
     DTMCM.point_unit = point_unit;
     DTMCM.triangle_unit = triangle_unit;
     bool ignored = false;

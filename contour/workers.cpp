@@ -163,6 +163,10 @@ int Workers::threads_for(std::size_t parts, std::size_t size, std::size_t least)
     return static_cast<int>(std::min({cores - 1, std::size_t{kMostThreads}, parts - 1}));
 }
 
+void Workers::start(int threads) {
+    if (threads > 0) WorkerPool::get().start(threads);
+}
+
 void stop_workers() { WorkerPool::get().stop(); }
 
 }  // namespace contour

@@ -41,6 +41,10 @@ public:
     // part beyond the first.
     static int threads_for(std::size_t parts, std::size_t size, std::size_t least);
 
+    // Starts that many of the run's worker threads now, ahead of the first
+    // phase that hands them parts, so that they are ready when it does.
+    static void start(int threads);
+
 private:
     friend class WorkerPool;
     enum State : int { kFree, kTaken, kDone, kFailed };

@@ -23,7 +23,10 @@ std::int16_t grown_or_stop(std::int16_t count, std::string_view what, const std:
 
 }  // namespace
 
-std::int16_t grown(std::int16_t count, std::string_view what) { return grown_or_stop(count, what, ""); }
+std::int16_t grown(std::int16_t count, std::string_view what) {
+    if (count < 32767) return static_cast<std::int16_t>(count + 1);
+    return grown_or_stop(count, what, "");
+}
 
 std::int16_t grown_at_scale(std::int16_t count, std::string_view what) {
     if (count < 32767) return static_cast<std::int16_t>(count + 1);
