@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "contour/recordrun.h"
 #include "contour/run.h"
 #include "contour/workers.h"
 #include "runtime/checked.h"
@@ -530,21 +529,28 @@ void NEWPTF(std::int16_t scratch_unit) {
     bool failed = false;
     svc::DAOPEN(scratch_unit, scratch, static_cast<int>(kPointBytes), true, false, failed);
     if (failed) return;
-    std::vector<std::uint8_t> bytes;
-    RecordRun records(scratch_unit, kPointBytes);  // the copy's records, written in runs
     std::vector<PointRecord> read;
     const std::span<const PointRecord> points = point_records(read);
-    model_z.resize(points.size());
-    std::vector<PointRecord> copied;
-    copied.reserve(points.size());
-    for (std::size_t n = 0; n < points.size(); ++n) {
-        PointRecord p = points[n];
-        model_z[n] = p.z;
-        p.z = nudged_elevation(p.z);
-        records.add(encode_point(p, bytes));
-        copied.push_back(p);
-    }
-    records.flush();
+    const std::size_t n = points.size();
+    model_z.resize(n);
+    std::vector<PointRecord> copied(n);
+    std::vector<std::uint8_t> bytes(n * kPointBytes, 0);  // the copy's records, written in one go
+    // Runs of the points are nudged and encoded on the workers.
+    const int threads = Workers::threads_for(8, n, kFewRecords);
+    const std::size_t parts = static_cast<std::size_t>(threads) + 1;
+    by_parts(
+        parts, threads,
+        [&](std::size_t i) {
+            for (std::size_t k = i * n / parts; k < (i + 1) * n / parts; ++k) {
+                PointRecord p = points[k];
+                model_z[k] = p.z;
+                p.z = nudged_elevation(p.z);
+                encode_point_at(p, std::span<std::uint8_t>(bytes).subspan(k * kPointBytes, kPointBytes));
+                copied[k] = p;
+            }
+        },
+        [](std::size_t) { return true; });
+    if (n > 0) rt::checked::write_direct_records(scratch_unit, 1, bytes);
     bool ignored = false;  // the point file is only read: its close can lose nothing
     svc::FLCLOS(DTMCM.point_unit, DTMNCM.point_file, false, ignored);
     DTMCM.point_unit = scratch_unit;

@@ -132,8 +132,8 @@ bool decode_header_values(std::span<const std::uint8_t> rec, struct DTMCM& model
 std::vector<std::uint8_t> encode_point(const PointRecord& p) {
     return rt::le::encode(point_fields, p);
 }
-std::span<const std::uint8_t> encode_point(const PointRecord& p, std::vector<std::uint8_t>& bytes) {
-    return rt::le::encode_into(bytes, point_fields, p);
+std::size_t encode_point_at(const PointRecord& p, std::span<std::uint8_t> room) {
+    return rt::le::encode_at(room, point_fields, p);
 }
 bool decode_point(std::span<const std::uint8_t> rec, PointRecord& p) {
     return rt::le::decode(rec, point_fields, p);

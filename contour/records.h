@@ -222,8 +222,9 @@ std::vector<std::uint8_t> encode_header_values(const struct DTMCM& model);
 bool decode_header_values(std::span<const std::uint8_t> rec, struct DTMCM& model);  // leaves the units alone
 
 std::vector<std::uint8_t> encode_point(const PointRecord& p);
-// The same into `bytes`, whose room is kept for the next record.
-std::span<const std::uint8_t> encode_point(const PointRecord& p, std::vector<std::uint8_t>& bytes);
+// The same into room already there (a record's length): the bytes put, 0
+// when the room is too small.
+std::size_t encode_point_at(const PointRecord& p, std::span<std::uint8_t> room);
 bool decode_point(std::span<const std::uint8_t> rec, PointRecord& p);
 std::vector<std::uint8_t> encode_triangle(const TriangleRecord& t);
 bool decode_triangle(std::span<const std::uint8_t> rec, TriangleRecord& t);

@@ -62,6 +62,12 @@ public:
         std::vector<std::thread> starters, threads;
         {
             std::lock_guard<std::mutex> hold(mutex_);
+            // Threads that wait for work read nothing of the program's: the
+            // run ends without waking them.
+            if (batch_ == nullptr && inside_ == 0) {
+                quit_ = true;
+                return;
+            }
             quit_ = true;
             if (batch_ != nullptr) batch_->close();  // the parts held are finished, no more taken
             batch_ = nullptr;
