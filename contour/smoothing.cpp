@@ -19,8 +19,8 @@ float chord(float x0, float y0, float x1, float y1) { return chord_length(x1 - x
 
 // The derivatives at the middle of three window points (indices a, a+1, a+2)
 // with the chords before and after it, times the factor.
-void derivatives(int a, float before, float after, float& dx, float& ddx, float& dy, float& ddy) {
-    const struct SMTHCM& w = SMTHCM;
+void derivatives(const struct SMTHCM& w, int a, float before, float after, float& dx, float& ddx, float& dy,
+                 float& ddy) {
     const auto i = static_cast<std::size_t>(a);
     dx = gfx::DRV1(w.x[i], w.x[i + 1], w.x[i + 2], before, after) * w.factor;
     ddx = gfx::DRV2(w.x[i], w.x[i + 1], w.x[i + 2], before, after) * w.factor;
@@ -28,11 +28,17 @@ void derivatives(int a, float before, float after, float& dx, float& ddx, float&
     ddy = gfx::DRV2(w.y[i], w.y[i + 1], w.y[i + 2], before, after) * w.factor;
 }
 
+void put(SmoothedPoints& out, float x, float y) {
+    if (out.kept != nullptr)
+        out.kept->push_back({x, y});
+    else
+        CONPNT(x, y);
+}
+
 // The span from P2 to P3: P2 itself, then the blended points at most one
 // step apart (the last of them short of P3).
-void store_span() {
-    struct SMTHCM& w = SMTHCM;
-    CONPNT(w.x[1], w.y[1]);
+void store_span(const struct SMTHCM& w, SmoothedPoints& out) {
+    put(out, w.x[1], w.y[1]);
     const float c2 = w.c2;
     const float pieces = std::trunc(c2 / w.step);
     if (!(pieces >= 1.0f)) return;
@@ -45,27 +51,26 @@ void store_span() {
         const float xb = w.x[2] - w.dx3 * r + 0.5f * w.ddx3 * r * r;
         const float ya = w.y[1] + w.dy2 * s + 0.5f * w.ddy2 * s * s;
         const float yb = w.y[2] - w.dy3 * r + 0.5f * w.ddy3 * r * r;
-        CONPNT(weight * xa + (1.0f - weight) * xb, weight * ya + (1.0f - weight) * yb);
+        put(out, weight * xa + (1.0f - weight) * xb, weight * ya + (1.0f - weight) * yb);
     }
 }
 
 }  // namespace
 
-void SDLT(float step, float factor) {
-    SMTHCM.step = step;
-    SMTHCM.factor = factor;
+void begin_window(struct SMTHCM& w, float x, float y, SmoothedPoints& out) {
+    w.x[0] = x;
+    w.y[0] = y;
+    w.count = 1;
+    if (out.kept != nullptr) {
+        out.start_x = x;
+        out.start_y = y;
+    } else {
+        CLINCM.last_x = x;
+        CLINCM.last_y = y;
+    }
 }
 
-void BSMTH(float x, float y) {
-    SMTHCM.x[0] = x;
-    SMTHCM.y[0] = y;
-    SMTHCM.count = 1;
-    CLINCM.last_x = x;
-    CLINCM.last_y = y;
-}
-
-void SMTH(float x, float y) {
-    struct SMTHCM& w = SMTHCM;
+void add_to_window(struct SMTHCM& w, float x, float y, SmoothedPoints& out) {
     const float tolerance = 0.1f * w.step;
     if (w.count < 3) {
         // The second and third points open the window.
@@ -79,7 +84,7 @@ void SMTH(float x, float y) {
             w.c1 = c;
         } else {
             w.c2 = c;
-            derivatives(0, w.c1, w.c2, w.dx2, w.ddx2, w.dy2, w.ddy2);
+            derivatives(w, 0, w.c1, w.c2, w.dx2, w.ddx2, w.dy2, w.ddy2);
         }
         return;
     }
@@ -89,8 +94,8 @@ void SMTH(float x, float y) {
     w.y[3] = y;
     w.c3 = c3;
     if (w.count < 32767) ++w.count;
-    derivatives(1, w.c2, w.c3, w.dx3, w.ddx3, w.dy3, w.ddy3);
-    store_span();
+    derivatives(w, 1, w.c2, w.c3, w.dx3, w.ddx3, w.dy3, w.ddy3);
+    store_span(w, out);
     for (int i = 0; i < 3; ++i) {
         w.x[static_cast<std::size_t>(i)] = w.x[static_cast<std::size_t>(i + 1)];
         w.y[static_cast<std::size_t>(i)] = w.y[static_cast<std::size_t>(i + 1)];
@@ -103,12 +108,32 @@ void SMTH(float x, float y) {
     w.ddy2 = w.ddy3;
 }
 
-void ESMTH(float x, float y) {
-    SMTH(x, y);
+void end_window(struct SMTHCM& w, float x, float y, SmoothedPoints& out) {
+    add_to_window(w, x, y, out);
     // The last vertex and the steering point as plain points; a window that
     // accepted fewer points stores only those it holds.
-    if (SMTHCM.count >= 2) CONPNT(SMTHCM.x[1], SMTHCM.y[1]);
-    if (SMTHCM.count >= 3) CONPNT(SMTHCM.x[2], SMTHCM.y[2]);
+    if (w.count >= 2) put(out, w.x[1], w.y[1]);
+    if (w.count >= 3) put(out, w.x[2], w.y[2]);
+}
+
+void SDLT(float step, float factor) {
+    SMTHCM.step = step;
+    SMTHCM.factor = factor;
+}
+
+void BSMTH(float x, float y) {
+    SmoothedPoints store;
+    begin_window(SMTHCM, x, y, store);
+}
+
+void SMTH(float x, float y) {
+    SmoothedPoints store;
+    add_to_window(SMTHCM, x, y, store);
+}
+
+void ESMTH(float x, float y) {
+    SmoothedPoints store;
+    end_window(SMTHCM, x, y, store);
 }
 
 bool ISINDX(float elevation) {

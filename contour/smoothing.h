@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace contour {
 
@@ -36,6 +37,19 @@ inline float chord_length(float dx, float dy) {
     const double x = dx, y = dy;
     return static_cast<float>(std::sqrt(x * x + y * y));
 }
+
+// Where a smoothing window's points go: into the contour store, each point
+// the end of a segment that starts where the last one ended (the phase's
+// own thread), or kept in order beside the point the first segment starts
+// from, to be stored in turn (a worker smoothing a line ahead).
+struct SmoothedPoints {
+    std::vector<std::array<float, 2>>* kept = nullptr;  // none: the contour store
+    float start_x = 0.0f, start_y = 0.0f;
+};
+// BSMTH, SMTH and ESMTH on a window of the caller's, their points to `out`.
+void begin_window(struct SMTHCM& w, float x, float y, SmoothedPoints& out);
+void add_to_window(struct SMTHCM& w, float x, float y, SmoothedPoints& out);
+void end_window(struct SMTHCM& w, float x, float y, SmoothedPoints& out);
 
 void SDLT(float step, float factor);
 void BSMTH(float x, float y);

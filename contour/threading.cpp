@@ -331,6 +331,250 @@ std::vector<ThreadedLine> thread_segments(std::span<const LevelSegment> segments
 
 namespace {
 
+// The threading log of the line, for the replay; it is written to "SORTER"
+// when the line ends.
+std::vector<SorterRecord> line_log;
+
+// Where a line's threading log goes: the run's log of the line, each point
+// counted against the limit (the phase's own thread), or a worker's own,
+// where a line too long for the limit is only noted.
+struct LineLog {
+    std::vector<SorterRecord>* kept = nullptr;  // none: the run's log
+    bool too_long = false;
+};
+
+template <class Line>
+void write_sorter(Line& c, float x, float y, std::int16_t side, LineLog& log) {
+    if (log.kept == nullptr) {
+        c.nsorter = grown(c.nsorter, "points in one contour line");
+        line_log.push_back(SorterRecord{x, y, side});
+        return;
+    }
+    if (c.nsorter >= 32767) log.too_long = true;
+    else ++c.nsorter;
+    log.kept->push_back(SorterRecord{x, y, side});
+}
+
+// The line's log goes to "SORTER" in one go when the line ends.
+void flush_sorter() {
+    RecordRun records(CLINCM.sorter_unit, kSorterBytes);
+    for (const SorterRecord& r : line_log) records.add(sorter_fields, r);
+    records.flush();
+}
+
+// BEGCON on a line of the caller's (the block or a worker's own).
+template <class Line>
+void begin_line(Line& c, float xa, float ya, float xb, float yb, LineLog& log) {
+    c.begin_x = xa;
+    c.begin_y = ya;
+    c.end_x = xb;
+    c.end_y = yb;
+    c.next_begin_x = xb;
+    c.next_begin_y = yb;
+    c.next_end_x = xa;
+    c.next_end_y = ya;
+    c.xmin = std::fmin(xa, xb);
+    c.xmax = std::fmax(xa, xb);
+    c.ymin = std::fmin(ya, yb);
+    c.ymax = std::fmax(ya, yb);
+    c.top = 1;
+    c.nsorter = 0;
+    write_sorter(c, xa, ya, -1, log);
+    write_sorter(c, xb, yb, +1, log);
+    c.area = (xb - xa) * (ya + yb);
+    c.closed = false;
+    c.orientation = false;
+}
+
+// A point added at one end of the line: `end` and `next` are that end and
+// the point next to it; `sign` is -1 at the begin, +1 at the end.
+template <class Line>
+void add_point(Line& c, float x, float y, bool& used, int& attached, float& end_x, float& end_y, float& next_x,
+               float& next_y, std::int16_t sign, LineLog& log) {
+    ++attached;
+    used = true;
+    if (LEQUAL(x, y, end_x, end_y)) return;
+    const float dx = x - end_x, dy = y - end_y;
+    if (dx * dx + dy * dy > 1.0f) {
+        next_x = end_x;
+        next_y = end_y;
+    }
+    end_x = x;
+    end_y = y;
+    c.area += static_cast<float>(sign) * (x - next_x) * (next_y + y);
+    write_sorter(c, x, y, sign, log);
+}
+
+template <class Line>
+void add_at_begin(Line& c, float x, float y, bool& used, int& attached, LineLog& log) {
+    add_point(c, x, y, used, attached, c.begin_x, c.begin_y, c.next_begin_x, c.next_begin_y, -1, log);
+}
+
+template <class Line>
+void add_at_end(Line& c, float x, float y, bool& used, int& attached, LineLog& log) {
+    add_point(c, x, y, used, attached, c.end_x, c.end_y, c.next_end_x, c.next_end_y, +1, log);
+}
+
+// ENDCON's settling of the line: closed and direction.
+template <class Line>
+void settle(Line& c) {
+    c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
+    c.orientation = c.area > 0.0f;
+}
+
+// ENDCON's smoothing of a settled line from its log, into `out` through the
+// window `w`; false for a closed line of two points, which is dropped.
+template <class Line>
+bool smooth_line(const Line& c, const std::vector<SorterRecord>& log, struct SMTHCM& w, SmoothedPoints& out) {
+    if (c.closed && log.size() <= 2) return false;
+    // The line from its begin to its end.
+    std::vector<SorterRecord> line;
+    line.reserve(log.size());
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->side < 0) line.push_back(*it);
+    for (const SorterRecord& r : log)
+        if (r.side > 0) line.push_back(r);
+
+    // The steering points beyond the two ends: for a closed line the point
+    // next to the other end, for an open one 5 times the way from the point
+    // next to its end. One so near its end that the smoothing would drop it
+    // as a repeat would cost the line its last span: the neighbour is then
+    // the first point further along the line that steers beyond that.
+    const float tolerance = 0.1f * w.step;
+    auto steering = [&](float ex, float ey, float nx, float ny, auto inwards_begin, auto inwards_end, float& sx,
+                        float& sy) {
+        auto from = [&](float px, float py) {
+            sx = c.closed ? px : px + 5.0f * (ex - px);
+            sy = c.closed ? py : py + 5.0f * (ey - py);
+            return chord_length(sx - ex, sy - ey) > tolerance;
+        };
+        if (from(nx, ny)) return;
+        for (auto it = inwards_begin; it != inwards_end; ++it)
+            if (from(it->x, it->y)) return;
+        from(nx, ny);
+    };
+    float bx, by, ex, ey;
+    if (c.closed) {
+        steering(c.begin_x, c.begin_y, c.next_end_x, c.next_end_y, line.rbegin() + 1, line.rend(), bx, by);
+        steering(c.end_x, c.end_y, c.next_begin_x, c.next_begin_y, line.begin() + 1, line.end(), ex, ey);
+    } else {
+        steering(c.begin_x, c.begin_y, c.next_begin_x, c.next_begin_y, line.begin() + 1, line.end(), bx, by);
+        steering(c.end_x, c.end_y, c.next_end_x, c.next_end_y, line.rbegin() + 1, line.rend(), ex, ey);
+    }
+    // In line order when the area sum is positive, else backwards: the line
+    // is stored running clockwise.
+    if (c.orientation) {
+        begin_window(w, bx, by, out);
+        for (const SorterRecord& r : line) add_to_window(w, r.x, r.y, out);
+        end_window(w, ex, ey, out);
+    } else {
+        begin_window(w, ex, ey, out);
+        for (auto it = line.rbegin(); it != line.rend(); ++it) add_to_window(w, it->x, it->y, out);
+        end_window(w, bx, by, out);
+    }
+    return true;
+}
+
+// The contour is stored: its last record and its header.
+void store_contour() {
+    DMPCON();
+    CLINCM.ncontours = grown(CLINCM.ncontours, "contours");
+    PUTCON(CLINCM.ncontours);
+}
+
+// A line of a level threaded and smoothed by a worker, to be stored in its
+// turn: the threading's fields of the block as the line left them, its log,
+// and the smoothed points with the window as it was left.
+struct WorkerLine {
+    std::int16_t nsorter = 0;
+    float begin_x = 0.0f, begin_y = 0.0f, next_begin_x = 0.0f, next_begin_y = 0.0f;
+    float end_x = 0.0f, end_y = 0.0f, next_end_x = 0.0f, next_end_y = 0.0f;
+    float xmax = 0.0f, ymax = 0.0f, xmin = 0.0f, ymin = 0.0f;
+    bool closed = false, orientation = false;
+    float area = 0.0f;
+    std::int16_t top = 0;
+};
+struct PlannedLine {
+    WorkerLine line;
+    std::vector<SorterRecord> log;
+    bool too_long = false;  // more points than one line may have: threaded in turn, where the run stops
+    bool smoothed = false;  // not dropped
+    SmoothedPoints out;
+    std::vector<std::array<float, 2>> points;
+    struct SMTHCM window;
+};
+
+// The lines of a level threaded and smoothed as the replay would, without
+// touching the run's blocks or files.
+void plan_lines(const std::vector<LevelSegment>& buffer, const std::vector<ThreadedLine>& lines,
+                const struct SMTHCM& phase_window, std::vector<PlannedLine>& plans) {
+    plans.resize(lines.size());
+    struct SMTHCM w = phase_window;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        PlannedLine& plan = plans[n];
+        const ThreadedLine& line = lines[n];
+        LineLog log{&plan.log};
+        const LevelSegment& s = buffer[static_cast<std::size_t>(line.start)];
+        begin_line(plan.line, s.xa, s.ya, s.xb, s.yb, log);
+        int attached = 0;
+        for (const Join& j : line.joins) {
+            const LevelSegment& t = buffer[static_cast<std::size_t>(j.segment)];
+            const float x = j.adds_b ? t.xb : t.xa, y = j.adds_b ? t.yb : t.ya;
+            bool joined = false;
+            if (j.at_begin)
+                add_at_begin(plan.line, x, y, joined, attached, log);
+            else
+                add_at_end(plan.line, x, y, joined, attached, log);
+        }
+        plan.too_long = log.too_long;
+        if (plan.too_long) continue;
+        settle(plan.line);
+        plan.out.kept = &plan.points;
+        plan.smoothed = smooth_line(plan.line, plan.log, w, plan.out);
+        plan.window = w;
+    }
+}
+
+// A planned line stored as the replay stores a line: the same counts, log,
+// records and header, in the same order.
+void store_planned(PlannedLine& plan, float elevation) {
+    struct CLINCM& c = CLINCM;
+    const WorkerLine& l = plan.line;
+    c.begin_x = l.begin_x;
+    c.begin_y = l.begin_y;
+    c.end_x = l.end_x;
+    c.end_y = l.end_y;
+    c.next_begin_x = l.next_begin_x;
+    c.next_begin_y = l.next_begin_y;
+    c.next_end_x = l.next_end_x;
+    c.next_end_y = l.next_end_y;
+    c.xmin = l.xmin;
+    c.xmax = l.xmax;
+    c.ymin = l.ymin;
+    c.ymax = l.ymax;
+    c.top = l.top;
+    c.nsorter = 0;
+    for (std::size_t k = 0; k < plan.log.size(); ++k) c.nsorter = grown(c.nsorter, "points in one contour line");
+    line_log = std::move(plan.log);
+    c.first_record = static_cast<std::int16_t>(c.nrecords + 1);
+    c.nsegments = 0;
+    c.area = l.area;
+    c.elevation = elevation;
+    c.closed = l.closed;
+    c.orientation = l.orientation;
+    flush_sorter();
+    if (!plan.smoothed) return;
+    c.last_x = plan.out.start_x;
+    c.last_y = plan.out.start_y;
+    for (const auto& p : plan.points) CONPNT(p[0], p[1]);
+    SMTHCM = plan.window;
+    store_contour();
+}
+
+}  // namespace
+
+namespace {
+
 // Below this many segments in all the levels are threaded by the phase
 // alone: starting workers would cost more than they save.
 constexpr std::size_t kFewSegments = 2000;
@@ -343,6 +587,8 @@ struct Ahead {
     std::vector<std::vector<LevelSegment>> levels;
     std::vector<std::uint8_t> loaded;  // the level's list was read as LODBUF reads it
     std::vector<std::vector<ThreadedLine>> lines;
+    std::vector<std::vector<PlannedLine>> plans;  // each line threaded and smoothed
+    struct SMTHCM window;                          // the phase's step and factor
     std::unique_ptr<Workers> workers;
     std::size_t next = 0;  // the level the replay takes next
 };
@@ -390,11 +636,15 @@ void CONSRT(std::int16_t conhed_unit, std::int16_t conpnt_unit, std::int16_t sor
     threaded.levels.resize(count);
     threaded.loaded.resize(count, 0);
     threaded.lines.resize(count);
+    threaded.plans.resize(count);
+    threaded.window = SMTHCM;
     threaded.workers = std::make_unique<Workers>(
         count, Workers::threads_for(count, static_cast<std::size_t>(LEVLCM.nsegments), kFewSegments),
         [&threaded](std::size_t i) {
             threaded.loaded[i] = filed_level(threaded.firsts[i], threaded.levels[i]);
-            if (threaded.loaded[i]) threaded.lines[i] = thread_segments(threaded.levels[i], kSegmentBuffer);
+            if (!threaded.loaded[i]) return;
+            threaded.lines[i] = thread_segments(threaded.levels[i], kSegmentBuffer);
+            plan_lines(threaded.levels[i], threaded.lines[i], threaded.window, threaded.plans[i]);
         });
     ahead = &threaded;
     // Every level of the list in turn, past the empty ones.
@@ -416,11 +666,13 @@ void SRTCON(float elevation, std::int16_t first) {
     // the phase runs, a worker has done both ahead.
     std::vector<LevelSegment> buffer;
     std::vector<ThreadedLine> lines;
+    std::vector<PlannedLine> plans;
     const std::size_t i = ahead != nullptr ? ahead->next++ : 0;
     if (ahead != nullptr && i < ahead->firsts.size() && ahead->firsts[i] == first && ahead->workers->finish(i) &&
         ahead->loaded[i]) {
         buffer = std::move(ahead->levels[i]);
         lines = std::move(ahead->lines[i]);
+        plans = std::move(ahead->plans[i]);
     } else {
         std::vector<std::int16_t> records;
         std::vector<bool> marks;
@@ -431,7 +683,12 @@ void SRTCON(float elevation, std::int16_t first) {
     }
     // Each segment is marked used as it joins its line.
     std::vector<bool> used(buffer.size(), false);
-    for (const ThreadedLine& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const ThreadedLine& line = lines[n];
+        if (n < plans.size() && !plans[n].too_long) {
+            store_planned(plans[n], elevation);
+            continue;
+        }
         const LevelSegment& s = buffer[static_cast<std::size_t>(line.start)];
         BEGCON(s.xa, s.ya, s.xb, s.yb, elevation);
         used[static_cast<std::size_t>(line.start)] = true;
@@ -472,138 +729,33 @@ void LODBUF(std::vector<LevelSegment>& buffer, std::vector<std::int16_t>& record
     }
 }
 
-namespace {
-
-// The threading log of the line, for the replay; it is written to "SORTER"
-// when the line ends.
-std::vector<SorterRecord> line_log;
-
-void write_sorter(float x, float y, std::int16_t side) {
-    CLINCM.nsorter = grown(CLINCM.nsorter, "points in one contour line");
-    line_log.push_back(SorterRecord{x, y, side});
-}
-
-// The line's log goes to "SORTER" in one go when the line ends.
-void flush_sorter() {
-    RecordRun records(CLINCM.sorter_unit, kSorterBytes);
-    for (const SorterRecord& r : line_log) records.add(sorter_fields, r);
-    records.flush();
-}
-
-// A point added at one end of the line: `end` and `next` are that end and
-// the point next to it; `sign` is -1 at the begin, +1 at the end.
-void add_point(float x, float y, bool& used, int& attached, float& end_x, float& end_y, float& next_x,
-               float& next_y, std::int16_t sign) {
-    ++attached;
-    used = true;
-    if (LEQUAL(x, y, end_x, end_y)) return;
-    const float dx = x - end_x, dy = y - end_y;
-    if (dx * dx + dy * dy > 1.0f) {
-        next_x = end_x;
-        next_y = end_y;
-    }
-    end_x = x;
-    end_y = y;
-    CLINCM.area += static_cast<float>(sign) * (x - next_x) * (next_y + y);
-    write_sorter(x, y, sign);
-}
-
-}  // namespace
-
 void reset_threading() { line_log.clear(); }
 
 void BEGCON(float xa, float ya, float xb, float yb, float elevation) {
     struct CLINCM& c = CLINCM;
-    c.begin_x = xa;
-    c.begin_y = ya;
-    c.end_x = xb;
-    c.end_y = yb;
-    c.next_begin_x = xb;
-    c.next_begin_y = yb;
-    c.next_end_x = xa;
-    c.next_end_y = ya;
-    c.xmin = std::fmin(xa, xb);
-    c.xmax = std::fmax(xa, xb);
-    c.ymin = std::fmin(ya, yb);
-    c.ymax = std::fmax(ya, yb);
-    c.top = 1;
-    c.nsorter = 0;
     line_log.clear();
-    write_sorter(xa, ya, -1);
-    write_sorter(xb, yb, +1);
+    LineLog log;
+    begin_line(c, xa, ya, xb, yb, log);
     c.first_record = static_cast<std::int16_t>(c.nrecords + 1);
     c.nsegments = 0;
-    c.area = (xb - xa) * (ya + yb);
     c.elevation = elevation;
-    c.closed = false;
-    c.orientation = false;
 }
 
 void ADDBEG(float x, float y, bool& used, int& attached) {
-    struct CLINCM& c = CLINCM;
-    add_point(x, y, used, attached, c.begin_x, c.begin_y, c.next_begin_x, c.next_begin_y, -1);
+    LineLog log;
+    add_at_begin(CLINCM, x, y, used, attached, log);
 }
 
 void ADDEND(float x, float y, bool& used, int& attached) {
-    struct CLINCM& c = CLINCM;
-    add_point(x, y, used, attached, c.end_x, c.end_y, c.next_end_x, c.next_end_y, +1);
+    LineLog log;
+    add_at_end(CLINCM, x, y, used, attached, log);
 }
 
 void ENDCON() {
-    struct CLINCM& c = CLINCM;
-    c.closed = LEQUAL(c.begin_x, c.begin_y, c.end_x, c.end_y);
-    c.orientation = c.area > 0.0f;
+    settle(CLINCM);
     flush_sorter();
-    if (c.closed && c.nsorter <= 2) return;
-    // The log as written to "SORTER", from memory.
-    const std::vector<SorterRecord>& log = line_log;
-    // The line from its begin to its end.
-    std::vector<SorterRecord> line;
-    for (auto it = log.rbegin(); it != log.rend(); ++it)
-        if (it->side < 0) line.push_back(*it);
-    for (const SorterRecord& r : log)
-        if (r.side > 0) line.push_back(r);
-
-    // The steering points beyond the two ends: for a closed line the point
-    // next to the other end, for an open one 5 times the way from the point
-    // next to its end. One so near its end that the smoothing would drop it
-    // as a repeat would cost the line its last span: the neighbour is then
-    // the first point further along the line that steers beyond that.
-    const float tolerance = 0.1f * SMTHCM.step;
-    auto steering = [&](float ex, float ey, float nx, float ny, auto inwards_begin, auto inwards_end, float& sx,
-                        float& sy) {
-        auto from = [&](float px, float py) {
-            sx = c.closed ? px : px + 5.0f * (ex - px);
-            sy = c.closed ? py : py + 5.0f * (ey - py);
-            return chord_length(sx - ex, sy - ey) > tolerance;
-        };
-        if (from(nx, ny)) return;
-        for (auto it = inwards_begin; it != inwards_end; ++it)
-            if (from(it->x, it->y)) return;
-        from(nx, ny);
-    };
-    float bx, by, ex, ey;
-    if (c.closed) {
-        steering(c.begin_x, c.begin_y, c.next_end_x, c.next_end_y, line.rbegin() + 1, line.rend(), bx, by);
-        steering(c.end_x, c.end_y, c.next_begin_x, c.next_begin_y, line.begin() + 1, line.end(), ex, ey);
-    } else {
-        steering(c.begin_x, c.begin_y, c.next_begin_x, c.next_begin_y, line.begin() + 1, line.end(), bx, by);
-        steering(c.end_x, c.end_y, c.next_end_x, c.next_end_y, line.rbegin() + 1, line.rend(), ex, ey);
-    }
-    // In line order when the area sum is positive, else backwards: the line
-    // is stored running clockwise.
-    if (c.orientation) {
-        BSMTH(bx, by);
-        for (const SorterRecord& r : line) SMTH(r.x, r.y);
-        ESMTH(ex, ey);
-    } else {
-        BSMTH(ex, ey);
-        for (auto it = line.rbegin(); it != line.rend(); ++it) SMTH(it->x, it->y);
-        ESMTH(bx, by);
-    }
-    DMPCON();
-    c.ncontours = grown(c.ncontours, "contours");
-    PUTCON(c.ncontours);
+    SmoothedPoints store;
+    if (smooth_line(CLINCM, line_log, SMTHCM, store)) store_contour();
 }
 
 }  // namespace contour
