@@ -201,9 +201,17 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
             for (const Cut& c : cuts[i]) file_segment(c.k, c.xa, c.ya, c.xb, c.yb, c.e);
             return true;
         });
-    RecordRun records(LEVLCM.segment_unit, kSegmentBytes);
-    for (const SegmentRecord& r : segments) records.add(segment_fields, r);
-    records.flush();
+    // "LNKLST" in one go, its records encoded in runs on the workers.
+    std::vector<std::uint8_t> bytes(segments.size() * kSegmentBytes);
+    const std::size_t n = segments.size();
+    by_parts(
+        runs, threads,
+        [&](std::size_t i) {
+            encode_records<decltype(segment_fields), SegmentRecord>(segments, i * n / runs, (i + 1) * n / runs,
+                                                                    kSegmentBytes, segment_fields, bytes);
+        },
+        [](std::size_t) { return true; });
+    if (n > 0) rt::checked::write_direct_records(LEVLCM.segment_unit, 1, bytes);
     for (std::int16_t k = 1; k <= LEVLCM.nlevels; ++k) {
         const LevelHeader& h = headers[static_cast<std::size_t>(k - 1)];
         WRTHED(k, h.elevation, h.first);

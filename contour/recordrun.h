@@ -15,6 +15,19 @@
 
 namespace contour {
 
+// Records k from..to - 1 of `records` encoded into their places in `out`,
+// which holds every record at `bytes` bytes each (a shorter encoding is
+// filled out with zeros, as a single record's write is).
+template <class Fields, class Record>
+void encode_records(std::span<const Record> records, std::size_t from, std::size_t to, std::size_t bytes,
+                    const Fields& fields, std::span<std::uint8_t> out) {
+    for (std::size_t k = from; k < to; ++k) {
+        const std::span<std::uint8_t> room = out.subspan(k * bytes, bytes);
+        const std::size_t n = rt::le::encode_at(room, fields, records[k]);
+        std::fill(room.begin() + static_cast<std::ptrdiff_t>(n), room.end(), std::uint8_t{0});
+    }
+}
+
 class RecordRun {
 public:
     // Records of `bytes` bytes (the file's record length) from `first` on.

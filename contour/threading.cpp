@@ -356,10 +356,20 @@ void write_sorter(Line& c, float x, float y, std::int16_t side, LineLog& log) {
 }
 
 // The line's log goes to "SORTER" in one go when the line ends.
+void flush_sorter(const std::vector<std::uint8_t>& bytes) {
+    if (!bytes.empty()) rt::checked::write_direct_records(CLINCM.sorter_unit, 1, bytes);
+}
+
+// The bytes of a line's log as "SORTER" holds them.
+void sorter_bytes(const std::vector<SorterRecord>& log, std::vector<std::uint8_t>& bytes) {
+    bytes.resize(log.size() * kSorterBytes);
+    encode_records<decltype(sorter_fields), SorterRecord>(log, 0, log.size(), kSorterBytes, sorter_fields, bytes);
+}
+
 void flush_sorter() {
-    RecordRun records(CLINCM.sorter_unit, kSorterBytes);
-    for (const SorterRecord& r : line_log) records.add(sorter_fields, r);
-    records.flush();
+    std::vector<std::uint8_t> bytes;
+    sorter_bytes(line_log, bytes);
+    flush_sorter(bytes);
 }
 
 // BEGCON on a line of the caller's (the block or a worker's own).
@@ -497,6 +507,7 @@ struct WorkerLine {
 struct PlannedLine {
     WorkerLine line;
     std::vector<SorterRecord> log;
+    std::vector<std::uint8_t> sorter;  // the log as "SORTER" holds it
     bool too_long = false;  // more points than one line may have: threaded in turn, where the run stops
     bool smoothed = false;  // not dropped
     SmoothedPoints out;
@@ -528,6 +539,7 @@ void plan_lines(const std::vector<LevelSegment>& buffer, const std::vector<Threa
         }
         plan.too_long = log.too_long;
         if (plan.too_long) continue;
+        sorter_bytes(plan.log, plan.sorter);
         settle(plan.line);
         plan.out.kept = &plan.points;
         plan.smoothed = smooth_line(plan.line, plan.log, w, plan.out);
@@ -562,7 +574,7 @@ void store_planned(PlannedLine& plan, float elevation) {
     c.elevation = elevation;
     c.closed = l.closed;
     c.orientation = l.orientation;
-    flush_sorter();
+    flush_sorter(plan.sorter);
     if (!plan.smoothed) return;
     c.last_x = plan.out.start_x;
     c.last_y = plan.out.start_y;
