@@ -184,16 +184,16 @@ constexpr std::size_t kFewRecords = 8192;
 
 // Records 1 to count of a model file decoded into `out` and checked, the
 // first at fault found: number and fault (0 and none when all are sound).
-// The records are read in one go and taken apart in parts on the workers;
-// a file that cannot be read so is read in runs, and then record by record
+// The records are taken apart where the unit holds them, in parts on the
+// workers; a file not held so is read in runs, and then record by record
 // from a run that fails, so that the one at fault is named.
 template <class Record, class Decode, class Check>
 std::pair<int, Fault> first_fault(std::int16_t unit, int count, std::size_t bytes, std::vector<Record>& out,
                                   Decode decode, Check check) {
     const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
     out.assign(n, Record{});
-    std::vector<std::uint8_t> all(n * bytes);
-    if (n > 0 && rt::read_direct_records(unit, 1, all) == rt::IOS_OK) {
+    const std::span<const std::uint8_t> all = rt::held_direct_records(unit, 1, count);
+    if (n > 0 && all.size() == n * bytes) {
         const int threads = Workers::threads_for(8, n, kFewRecords);
         const std::size_t parts = static_cast<std::size_t>(threads) + 1;
         std::vector<std::pair<int, Fault>> found(parts, {0, Fault::none});
@@ -202,8 +202,7 @@ std::pair<int, Fault> first_fault(std::int16_t unit, int count, std::size_t byte
             parts, threads,
             [&](std::size_t i) {
                 for (std::size_t k = i * n / parts; k < (i + 1) * n / parts; ++k) {
-                    const auto rec = std::span<const std::uint8_t>(all).subspan(k * bytes, bytes);
-                    const Fault f = decode(rec, out[k]) ? check(out[k]) : Fault::unread;
+                    const Fault f = decode(all.subspan(k * bytes, bytes), out[k]) ? check(out[k]) : Fault::unread;
                     if (f != Fault::none) {
                         found[i] = {static_cast<int>(k + 1), f};
                         return;

@@ -162,6 +162,11 @@ void set_console_record_hook(ConsoleRecordHook hook);
 // statuses of the records one by one.
 [[nodiscard]] int write_direct_records(int unit, int first, std::span<const std::uint8_t> data);
 [[nodiscard]] int read_direct_records(int unit, int first, std::span<std::uint8_t> data);
+// The bytes of records first to first + count - 1 of a direct-access file
+// as the unit holds them in memory, without a copy; valid until the unit is
+// next written or closed. Empty when they are not all held (nothing is then
+// reported: the caller reads them as usual).
+std::span<const std::uint8_t> held_direct_records(int unit, int first, int count);
 
 // Binary sequential records.
 [[nodiscard]] int write_binary(int unit, std::span<const std::uint8_t> data);

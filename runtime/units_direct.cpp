@@ -30,6 +30,18 @@ int write_direct(int unit, int record, std::span<const std::uint8_t> data) {
     return done(unit, write_record(*u, record, data), record);
 }
 
+std::span<const std::uint8_t> held_direct_records(int unit, int first, int count) {
+    BreakDeferral hold_break;
+    Unit* u = nullptr;
+    bool discard = false;
+    if (count < 1 || direct_unit(unit, first, u, discard) != IOS_OK || discard || u->recl <= 0) return {};
+    if (hold(*u) != IOS_OK || !u->image.held) return {};
+    const auto recl = static_cast<std::size_t>(u->recl);
+    const std::size_t at = static_cast<std::size_t>(first - 1) * recl, size = static_cast<std::size_t>(count) * recl;
+    if (at + size > u->image.bytes.size()) return {};
+    return std::span<const std::uint8_t>(u->image.bytes).subspan(at, size);
+}
+
 int read_direct(int unit, int record, std::span<std::uint8_t> data) {
     BreakDeferral hold_break;
     Unit* u = nullptr;

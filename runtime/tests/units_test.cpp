@@ -642,6 +642,30 @@ TEST_F(Units, RunsOfDirectRecordsAreTheRecordsOneByOne) {
     EXPECT_EQ(read("NEW.DA"), std::string(8, '\0') + "FFFFGGGG");
 }
 
+// Records held in memory are seen where they are, as the reads would give
+// them; a range the file does not hold whole, a unit of another kind or
+// one not open shows nothing.
+TEST_F(Units, HeldRecordsAreSeenWithoutACopy) {
+    write("OLD.DA", "AAAABBBBCCCC");
+    ASSERT_EQ(rt::open(25, direct("OLD.DA", 4, Status::Old)), rt::IOS_OK);
+    const auto seen = [](int first, int count) {
+        const std::span<const std::uint8_t> v = rt::held_direct_records(25, first, count);
+        return std::string(v.begin(), v.end());
+    };
+    EXPECT_EQ(seen(1, 3), "AAAABBBBCCCC");
+    EXPECT_EQ(seen(2, 2), "BBBBCCCC");
+    EXPECT_EQ(seen(3, 2), "");  // past the end
+    EXPECT_EQ(seen(0, 1), "");
+    EXPECT_EQ(seen(1, 0), "");
+    ASSERT_EQ(rt::write_direct(25, 4, bytes("DDDD")), rt::IOS_OK);
+    EXPECT_EQ(seen(3, 2), "CCCCDDDD");  // as written, before it is on disk
+    EXPECT_EQ(rt::close(25), rt::IOS_OK);
+    EXPECT_EQ(seen(1, 1), "");
+    ASSERT_EQ(rt::open(26, text("T.TXT", Status::New)), rt::IOS_OK);
+    EXPECT_TRUE(rt::held_direct_records(26, 1, 1).empty());
+    EXPECT_EQ(rt::close(26), rt::IOS_OK);
+}
+
 // Records cost memory, not system calls: ten thousand direct records
 // written and read back in any order, and ten thousand lines, take a handful
 // of calls in all; everything is on disk after the close.
