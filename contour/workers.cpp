@@ -35,12 +35,19 @@ public:
         }
         const int from = started_;
         started_ = n;
+        // The first thread starts the others, then serves as they do.
         starters_.emplace_back([this, from, n] {
             std::vector<std::thread> started;
-            for (int i = from; i < n; ++i) started.emplace_back([this] { serve(); });
-            std::lock_guard<std::mutex> hold_threads(mutex_);
-            for (std::thread& t : started) threads_.push_back(std::move(t));
+            for (int i = from + 1; i < n; ++i) started.emplace_back([this] { serve(); });
+            {
+                std::lock_guard<std::mutex> hold_threads(mutex_);
+                for (std::thread& t : started) threads_.push_back(std::move(t));
+                starting_ = false;
+                wake_.notify_all();
+            }
+            serve();
         });
+        starting_ = true;
     }
 
     // The batch the threads serve until withdraw.
@@ -74,11 +81,13 @@ public:
             wake_.notify_all();
             starters.swap(starters_);
         }
-        for (std::thread& t : starters) t.join();  // every thread is then listed
         {
-            std::lock_guard<std::mutex> hold(mutex_);
+            // Every thread is listed once the first has started the others.
+            std::unique_lock<std::mutex> hold(mutex_);
+            wake_.wait(hold, [&] { return !starting_; });
             threads.swap(threads_);
         }
+        for (std::thread& t : starters) t.join();
         for (std::thread& t : threads) t.join();
     }
 
@@ -107,6 +116,7 @@ private:
     std::uint64_t offers_ = 0;
     int inside_ = 0;  // threads taking parts of a batch
     int started_ = 0;
+    bool starting_ = false;  // a first thread is still starting the others
     bool quit_ = false;
     std::vector<std::thread> starters_, threads_;
 };
