@@ -40,9 +40,6 @@ int main() {
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
     mallopt(M_TOP_PAD, 16 << 20);
-    // The worker threads take their memory from the same heap, so that what
-    // one frees another uses again.
-    mallopt(M_ARENA_MAX, 1);
 #endif
     back_heap_with_large_pages();
     rt::install_break_handler();

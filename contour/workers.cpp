@@ -1,6 +1,7 @@
 #include "contour/workers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -9,6 +10,22 @@ namespace contour {
 namespace {
 
 constexpr int kMostThreads = 7;
+
+// How long a thread looks out for what it waits for before it sleeps.
+constexpr auto kWatchForOffers = std::chrono::microseconds(3000);
+constexpr auto kWatchForParts = std::chrono::microseconds(1000);
+
+// Looks until `ready` holds or the time has passed.
+template <class Ready>
+void spin_until(const Ready& ready, std::chrono::microseconds most) {
+    const auto until = std::chrono::steady_clock::now() + most;
+    for (int n = 0; !ready(); ++n) {
+        if ((n & 63) == 63 && std::chrono::steady_clock::now() >= until) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
 
 }  // namespace
 
@@ -54,7 +71,7 @@ public:
     void offer(Workers* batch) {
         std::lock_guard<std::mutex> hold(mutex_);
         batch_ = batch;
-        ++offers_;
+        offered_.store(++offers_);
         wake_.notify_all();
     }
 
@@ -73,9 +90,11 @@ public:
             // run ends without waking them.
             if (batch_ == nullptr && inside_ == 0) {
                 quit_ = true;
+                stopping_.store(true);
                 return;
             }
             quit_ = true;
+            stopping_.store(true);
             if (batch_ != nullptr) batch_->close();  // the parts held are finished, no more taken
             batch_ = nullptr;
             wake_.notify_all();
@@ -96,6 +115,12 @@ private:
         std::unique_lock<std::mutex> hold(mutex_);
         std::uint64_t served = 0;  // the offer this thread last took parts of
         for (;;) {
+            // The phases of a run follow each other closely: a thread looks
+            // out for the next offer a while before it sleeps, since waking a
+            // sleeping thread costs more than the parts it would take.
+            hold.unlock();
+            spin_until([&] { return offered_.load() != served || stopping_.load(); }, kWatchForOffers);
+            hold.lock();
             wake_.wait(hold, [&] { return quit_ || (batch_ != nullptr && offers_ != served && batch_->wants_more()); });
             if (quit_) return;
             served = offers_;
@@ -105,8 +130,7 @@ private:
             hold.unlock();
             batch->work();
             hold.lock();
-            --inside_;
-            left_.notify_all();
+            if (--inside_ == 0) left_.notify_all();
         }
     }
 
@@ -114,6 +138,8 @@ private:
     std::condition_variable wake_, left_;
     Workers* batch_ = nullptr;
     std::uint64_t offers_ = 0;
+    std::atomic<std::uint64_t> offered_{0};  // offers_, for the threads looking out without the lock
+    std::atomic<bool> stopping_{false};
     int inside_ = 0;  // threads taking parts of a batch
     int started_ = 0;
     bool starting_ = false;  // a first thread is still starting the others
@@ -155,6 +181,7 @@ void Workers::run(std::size_t i) {
         state = kFailed;
     }
     state_[i].store(state);
+    if (!sleeping_.load()) return;  // the phase is not asleep over a part
     std::lock_guard<std::mutex> hold(mutex_);
     done_.notify_all();
 }
@@ -167,8 +194,13 @@ void Workers::work() {
 bool Workers::finish(std::size_t i) {
     if (claim(i)) run(i);
     if (state_[i].load() == kTaken) {
+        // A part in a worker's hands is mostly done soon: waited for awake a
+        // while, then asleep.
+        spin_until([&] { return state_[i].load() != kTaken; }, kWatchForParts);
         std::unique_lock<std::mutex> hold(mutex_);
+        sleeping_.store(true);  // before the look, so that the worker's store or notice is seen
         done_.wait(hold, [&] { return state_[i].load() != kTaken; });
+        sleeping_.store(false);
     }
     return state_[i].load() == kDone;
 }

@@ -62,6 +62,7 @@ private:
     std::function<void(std::size_t)> part_;
     std::unique_ptr<std::atomic<int>[]> state_;
     std::atomic<std::size_t> next_{0};
+    std::atomic<bool> sleeping_{false};  // the phase sleeps until a part is done
     std::mutex mutex_;
     std::condition_variable done_;
 };
