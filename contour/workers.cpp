@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <system_error>
 
 namespace contour {
 
@@ -52,18 +53,27 @@ public:
         }
         const int from = started_;
         started_ = n;
-        // The first thread starts the others, then serves as they do.
-        starters_.emplace_back([this, from, n] {
-            std::vector<std::thread> started;
-            for (int i = from + 1; i < n; ++i) started.emplace_back([this] { serve(); });
-            {
-                std::lock_guard<std::mutex> hold_threads(mutex_);
-                for (std::thread& t : started) threads_.push_back(std::move(t));
-                starting_ = false;
-                wake_.notify_all();
-            }
-            serve();
-        });
+        // The first thread starts the others, then serves as they do. A
+        // thread the system will not start is done without: the phases do
+        // the parts no thread takes themselves.
+        try {
+            starters_.emplace_back([this, from, n] {
+                std::vector<std::thread> started;
+                try {
+                    for (int i = from + 1; i < n; ++i) started.emplace_back([this] { serve(); });
+                } catch (const std::system_error&) {}
+                {
+                    std::lock_guard<std::mutex> hold_threads(mutex_);
+                    for (std::thread& t : started) threads_.push_back(std::move(t));
+                    starting_ = false;
+                    wake_.notify_all();
+                }
+                serve();
+            });
+        } catch (const std::system_error&) {
+            started_ = from;
+            return;
+        }
         starting_ = true;
     }
 
