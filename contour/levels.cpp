@@ -183,11 +183,11 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     // triangles have, as if each were filed as it was cut.
     const int threads = Workers::threads_for(8, triangles.size(), kFewTriangles);
     const std::size_t runs = static_cast<std::size_t>(threads) + 1;
-    std::vector<std::vector<Cut>> cuts(runs);
-    by_parts(
+    std::vector<std::vector<Cut>> cuts(runs), own_cuts(runs);
+    by_parts_with_own(
         runs, threads,
-        [&](std::size_t i) {
-            std::vector<Cut>& out = cuts[i];
+        [&](std::size_t i, bool own) {
+            std::vector<Cut>& out = own ? own_cuts[i] : cuts[i];
             out.clear();
             for (const TriangleRecord& r : run_of(triangles, i, runs)) {
                 const CutTriangle tri = corners(points, r);
@@ -197,8 +197,8 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
                     });
             }
         },
-        [&](std::size_t i) {
-            for (const Cut& c : cuts[i]) file_segment(c.k, c.xa, c.ya, c.xb, c.yb, c.e);
+        [&](std::size_t i, bool own) {
+            for (const Cut& c : own ? own_cuts[i] : cuts[i]) file_segment(c.k, c.xa, c.ya, c.xb, c.yb, c.e);
             return true;
         });
     // "LNKLST" in one go, its records encoded in runs on the workers.

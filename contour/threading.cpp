@@ -680,7 +680,7 @@ void SRTCON(float elevation, std::int16_t first) {
     std::vector<ThreadedLine> lines;
     std::vector<PlannedLine> plans;
     const std::size_t i = ahead != nullptr ? ahead->next++ : 0;
-    if (ahead != nullptr && i < ahead->firsts.size() && ahead->firsts[i] == first && ahead->workers->finish(i) &&
+    if (ahead != nullptr && i < ahead->firsts.size() && ahead->firsts[i] == first && ahead->workers->finish(i, Workers::kPatience) &&
         ahead->loaded[i]) {
         buffer = std::move(ahead->levels[i]);
         lines = std::move(ahead->lines[i]);

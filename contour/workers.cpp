@@ -98,11 +98,7 @@ public:
             std::lock_guard<std::mutex> hold(mutex_);
             // Threads that wait for work read nothing of the program's: the
             // run ends without waking them.
-            if (batch_ == nullptr && inside_ == 0) {
-                quit_ = true;
-                stopping_.store(true);
-                return;
-            }
+            if (batch_ == nullptr && inside_ == 0) return;
             quit_ = true;
             stopping_.store(true);
             if (batch_ != nullptr) batch_->close();  // the parts held are finished, no more taken
@@ -199,6 +195,12 @@ void Workers::run(std::size_t i) {
 void Workers::work() {
     for (std::size_t i = next_.fetch_add(1); i < count_; i = next_.fetch_add(1))
         if (claim(i)) run(i);
+}
+
+bool Workers::finish(std::size_t i, std::chrono::microseconds patience) {
+    if (claim(i)) run(i);
+    if (state_[i].load() == kTaken) spin_until([&] { return state_[i].load() != kTaken; }, patience);
+    return state_[i].load() == kDone;
 }
 
 bool Workers::finish(std::size_t i) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -32,8 +33,12 @@ public:
     Workers& operator=(const Workers&) = delete;
 
     // Part i done, here when no worker took it; false when it failed (it
-    // threw), and the phase then does that part its own way.
+    // threw), and the phase then does that part its own way. With patience,
+    // also false when the worker that took it has not done it in that time
+    // (a thread the system has set aside): the phase, which must then not
+    // read what the worker writes, does the part its own way at once.
     bool finish(std::size_t i);
+    bool finish(std::size_t i, std::chrono::microseconds patience);
 
     // The workers worth asking for work of `size` units in `parts` parts:
     // none when the work is below `least` or there is one part, else one a
@@ -44,6 +49,10 @@ public:
     // Starts that many of the run's worker threads now, ahead of the first
     // phase that hands them parts, so that they are ready when it does.
     static void start(int threads);
+
+    // How long a phase waits for a part a worker holds before doing it
+    // itself, where it may.
+    static constexpr std::chrono::microseconds kPatience{1500};
 
 private:
     friend class WorkerPool;
@@ -77,6 +86,20 @@ void by_parts(std::size_t parts, int threads, const Part& part, const InOrder& i
     for (std::size_t i = 0; i < parts; ++i) {
         if (i == 0 || !workers.finish(i - 1)) part(i);
         if (!in_order(i)) return;
+    }
+}
+
+// As by_parts, for parts whose results have two places: part(i, own) puts
+// them in the phase's own place when `own`, else in the workers'; a part a
+// worker is late with is done again in the phase's own place, and
+// in_order(i, own) takes each from where it was put.
+template <class Part, class InOrder>
+void by_parts_with_own(std::size_t parts, int threads, const Part& part, const InOrder& in_order) {
+    Workers workers(parts > 0 ? parts - 1 : 0, threads, [&](std::size_t i) { part(i + 1, false); });
+    for (std::size_t i = 0; i < parts; ++i) {
+        const bool own = i == 0 || !workers.finish(i - 1, Workers::kPatience);
+        if (own) part(i, true);
+        if (!in_order(i, own)) return;
     }
 }
 

@@ -69,6 +69,47 @@ TEST(Workers, ABatchLeftUnfinishedWaitsForThePartsInHand) {
     EXPECT_EQ(count.load(), 20);
 }
 
+// A part that a worker is late with is done again in the phase's own place
+// when the phase may do so, and taken from there; the others are taken from
+// the workers' place, and every part is handed on in order.
+TEST(Workers, APartAWorkerIsLateWithIsDoneAgainByThePhase) {
+    constexpr std::size_t kParts = 6;
+    std::vector<int> theirs(kParts, -1), own(kParts, -1);
+    std::vector<std::pair<std::size_t, int>> handed;
+    contour::by_parts_with_own(
+        kParts, 3,
+        [&](std::size_t i, bool mine) {
+            if (!mine && i == 3) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            (mine ? own : theirs)[i] = static_cast<int>(10 * i);
+        },
+        [&](std::size_t i, bool mine) {
+            handed.emplace_back(i, (mine ? own : theirs)[i]);
+            return true;
+        });
+    ASSERT_EQ(handed.size(), kParts);
+    for (std::size_t i = 0; i < kParts; ++i) {
+        EXPECT_EQ(handed[i].first, i);
+        EXPECT_EQ(handed[i].second, static_cast<int>(10 * i)) << "part " << i;
+    }
+    EXPECT_EQ(own[0], 0);  // the phase's own first part
+}
+
+TEST(Workers, FinishingWithPatienceGivesUpOnALatePart) {
+    std::atomic<bool> started{false};
+    Workers workers(2, 1, [&](std::size_t i) {
+        if (i == 0) {
+            started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+    });
+    while (!started) std::this_thread::yield();
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(workers.finish(0, std::chrono::microseconds(2000)));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(60));
+    EXPECT_TRUE(workers.finish(1, std::chrono::microseconds(2000)));  // not taken: done here
+    EXPECT_TRUE(workers.finish(0));                                    // waited for
+}
+
 TEST(Workers, SmallWorkGetsNoThreads) {
     EXPECT_EQ(Workers::threads_for(1, 1000000, 10), 0);
     EXPECT_EQ(Workers::threads_for(8, 9, 10), 0);
