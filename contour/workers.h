@@ -36,7 +36,8 @@ public:
     // threw), and the phase then does that part its own way. With patience,
     // also false when the worker that took it has not done it in that time
     // (a thread the system has set aside): the phase, which must then not
-    // read what the worker writes, does the part its own way at once.
+    // read what the worker writes, does the part its own way at once (the
+    // batch still waits for that worker when it ends).
     bool finish(std::size_t i);
     bool finish(std::size_t i, std::chrono::microseconds patience);
 
@@ -103,9 +104,10 @@ void by_parts_with_own(std::size_t parts, int threads, const Part& part, const I
     }
 }
 
-// Lets the worker threads finish the parts they hold, take no more, and
-// end: run at exit, so that a run that stops while they work ends with no
-// thread still reading the phase's data.
+// Run at exit: when a phase is handing out parts (the run stopped in it),
+// lets the worker threads finish the parts they hold, take no more, and
+// end, so that no thread still reads the phase's data; idle threads are
+// left waiting.
 void stop_workers();
 
 }  // namespace contour
