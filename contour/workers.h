@@ -32,7 +32,7 @@ public:
     Workers(const Workers&) = delete;
     Workers& operator=(const Workers&) = delete;
 
-    // Part i done, here when no worker took it; false when it failed (it
+    // The i-th part done, here when no worker took it; false when it failed (it
     // threw), and the phase then does that part its own way. With patience,
     // also false when the worker that took it has not done it in that time
     // (a thread the system has set aside): the phase, which must then not
@@ -81,8 +81,8 @@ private:
 // thread does part 0 at once, then hands each part in turn to `in_order`
 // once it is done (doing itself a part that a worker could not); in_order
 // returns false to stop there.
-template <class Part, class InOrder>
-void by_parts(std::size_t parts, int threads, const Part& part, const InOrder& in_order) {
+template <class DoPart, class InOrder>
+void by_parts(std::size_t parts, int threads, const DoPart& part, const InOrder& in_order) {
     Workers workers(parts > 0 ? parts - 1 : 0, threads, [&](std::size_t i) { part(i + 1); });
     for (std::size_t i = 0; i < parts; ++i) {
         if (i == 0 || !workers.finish(i - 1)) part(i);
@@ -94,8 +94,8 @@ void by_parts(std::size_t parts, int threads, const Part& part, const InOrder& i
 // them in the phase's own place when `own`, else in the workers'; a part a
 // worker is late with is done again in the phase's own place, and
 // in_order(i, own) takes each from where it was put.
-template <class Part, class InOrder>
-void by_parts_with_own(std::size_t parts, int threads, const Part& part, const InOrder& in_order) {
+template <class DoPart, class InOrder>
+void by_parts_with_own(std::size_t parts, int threads, const DoPart& part, const InOrder& in_order) {
     Workers workers(parts > 0 ? parts - 1 : 0, threads, [&](std::size_t i) { part(i + 1, false); });
     for (std::size_t i = 0; i < parts; ++i) {
         const bool own = i == 0 || !workers.finish(i - 1, Workers::kPatience);
