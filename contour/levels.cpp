@@ -155,8 +155,8 @@ void file_segment(int k, float xa, float ya, float xb, float yb, float e) {
 
 // Run i of `runs` nearly equal runs of the triangles, in their order.
 std::span<const TriangleRecord> run_of(std::span<const TriangleRecord> triangles, std::size_t i, std::size_t runs) {
-    const std::size_t n = triangles.size();
-    return triangles.subspan(i * n / runs, (i + 1) * n / runs - i * n / runs);
+    const auto [from, to] = part_range(i, runs, triangles.size());
+    return triangles.subspan(from, to - from);
 }
 
 bool in_window(const CutTriangle& tri) {
@@ -181,7 +181,7 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     // Runs of triangles are cut by workers while the phase cuts the first
     // run itself; the segments are then filed run by run, in the order the
     // triangles have, as if each were filed as it was cut.
-    const int threads = Workers::threads_for(8, triangles.size(), kFewTriangles);
+    const int threads = Workers::threads_for(Workers::kMostParts, triangles.size(), kFewTriangles);
     const std::size_t runs = static_cast<std::size_t>(threads) + 1;
     std::vector<std::vector<Cut>> cuts(runs), own_cuts(runs);
     by_parts_with_own(
@@ -207,8 +207,8 @@ void CUTCON(std::int16_t header_unit, std::int16_t segment_unit) {
     by_parts(
         runs, threads,
         [&](std::size_t i) {
-            encode_records<decltype(segment_fields), SegmentRecord>(segments, i * n / runs, (i + 1) * n / runs,
-                                                                    kSegmentBytes, segment_fields, bytes);
+            const auto [from, to] = part_range(i, runs, n);
+            encode_records(segments, from, to, kSegmentBytes, segment_fields, bytes);
         },
         [](std::size_t) { return true; });
     if (n > 0) rt::checked::write_direct_records(LEVLCM.segment_unit, 1, bytes);
@@ -323,7 +323,7 @@ bool chords_fit_scale(float& elevation) {
     };
     // Runs of the triangles are looked at by workers; the first run in
     // order with a chord too long names the level.
-    const int threads = Workers::threads_for(8, triangles.size(), kFewTriangles);
+    const int threads = Workers::threads_for(Workers::kMostParts, triangles.size(), kFewTriangles);
     const std::size_t runs = static_cast<std::size_t>(threads) + 1;
     std::vector<float> levels(runs, 0.0f);
     std::vector<std::uint8_t> found(runs, 0);

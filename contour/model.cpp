@@ -194,14 +194,15 @@ std::pair<int, Fault> first_fault(std::int16_t unit, int count, std::size_t byte
     out.assign(n, Record{});
     const std::span<const std::uint8_t> all = rt::held_direct_records(unit, 1, count);
     if (n > 0 && all.size() == n * bytes) {
-        const int threads = Workers::threads_for(8, n, kFewRecords);
+        const int threads = Workers::threads_for(Workers::kMostParts, n, kFewRecords);
         const std::size_t parts = static_cast<std::size_t>(threads) + 1;
         std::vector<std::pair<int, Fault>> found(parts, {0, Fault::none});
         std::pair<int, Fault> first{0, Fault::none};
         by_parts(
             parts, threads,
             [&](std::size_t i) {
-                for (std::size_t k = i * n / parts; k < (i + 1) * n / parts; ++k) {
+                const auto [from, to] = part_range(i, parts, n);
+                for (std::size_t k = from; k < to; ++k) {
                     const Fault f = decode(all.subspan(k * bytes, bytes), out[k]) ? check(out[k]) : Fault::unread;
                     if (f != Fault::none) {
                         found[i] = {static_cast<int>(k + 1), f};
@@ -417,7 +418,7 @@ void OPNDTM(std::int16_t triangle_unit, std::int16_t point_unit, std::string_vie
     if (failed) return;
     // A large model is checked, cut and threaded on the worker threads:
     // they start while its files are read.
-    Workers::start(Workers::threads_for(8, static_cast<std::size_t>(DTMCM.ntriangles), kFewRecords));
+    Workers::start(Workers::threads_for(Workers::kMostParts, static_cast<std::size_t>(DTMCM.ntriangles), kFewRecords));
     DTMCM.point_unit = point_unit;
     DTMCM.triangle_unit = triangle_unit;
     bool ignored = false;
@@ -535,12 +536,13 @@ void NEWPTF(std::int16_t scratch_unit) {
     std::vector<PointRecord> copied(n);
     std::vector<std::uint8_t> bytes(n * kPointBytes, 0);  // the copy's records, written in one go
     // Runs of the points are nudged and encoded on the workers.
-    const int threads = Workers::threads_for(8, n, kFewRecords);
+    const int threads = Workers::threads_for(Workers::kMostParts, n, kFewRecords);
     const std::size_t parts = static_cast<std::size_t>(threads) + 1;
     by_parts(
         parts, threads,
         [&](std::size_t i) {
-            for (std::size_t k = i * n / parts; k < (i + 1) * n / parts; ++k) {
+            const auto [from, to] = part_range(i, parts, n);
+            for (std::size_t k = from; k < to; ++k) {
                 PointRecord p = points[k];
                 model_z[k] = p.z;
                 p.z = nudged_elevation(p.z);

@@ -363,7 +363,7 @@ void flush_sorter(const std::vector<std::uint8_t>& bytes) {
 // The bytes of a line's log as "SORTER" holds them.
 void sorter_bytes(const std::vector<SorterRecord>& log, std::vector<std::uint8_t>& bytes) {
     bytes.resize(log.size() * kSorterBytes);
-    encode_records<decltype(sorter_fields), SorterRecord>(log, 0, log.size(), kSorterBytes, sorter_fields, bytes);
+    encode_records(log, 0, log.size(), kSorterBytes, sorter_fields, bytes);
 }
 
 void flush_sorter() {

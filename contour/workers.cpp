@@ -10,7 +10,6 @@ namespace contour {
 
 namespace {
 
-constexpr int kMostThreads = 7;
 
 // How long a thread looks out for what it waits for before it sleeps.
 constexpr auto kWatchForOffers = std::chrono::microseconds(3000);
@@ -220,7 +219,7 @@ bool Workers::finish(std::size_t i) {
 int Workers::threads_for(std::size_t parts, std::size_t size, std::size_t least) {
     if (parts < 2 || size < least) return 0;
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::min({cores - 1, std::size_t{kMostThreads}, parts - 1}));
+    return static_cast<int>(std::min({cores - 1, std::size_t{Workers::kMostParts - 1}, parts - 1}));
 }
 
 void Workers::start(int threads) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     // core beside the phase's own thread, at most seven and at most one a
     // part beyond the first.
     static int threads_for(std::size_t parts, std::size_t size, std::size_t least);
+    // The most parts worth making of work that splits anywhere: one for each
+    // worker there may be and one for the phase.
+    static constexpr std::size_t kMostParts = 8;
 
     // Starts that many of the run's worker threads now, ahead of the first
     // phase that hands them parts, so that they are ready when it does.
@@ -76,6 +80,12 @@ private:
     std::mutex mutex_;
     std::condition_variable done_;
 };
+
+// The first unit of part i of `parts` nearly equal parts of n units, and
+// the one after its last.
+inline std::pair<std::size_t, std::size_t> part_range(std::size_t i, std::size_t parts, std::size_t n) {
+    return {i * n / parts, (i + 1) * n / parts};
+}
 
 // Work in `parts` parts on at most `threads` workers: the phase's own
 // thread does part 0 at once, then hands each part in turn to `in_order`
